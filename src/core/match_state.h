@@ -1,0 +1,26 @@
+// The match record shared with the server thread, and the five-number state report made from it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "local_time.h"
+#include "match_clock.h"
+
+namespace velmarch {
+
+// What the dialog publishes for the server thread; every field is zero until first published.
+struct MatchState {
+  Period period = 0;
+  LocalTicks start = 0;
+  std::int32_t score1 = 0;
+  std::int32_t score2 = 0;
+  std::int32_t additionalMinutes = 0;
+
+  friend bool operator==(const MatchState&, const MatchState&) = default;
+};
+
+// The report "score1 score2 matchSeconds overtimeSeconds additionalMinutes": single spaces, no line end.
+std::string StateText(const MatchState& state, LocalTicks now);
+
+}  // namespace velmarch
