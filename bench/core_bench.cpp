@@ -1,7 +1,8 @@
-// Cost of the two texts computed on every clock tick and every state request.
+// Cost of the texts computed on every clock tick, every state request and every feed reply.
 #include <benchmark/benchmark.h>
 
 #include "match_clock.h"
+#include "match_feed.h"
 #include "match_state.h"
 
 namespace velmarch {
@@ -27,6 +28,15 @@ void BM_StateText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StateText);
+
+void BM_MatchJson(benchmark::State& state) {
+  MatchSnapshot snapshot{{2, kStart, 2, 1, 4}, kStart + 2'700 * kTicksPerSecond};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(MatchJson(snapshot));
+    snapshot.now += 1'234'567;
+  }
+}
+BENCHMARK(BM_MatchJson);
 
 }  // namespace
 }  // namespace velmarch

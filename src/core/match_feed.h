@@ -1,0 +1,44 @@
+// The match as JSON for graphics systems and video mixers, and the broadcast minute ("45+2'").
+#pragma once
+
+#include <string>
+
+#include "match_state_source.h"
+
+namespace velmarch {
+
+// One compact UTF-8 JSON object, its fields always present and in this order:
+//   "schema"            1; raised only when a field changes meaning or goes away
+//   "period"            0 no period, 1 first period, 2 second period
+//   "running"           true while a period runs (period != 0)
+//   "score1", "score2"  the two scores
+//   "matchSeconds"      third number of the state report: whole seconds, held at the end minute
+//   "overtimeSeconds"   fourth number of the state report: whole seconds beyond the end minute
+//   "additionalMinutes" the additional minutes last announced
+//   "clock"             the clock face the dialog shows at "now": "12:34.6", "-00:10.0",
+//                       "45:00 + 01:23.4", "---" with no period
+//   "broadcast"         BroadcastMinute below: "13'", "45+2'", "" with no period
+//   "start"             the period's start instant, local "2026-05-16T15:02:07.300"; null with no period
+//   "now"               the instant the snapshot was read at, same form
+//   "elapsedMs"         now - start in whole milliseconds (negative before the start); null with no period
+//   "startMinute"       the minute the period's clock begins at (0 or 45); null with no period
+//   "endMinute"         the minute its regular time ends at (45 or 90); null with no period
+// A graphics system runs the clock itself between snapshots from the last three: the face's
+// milliseconds are elapsedMs, or elapsedMs + 1 when elapsedMs is negative (the face rounds toward
+// the start), then the face's own steps give the text. An instant whose date has no four-digit
+// year is written as null.
+std::string MatchJson(const MatchSnapshot& snapshot);
+
+// The same object as the only element of an array, the form video mixers' data sources read.
+std::string VmixJson(const MatchSnapshot& snapshot);
+
+// The football minute read off the clock face, so the two never disagree at a boundary:
+// the minute of play is the one that has started (00:00.0-00:59.9 is "1'", 12:34.6 is "13'")
+// except that the face's end minute itself, 45:00.0 or 90:00.0, is still "45'" or "90'";
+// in overtime the end minute plus the started overtime minute ("45:00 + 00:00.0" to
+// "45:00 + 00:59.9" is "45+1'", "90:00 + 02:00.0" is "90+3'"); while the period's start
+// instant lies ahead (the face below its start minute) the period's start minute, "0'" or "45'";
+// "" with no period.
+std::string BroadcastMinute(const MatchSnapshot& snapshot);
+
+}  // namespace velmarch

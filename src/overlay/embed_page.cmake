@@ -1,0 +1,9 @@
+# Writes the page into a C++ source as a raw string literal: cmake -DPAGE_FILE=... -DTEMPLATE=... -DOUTPUT=... -P
+# A raw string cannot hold its own closing sequence, so a page that contains it stops the build
+# instead of producing a source that does not compile, or worse, one that does.
+file(READ "${PAGE_FILE}" PAGE)
+string(FIND "${PAGE}" ")velmarch_page\"" clash)
+if(NOT clash EQUAL -1)
+  message(FATAL_ERROR "${PAGE_FILE} contains the sequence )velmarch_page\" that ends the embedded string")
+endif()
+configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)
