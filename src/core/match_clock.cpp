@@ -5,30 +5,36 @@
 
 namespace velmarch {
 
-std::wstring ClockText(Period period, LocalTicks start, LocalTicks now) {
-  if (period == 0) return L"---";
+ClockFace ComputeClockFace(Period period, LocalTicks start, LocalTicks now) {
   const PeriodSpec& spec = PeriodRow(period);
   // Truncation toward zero after adding 4999 rounds to the nearest millisecond, a half going down,
   // for instants after the start; before it the result lies one millisecond nearer the start.
   const std::int64_t ms = (now - start + 4999) / kTicksPerMillisecond;
   std::int64_t t = ms + std::int64_t{spec.startMinute} * 60'000;
   const std::int64_t endMs = std::int64_t{spec.endMinute} * 60'000;
-  const bool negative = t < 0;
-  const bool overtime = !negative && t > endMs;
-  if (negative) t = -t;
-  if (overtime) t -= endMs;
+  ClockFace face;
+  face.negative = t < 0;
+  face.overtime = !face.negative && t > endMs;
+  if (face.negative) t = -t;
+  if (face.overtime) t -= endMs;
   // Tenths to the nearest, a half going down; kept in 64 bits so years of overtime cannot overflow.
-  const std::int64_t tenths = (t + 49) / 100;
-  const std::int64_t minutes = tenths / 600;
-  const std::int64_t seconds = tenths % 600 / 10;
-  const std::int64_t tenth = tenths % 10;
+  face.tenths = (t + 49) / 100;
+  return face;
+}
+
+std::wstring ClockText(Period period, LocalTicks start, LocalTicks now) {
+  if (period == 0) return L"---";
+  const ClockFace face = ComputeClockFace(period, start, now);
+  const std::int64_t minutes = face.tenths / 600;
+  const std::int64_t seconds = face.tenths % 600 / 10;
+  const std::int64_t tenth = face.tenths % 10;
 
   wchar_t text[96];
-  if (overtime) {
+  if (face.overtime) {
     std::swprintf(text, std::size(text), L"%02" PRId32 L":00 + %02" PRId64 L":%02" PRId64 L".%" PRId64,
-                  spec.endMinute, minutes, seconds, tenth);
+                  PeriodRow(period).endMinute, minutes, seconds, tenth);
   } else {
-    std::swprintf(text, std::size(text), L"%ls%02" PRId64 L":%02" PRId64 L".%" PRId64, negative ? L"-" : L"",
+    std::swprintf(text, std::size(text), L"%ls%02" PRId64 L":%02" PRId64 L".%" PRId64, face.negative ? L"-" : L"",
                   minutes, seconds, tenth);
   }
   return text;

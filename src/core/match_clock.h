@@ -24,6 +24,17 @@ inline constexpr std::array<PeriodSpec, 2> kPeriods{{{0, 45}, {45, 90}}};
 // The row of a running period (1 or 2).
 constexpr const PeriodSpec& PeriodRow(Period period) { return kPeriods.at(static_cast<std::size_t>(period - 1)); }
 
+// What the clock face shows for a running period: its sign, whether it is in the overtime form,
+// and the time shown in tenths of a second (beyond the end minute in the overtime form).
+struct ClockFace {
+  bool negative = false;
+  bool overtime = false;
+  std::int64_t tenths = 0;
+};
+
+// The face of a running period (1 or 2) started at start, seen at now.
+ClockFace ComputeClockFace(Period period, LocalTicks start, LocalTicks now);
+
 // The clock face of a period started at start, seen at now: "12:34.6", "-00:10.0",
 // "45:00 + 01:23.4", or "---" while no period runs.
 std::wstring ClockText(Period period, LocalTicks start, LocalTicks now);

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 #include "match_clock.h"
 
@@ -106,28 +105,6 @@ std::int64_t ElapsedMilliseconds(LocalTicks start, LocalTicks now) {
   return shifted % kTicksPerMillisecond < 0 ? quotient - 1 : quotient;
 }
 
-// The third and fourth numbers of the state report, taken from its text so the feed never
-// disagrees with /state.
-std::pair<std::string_view, std::string_view> MatchAndOvertimeSeconds(std::string_view report) {
-  std::string_view numbers[5];
-  for (std::string_view& number : numbers) {
-    const std::size_t space = report.find(' ');
-    number = report.substr(0, space);
-    report.remove_prefix(space == std::string_view::npos ? report.size() : space + 1);
-  }
-  return {numbers[2], numbers[3]};
-}
-
-// Reads the whole number at the front of text and drops it from text.
-std::int64_t TakeNumber(std::wstring_view& text) {
-  std::int64_t value = 0;
-  while (!text.empty() && text.front() >= L'0' && text.front() <= L'9') {
-    value = value * 10 + (text.front() - L'0');
-    text.remove_prefix(1);
-  }
-  return value;
-}
-
 // Appends one "name": prefix, with the comma before every field but the first.
 void AppendName(std::string& out, std::string_view name) {
   out += out.size() > 1 ? ",\"" : "\"";
@@ -141,23 +118,20 @@ std::string BroadcastMinute(const MatchSnapshot& snapshot) {
   const MatchState& state = snapshot.state;
   if (state.period == 0) return "";
   const PeriodSpec& spec = PeriodRow(state.period);
-  const std::wstring text = ClockText(state.period, state.start, snapshot.now);
-  std::wstring_view face = text;
+  const ClockFace face = ComputeClockFace(state.period, state.start, snapshot.now);
+  const std::int64_t faceMinutes = face.tenths / 600;
 
   std::string minute;
-  if (const std::size_t plus = face.find(L" + "); plus != std::wstring_view::npos) {
-    face.remove_prefix(plus + 3);
+  if (face.overtime) {
     AppendNumber(minute, spec.endMinute);
     minute += '+';
-    AppendNumber(minute, TakeNumber(face) + 1);
-  } else {
-    const bool negative = face.front() == L'-';
-    if (negative) face.remove_prefix(1);
-    const std::int64_t faceMinutes = TakeNumber(face);
+    AppendNumber(minute, faceMinutes + 1);
+  } else if (face.negative || faceMinutes < spec.startMinute) {
     // A face below the start minute means the period has not kicked off yet.
-    const bool beforeStart = negative || faceMinutes < spec.startMinute;
+    AppendNumber(minute, spec.startMinute);
+  } else {
     // Only the face at exactly the end minute reaches endMinute whole minutes; it is still that minute.
-    AppendNumber(minute, beforeStart ? spec.startMinute : std::min<std::int64_t>(faceMinutes + 1, spec.endMinute));
+    AppendNumber(minute, std::min<std::int64_t>(faceMinutes + 1, spec.endMinute));
   }
   return minute + '\'';
 }
@@ -165,8 +139,7 @@ std::string BroadcastMinute(const MatchSnapshot& snapshot) {
 std::string MatchJson(const MatchSnapshot& snapshot) {
   const MatchState& state = snapshot.state;
   const bool running = state.period != 0;
-  const std::string report = StateText(state, snapshot.now);
-  const auto [matchSeconds, overtimeSeconds] = MatchAndOvertimeSeconds(report);
+  const ReportSeconds seconds = ComputeReportSeconds(state, snapshot.now);
 
   std::string json = "{";
   AppendName(json, "schema");
@@ -180,9 +153,9 @@ std::string MatchJson(const MatchSnapshot& snapshot) {
   AppendName(json, "score2");
   AppendNumber(json, state.score2);
   AppendName(json, "matchSeconds");
-  json += matchSeconds;
+  AppendNumber(json, seconds.match);
   AppendName(json, "overtimeSeconds");
-  json += overtimeSeconds;
+  AppendNumber(json, seconds.overtime);
   AppendName(json, "additionalMinutes");
   AppendNumber(json, state.additionalMinutes);
   AppendName(json, "clock");

@@ -32,7 +32,7 @@ std::string MatchJson(const MatchSnapshot& snapshot);
 // The same object as the only element of an array, the form video mixers' data sources read.
 std::string VmixJson(const MatchSnapshot& snapshot);
 
-// The football minute read off the clock face, so the two never disagree at a boundary:
+// The football minute from the clock face's own rounding, so the two never disagree at a boundary:
 // the minute of play is the one that has started (00:00.0-00:59.9 is "1'", 12:34.6 is "13'")
 // except that the face's end minute itself, 45:00.0 or 90:00.0, is still "45'" or "90'";
 // in overtime the end minute plus the started overtime minute ("45:00 + 00:00.0" to

@@ -4,26 +4,25 @@
 
 namespace velmarch {
 
+ReportSeconds ComputeReportSeconds(const MatchState& state, LocalTicks now) {
+  if (state.period == 0) return {};
+  const PeriodSpec& spec = PeriodRow(state.period);
+  // Nearest whole second, a half going down; 64 bits so that no span of instants can wrap.
+  const std::int64_t seconds = (now - state.start + 4'999'999) / kTicksPerSecond;
+  const std::int64_t matchSeconds = std::int64_t{spec.startMinute} * 60 + seconds;
+  const std::int64_t endSeconds = std::int64_t{spec.endMinute} * 60;
+  if (matchSeconds > endSeconds) return {endSeconds, matchSeconds - endSeconds};
+  return {matchSeconds, 0};
+}
+
 std::string StateText(const MatchState& state, LocalTicks now) {
-  std::int64_t matchSeconds = 0;
-  std::int64_t overtimeSeconds = 0;
-  if (state.period != 0) {
-    const PeriodSpec& spec = PeriodRow(state.period);
-    // Nearest whole second, a half going down; 64 bits so that no span of instants can wrap.
-    const std::int64_t seconds = (now - state.start + 4'999'999) / kTicksPerSecond;
-    matchSeconds = std::int64_t{spec.startMinute} * 60 + seconds;
-    const std::int64_t endSeconds = std::int64_t{spec.endMinute} * 60;
-    if (matchSeconds > endSeconds) {
-      overtimeSeconds = matchSeconds - endSeconds;
-      matchSeconds = endSeconds;
-    }
-  }
+  const ReportSeconds seconds = ComputeReportSeconds(state, now);
   // Five numbers of at most 20 characters each and four spaces.
   char text[5 * 20 + 4];
   char* const end = text + sizeof text;
   char* out = text;
-  for (const std::int64_t value : {std::int64_t{state.score1}, std::int64_t{state.score2}, matchSeconds,
-                                   overtimeSeconds, std::int64_t{state.additionalMinutes}}) {
+  for (const std::int64_t value : {std::int64_t{state.score1}, std::int64_t{state.score2}, seconds.match,
+                                   seconds.overtime, std::int64_t{state.additionalMinutes}}) {
     if (out != text) *out++ = ' ';
     out = std::to_chars(out, end, value).ptr;
   }

@@ -20,6 +20,15 @@ struct MatchState {
   friend bool operator==(const MatchState&, const MatchState&) = default;
 };
 
+// The match time of the state report in whole seconds, held at the end minute, and the seconds
+// beyond it; both 0 while no period runs.
+struct ReportSeconds {
+  std::int64_t match = 0;
+  std::int64_t overtime = 0;
+};
+
+ReportSeconds ComputeReportSeconds(const MatchState& state, LocalTicks now);
+
 // The report "score1 score2 matchSeconds overtimeSeconds additionalMinutes": single spaces, no line end.
 std::string StateText(const MatchState& state, LocalTicks now);
 
