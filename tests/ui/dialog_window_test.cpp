@@ -24,17 +24,19 @@
 namespace velmarch::testing {
 namespace {
 
-// Holds a port with a listening socket of its own for as long as it lives; port 0 on failure.
+// Holds a port within the port field's range with a listening socket of its own for as long as it
+// lives; port 0 on failure.
 class PortBlocker {
  public:
   PortBlocker() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    const std::uint16_t port = FreeLoopbackPort();
     sockaddr_in address{};
     address.sin_family = AF_INET;
+    address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(m_fd, 1) == 0 &&
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-      m_port = ntohs(address.sin_port);
+    if (port != 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::listen(m_fd, 1) == 0) {
+      m_port = port;
     }
   }
   ~PortBlocker() { ::close(m_fd); }
