@@ -15,7 +15,9 @@ void ShowAboutBox(QWidget* owner, const QIcon& icon) {
   QDialog box(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   box.setObjectName(QStringLiteral("IDD_ABOUTBOX"));
   box.setWindowTitle(QStringLiteral("About Velmarch"));
-  const DialogUnits units(box.font());
+  const QString version = QStringLiteral("Velmarch, Version 1.0");
+  DialogUnits units(box.font());
+  units.FitText(version, 114);
   box.setFixedSize(units.Size(170, 62));
 
   auto* picture = new QLabel(&box);
@@ -23,7 +25,7 @@ void ShowAboutBox(QWidget* owner, const QIcon& icon) {
   picture->setGeometry(pictureRect);
   picture->setPixmap(icon.pixmap(std::min(pictureRect.width(), pictureRect.height())));
 
-  auto* text = new QLabel(QStringLiteral("Velmarch, Version 1.0"), &box);
+  auto* text = new QLabel(version, &box);
   text->setTextFormat(Qt::PlainText);
   text->setGeometry(units.Rect(42, 14, 114, 8));
 

@@ -1,21 +1,28 @@
 #include "dialog_units.h"
 
-#include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
 
 namespace velmarch {
 namespace {
 
 // The average width of the Latin letters, the base unit dialog templates are measured in.
-int AverageCharWidth(const QFontMetrics& metrics) {
+double AverageCharWidth(const QFontMetrics& metrics) {
   static const QString kLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  const int total = metrics.horizontalAdvance(kLetters);
-  return (total / 26 + 1) / 2;
+  return metrics.horizontalAdvance(kLetters) / 52.0;
 }
 
 }  // namespace
 
+// A horizontal unit is a quarter of the average character width, a vertical one an eighth of a line.
 DialogUnits::DialogUnits(const QFont& font)
-    : m_averageCharWidth(AverageCharWidth(QFontMetrics(font))), m_lineHeight(QFontMetrics(font).height()) {}
+    : m_metrics(font), m_pixelsPerX(AverageCharWidth(m_metrics) / 4), m_pixelsPerY(m_metrics.height() / 8.0) {}
+
+// Templates were measured for a narrower font than most Linux desktops use; widening every
+// horizontal unit alike keeps the proportions and every control clear of its neighbours.
+void DialogUnits::FitText(const QString& text, int widthUnits) {
+  m_pixelsPerX = std::max(m_pixelsPerX, double(m_metrics.horizontalAdvance(text)) / widthUnits);
+}
 
 QRect DialogUnits::Rect(int x, int y, int width, int height) const {
   return QRect(X(x), Y(y), X(width), Y(height));
@@ -23,10 +30,8 @@ QRect DialogUnits::Rect(int x, int y, int width, int height) const {
 
 QSize DialogUnits::Size(int width, int height) const { return QSize(X(width), Y(height)); }
 
-// A horizontal dialog unit is a quarter of the average character width.
-int DialogUnits::X(int units) const { return units * m_averageCharWidth / 4; }
+int DialogUnits::X(int units) const { return static_cast<int>(std::lround(units * m_pixelsPerX)); }
 
-// A vertical dialog unit is an eighth of the line height.
-int DialogUnits::Y(int units) const { return units * m_lineHeight / 8; }
+int DialogUnits::Y(int units) const { return static_cast<int>(std::lround(units * m_pixelsPerY)); }
 
 }  // namespace velmarch

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QRect>
+#include <QString>
 
 namespace velmarch {
 
@@ -10,6 +12,8 @@ class DialogUnits {
  public:
   explicit DialogUnits(const QFont& font);
 
+  // Widens the horizontal unit, if needed, until text fits a template width of widthUnits.
+  void FitText(const QString& text, int widthUnits);
   // The pixel rectangle of a template rectangle given in dialog units.
   QRect Rect(int x, int y, int width, int height) const;
   // The pixel size of a template size given in dialog units.
@@ -19,8 +23,9 @@ class DialogUnits {
   int X(int units) const;
   int Y(int units) const;
 
-  int m_averageCharWidth;
-  int m_lineHeight;
+  QFontMetrics m_metrics;
+  double m_pixelsPerX;
+  double m_pixelsPerY;
 };
 
 }  // namespace velmarch
