@@ -11,6 +11,7 @@
 
 #include "brantovel_app.h"
 #include "command_line.h"
+#include "dialog_harness.h"
 #include "termination_signals.h"
 
 namespace velmarch::testing {
@@ -79,10 +80,8 @@ void AppTest::socketFailureShowsTheMessageAndNoDialog() {
   bool onlyOk = false;
   bool dialogShown = true;
   QTimer::singleShot(0, this, [&] {
-    QMessageBox* box = nullptr;
-    if (!QTest::qWaitFor([&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); })) {
-      return;
-    }
+    auto* box = WaitForModal<QMessageBox>();
+    if (box == nullptr) return;
     text = box->text();
     caption = box->windowTitle();
     onlyOk = box->buttons().size() == 1 && box->button(QMessageBox::Ok) != nullptr;
@@ -118,7 +117,7 @@ void AppTest::dialogRunsUntilItEnds() {
     } else if (signal == SIGINT) {
       // The question is answered by nobody: the signal must end it and the dialog behind it.
       QTimer::singleShot(0, [] {
-        if (QTest::qWaitFor([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); })) {
+        if (WaitForModal<QMessageBox>() != nullptr) {
           std::raise(SIGINT);
         }
       });

@@ -1,11 +1,13 @@
 // The real operator dialog with a hand-set clock and a scripted operator, for Qt Test.
 #pragma once
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTimerEvent>
+#include <QtTest>
 
 #include <atomic>
 #include <functional>
@@ -52,6 +54,14 @@ Control* Find(QWidget& dialog, const char* name) {
   auto* control = dialog.findChild<Control*>(QString::fromLatin1(name));
   if (control == nullptr) qFatal("no control %s", name);
   return control;
+}
+
+// The modal box of the given type once it is open; null when none opens within the test's wait.
+template <class Box>
+Box* WaitForModal() {
+  Box* box = nullptr;
+  const bool opened = QTest::qWaitFor([&] { return (box = qobject_cast<Box*>(QApplication::activeModalWidget())); });
+  return opened ? box : nullptr;
 }
 
 // The dialog under test; its server takes a port the system picks, so tests never collide.

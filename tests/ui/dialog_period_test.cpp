@@ -192,10 +192,8 @@ void DialogPeriodTest::clockKeepsRunningWhileTheRealQuestionIsOpen() {
   bool yesIsDefault = false;
   bool refreshedWhileOpen = false;
   QTimer::singleShot(0, this, [&] {
-    QMessageBox* box = nullptr;
-    if (!QTest::qWaitFor([&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); })) {
-      return;
-    }
+    auto* box = WaitForModal<QMessageBox>();
+    if (box == nullptr) return;
     text = box->text();
     caption = box->windowTitle();
     yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes) && box->button(QMessageBox::No);

@@ -225,8 +225,8 @@ void DialogWindowTest::f1ShowsTheAboutBoxWhileTheClockRuns() {
   bool okIsDefault = false;
   bool refreshedWhileOpen = false;
   QTimer::singleShot(0, this, [&] {
-    QDialog* box = nullptr;
-    if (!QTest::qWaitFor([&] { return (box = qobject_cast<QDialog*>(QApplication::activeModalWidget())); })) return;
+    auto* box = WaitForModal<QDialog>();
+    if (box == nullptr) return;
     title = box->windowTitle();
     for (QLabel* label : box->findChildren<QLabel*>()) {
       if (!label->text().isEmpty()) texts << label->text();
