@@ -1,12 +1,14 @@
 #include "app_icon.h"
 
+#include <QDirIterator>
+
 namespace velmarch {
 
 QIcon AppIcon() {
+  // The build paints one file per size; each is added with the size it was painted at.
   QIcon icon;
-  for (const int size : {16, 24, 32, 48, 256}) {
-    icon.addFile(QStringLiteral(":/icons/velmarch-%1.png").arg(size), QSize(size, size));
-  }
+  QDirIterator files(QStringLiteral(":/icons"), {QStringLiteral("velmarch-*.png")}, QDir::Files);
+  while (files.hasNext()) icon.addFile(files.next());
   return icon;
 }
 

@@ -152,9 +152,10 @@ void CBrantovelDlg::OnDestroy() { m_server.Stop(); }
 // The position of a numeric field as it stands now.
 int CBrantovelDlg::FieldValue(Field field) const { return m_spin[field]->value(); }
 
+// Enter and Esc, which reach the dialog from every control that does not use them itself.
 void CBrantovelDlg::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && event->modifiers() == Qt::NoModifier) {
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     // Enter presses the push button that has the focus and ends the dialog from anywhere else.
     if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
       button->click();
@@ -166,6 +167,7 @@ void CBrantovelDlg::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+// Every timer event refreshes the clock face, whichever timer sent it.
 void CBrantovelDlg::timerEvent(QTimerEvent* event) {
   OnTimer(event->timerId());
   QDialog::timerEvent(event);

@@ -83,6 +83,7 @@ class CBrantovelDlg : public QDialog, public IZqRemoteControlCallback, public IM
   void SetStartFields(LocalTicks start);
   int FieldValue(Field field) const;
 
+  // Each stores its fields into m_state under m_stateMutex, for the server thread to read.
   void PublishPeriodStart();
   void PublishStart();
   void PublishScores(std::int32_t first, std::int32_t second);

@@ -75,7 +75,10 @@ void DialogWindowTest::opensWithTheControlsInTemplateOrder() {
   QCOMPARE(h.dialog.windowTitle(), QStringLiteral("Velmarch"));
   QVERIFY(h.dialog.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
   QVERIFY(!h.dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-  QVERIFY(!h.dialog.windowIcon().isNull());
+  const QList<QSize> iconSizes = h.dialog.windowIcon().availableSizes();
+  for (const int side : {16, 24, 32, 48, 256}) {
+    QVERIFY2(iconSizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+  }
   QCOMPARE(h.PeriodBox()->count(), 3);
   QCOMPARE(h.PeriodBox()->itemText(0), QStringLiteral("No time"));
   QCOMPARE(h.PeriodBox()->itemText(1), QStringLiteral("Time 1"));
@@ -182,7 +185,8 @@ void DialogWindowTest::keysAndCloseBoxEndTheDialogAndStopTheServer() {
   if (target.isEmpty()) {
     h.dialog.close();
   } else {
-    QTest::keyClick(Find<QWidget>(h.dialog, qPrintable(target)), Qt::Key(key));
+    const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(Find<QWidget>(h.dialog, qPrintable(target)), Qt::Key(key), keypad);
   }
 
   QCOMPARE(finished, result);
