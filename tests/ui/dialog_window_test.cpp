@@ -259,8 +259,9 @@ void DialogWindowTest::serverIsJoinedBeforeTheDialogGoes_data() {
   QTest::newRow("destroyed while open") << false;
 }
 
-// A client keeps asking for the state while the dialog goes; AddressSanitizer reports any
-// GetState that runs on a destroyed dialog, and the replies must all be complete reports.
+// A client keeps asking for the state while the dialog goes: the server thread must be joined
+// before the dialog's memory is freed (AddressSanitizer reports a GetState on freed memory), no
+// reply may be cut short, and the port must be free afterwards.
 void DialogWindowTest::serverIsJoinedBeforeTheDialogGoes() {
   QFETCH(bool, closeFirst);
   ManualClock clock;
