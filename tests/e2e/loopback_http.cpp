@@ -1,0 +1,90 @@
+#include "loopback_http.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <random>
+
+namespace velmarch::testing {
+namespace {
+
+// Closes a socket descriptor when it goes out of scope.
+class Socket {
+ public:
+  Socket() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
+  ~Socket() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+  int fd() const { return m_fd; }
+
+ private:
+  int m_fd;
+};
+
+sockaddr_in Loopback(std::uint16_t port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
+// Binds to 127.0.0.1:port the way a server would; the bound port, or 0 on failure.
+std::uint16_t BindListening(const Socket& socket, std::uint16_t port) {
+  const int on = 1;
+  setsockopt(socket.fd(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in address = Loopback(port);
+  if (::bind(socket.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return 0;
+  if (::listen(socket.fd(), 1) != 0) return 0;
+  socklen_t length = sizeof address;
+  if (getsockname(socket.fd(), reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+  return ntohs(address.sin_port);
+}
+
+}  // namespace
+
+std::optional<std::string> GetBody(std::uint16_t port, const std::string& path) {
+  Socket socket;
+  if (socket.fd() < 0) return std::nullopt;
+  // Bounded waits, so a server that never answers fails the test instead of hanging it.
+  const timeval timeout{5, 0};
+  setsockopt(socket.fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  setsockopt(socket.fd(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+  sockaddr_in address = Loopback(port);
+  if (::connect(socket.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return std::nullopt;
+  const std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+  if (::send(socket.fd(), request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
+    return std::nullopt;
+  }
+  std::string reply;
+  char buffer[4096];
+  ssize_t received = 0;
+  while ((received = ::recv(socket.fd(), buffer, sizeof buffer, 0)) > 0) reply.append(buffer, received);
+  if (received < 0 || reply.rfind("HTTP/1.", 0) != 0 || reply.find(" 200 ") == std::string::npos) return std::nullopt;
+  const std::size_t bodyStart = reply.find("\r\n\r\n");
+  if (bodyStart == std::string::npos) return std::nullopt;
+  return reply.substr(bodyStart + 4);
+}
+
+std::uint16_t FreeLoopbackPort() {
+  // The program takes ports up to 49999 only, below the system's usual range for port 0.
+  std::minstd_rand random(std::random_device{}());
+  std::uniform_int_distribution<int> candidates(20000, 49999);
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    const auto port = static_cast<std::uint16_t>(candidates(random));
+    if (PortIsFree(port)) return port;
+  }
+  return 0;
+}
+
+bool PortIsFree(std::uint16_t port) {
+  Socket socket;
+  return socket.fd() >= 0 && BindListening(socket, port) == port;
+}
+
+}  // namespace velmarch::testing

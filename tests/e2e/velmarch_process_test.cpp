@@ -1,0 +1,109 @@
+// The velmarch program run as a process: it serves the state on the port it is given, ends cleanly
+// on SIGTERM or SIGINT with status 0 and its port released, and refuses a bad port with status 2.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "loopback_http.h"
+
+namespace velmarch::testing {
+namespace {
+
+const char* g_program = nullptr;
+
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
+// Generous bounds: a sanitizer build starts and stops several times slower.
+constexpr int kStartPolls = 600;
+constexpr int kExitPolls = 600;
+
+// Starts the program with the given options, its output silenced; the child's id.
+pid_t Launch(const std::vector<std::string>& options) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  const int devNull = ::open("/dev/null", O_WRONLY);
+  dup2(devNull, STDOUT_FILENO);
+  dup2(devNull, STDERR_FILENO);
+  std::vector<char*> argv{const_cast<char*>(g_program)};
+  for (const std::string& option : options) argv.push_back(const_cast<char*>(option.c_str()));
+  argv.push_back(nullptr);
+  execv(g_program, argv.data());
+  _exit(127);
+}
+
+// Waits a bounded time for the child to end; its wait status, or nothing if it is still running.
+std::optional<int> WaitForExit(pid_t child) {
+  for (int poll = 0; poll < kExitPolls; ++poll) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) return status;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return std::nullopt;
+}
+
+// Polls GET /state until the report arrives or the bound runs out.
+std::optional<std::string> PollState(pid_t child, std::uint16_t port) {
+  for (int poll = 0; poll < kStartPolls; ++poll) {
+    if (auto body = GetBody(port, "/state")) return body;
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) return std::nullopt;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return std::nullopt;
+}
+
+class EndingSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(EndingSignal, ServesTheStateThenEndsWithStatusZeroAndFreesThePort) {
+  const std::uint16_t port = FreeLoopbackPort();
+  ASSERT_NE(port, 0);
+  const pid_t child = Launch({"--port", std::to_string(port)});
+  ASSERT_GT(child, 0);
+
+  const std::optional<std::string> state = PollState(child, port);
+  kill(child, GetParam());
+  const std::optional<int> status = WaitForExit(child);
+  if (!status) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+
+  EXPECT_EQ(state, "0 0 0 0 0");
+  ASSERT_TRUE(status) << "still running after the signal";
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_TRUE(PortIsFree(port));
+}
+
+INSTANTIATE_TEST_SUITE_P(SigtermAndSigint, EndingSignal, ::testing::Values(SIGTERM, SIGINT));
+
+TEST(CommandLine, RefusesAPortOutOfRangeWithStatusTwo) {
+  const pid_t child = Launch({"--port", "50000"});
+  ASSERT_GT(child, 0);
+  const std::optional<int> status = WaitForExit(child);
+  ASSERT_TRUE(status);
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 2);
+}
+
+}  // namespace
+}  // namespace velmarch::testing
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s PATH_TO_VELMARCH\n", argv[0]);
+    return 2;
+  }
+  velmarch::testing::g_program = argv[1];
+  return RUN_ALL_TESTS();
+}

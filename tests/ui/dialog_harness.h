@@ -1,0 +1,94 @@
+// The real operator dialog with a hand-set clock and a scripted operator, for Qt Test.
+#pragma once
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTimerEvent>
+#include <QtTest>
+
+#include <atomic>
+#include <functional>
+
+#include "brantovel_dlg.h"
+
+namespace velmarch::testing {
+
+// A clock that shows what the test sets; the server thread may read it too.
+class ManualClock {
+ public:
+  void Set(LocalTicks now) { m_now = now; }
+  NowSource Source() {
+    return [this] { return m_now.load(); };
+  }
+
+ private:
+  std::atomic<LocalTicks> m_now{0};
+};
+
+// Answers the period question as told and remembers what it was asked.
+struct ScriptedOperator {
+  bool answer = true;
+  int questions = 0;
+  QString text;
+  QString caption;
+  // Runs while the question is open, before the answer is given.
+  std::function<void()> whileAsked;
+
+  YesNoQuestion Question() {
+    return [this](QWidget*, const QString& asked, const QString& title) {
+      ++questions;
+      text = asked;
+      caption = title;
+      if (whileAsked) whileAsked();
+      return answer;
+    };
+  }
+};
+
+// A control of the dialog by its identifier; aborts the test program when it is missing.
+template <class Control>
+Control* Find(QWidget& dialog, const char* name) {
+  auto* control = dialog.findChild<Control*>(QString::fromLatin1(name));
+  if (control == nullptr) qFatal("no control %s", name);
+  return control;
+}
+
+// The modal box of the given type once it is open; null when none opens within the test's wait.
+template <class Box>
+Box* WaitForModal() {
+  Box* box = nullptr;
+  const bool opened = QTest::qWaitFor([&] { return (box = qobject_cast<Box*>(QApplication::activeModalWidget())); });
+  return opened ? box : nullptr;
+}
+
+// The dialog under test; its server takes a port the system picks, so tests never collide.
+struct DialogHarness {
+  ManualClock clock;
+  ScriptedOperator answers;
+  CBrantovelDlg dialog{0, clock.Source(), answers.Question()};
+
+  QSpinBox* Field(const char* name) { return Find<QSpinBox>(dialog, name); }
+  QComboBox* PeriodBox() { return Find<QComboBox>(dialog, "IDC_PERIOD"); }
+  QLineEdit* ClockFace() { return Find<QLineEdit>(dialog, "IDC_CLOCK"); }
+
+  // Picks a period-box entry as the operator does, which asks and publishes.
+  void Choose(int index) {
+    PeriodBox()->setCurrentIndex(index);
+    emit PeriodBox()->activated(index);
+  }
+  // Delivers one timer event with an id the dialog never started.
+  void Tick() {
+    QTimerEvent event(9999);
+    QCoreApplication::sendEvent(&dialog, &event);
+  }
+  // The values of the four start-time fields: hour, minute, second, tenths.
+  QList<int> StartFields() {
+    return {Field("IDC_START_HOUR")->value(), Field("IDC_START_MIN")->value(), Field("IDC_START_SEC")->value(),
+            Field("IDC_START_TENTHS")->value()};
+  }
+};
+
+}  // namespace velmarch::testing

@@ -1,0 +1,221 @@
+// Starting and ending periods in the real dialog: the question, the start-time cascade, the tenths
+// rounding, edits of the start time and the clock face the timer writes.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "dialog_harness.h"
+#include "local_instant.h"
+
+namespace velmarch::testing {
+
+class DialogPeriodTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void confirmedStartPublishesEachFieldStepThenThePeriod();
+  void confirmationTakesTheNearestTenth_data();
+  void confirmationTakesTheNearestTenth();
+  void startIsReadAfterTheAnswerAndKeptOnTheTenthWhenNoFieldChanges();
+  void declineOrNoTimeEndsTheRunningPeriod_data();
+  void declineOrNoTimeEndsTheRunningPeriod();
+  void steppingTheMinuteFieldMovesTheStart();
+  void hourFieldMovesTheStartWithinItsDate();
+  void timerWritesTheFaceOfTheWorkingCopy();
+  void clockKeepsRunningWhileTheRealQuestionIsOpen();
+};
+
+void DialogPeriodTest::confirmedStartPublishesEachFieldStepThenThePeriod() {
+  DialogHarness h;
+  h.dialog.show();
+  QList<MatchState> published;
+  for (const char* name : {"IDC_START_HOUR", "IDC_START_MIN", "IDC_START_SEC", "IDC_START_TENTHS"}) {
+    connect(h.Field(name), &QSpinBox::textChanged, this,
+            [&] { published << h.dialog.GetMatchSnapshot().state; });
+  }
+  h.clock.Set(OnMatchDay(15, 2, 7, 348));
+
+  h.Choose(1);
+
+  QCOMPARE(h.answers.questions, 1);
+  QCOMPARE(h.answers.text, QStringLiteral("Start period now ?"));
+  QCOMPARE(h.answers.caption, QStringLiteral("Velmarch"));
+  const QList<LocalTicks> steps{OnMatchDay(15, 0, 0), OnMatchDay(15, 2, 0), OnMatchDay(15, 2, 7),
+                                OnMatchDay(15, 2, 7, 300)};
+  QCOMPARE(published.size(), steps.size());
+  for (qsizetype i = 0; i < steps.size(); ++i) {
+    QCOMPARE(published[i].start, steps[i]);
+    QCOMPARE(published[i].period, 0);
+  }
+  const MatchState last = h.dialog.GetMatchSnapshot().state;
+  QCOMPARE(last.period, 1);
+  QCOMPARE(last.start, OnMatchDay(15, 2, 7, 300));
+  QCOMPARE(h.StartFields(), (QList<int>{15, 2, 7, 3}));
+}
+
+void DialogPeriodTest::confirmationTakesTheNearestTenth_data() {
+  QTest::addColumn<int>("millisecond");
+  QTest::addColumn<int>("tenths");
+  QTest::addColumn<int>("startMillisecond");
+  QTest::newRow("on the second") << 0 << 0 << 0;
+  QTest::newRow("50 ms goes down") << 50 << 0 << 0;
+  QTest::newRow("51 ms goes up") << 51 << 1 << 100;
+  QTest::newRow("348 ms") << 348 << 3 << 300;
+  QTest::newRow("350 ms goes down") << 350 << 3 << 300;
+  QTest::newRow("351 ms goes up") << 351 << 4 << 400;
+  QTest::newRow("950 ms") << 950 << 9 << 900;
+  QTest::newRow("960 ms is held at 9") << 960 << 9 << 900;
+  QTest::newRow("999 ms is held at 9") << 999 << 9 << 900;
+}
+
+void DialogPeriodTest::confirmationTakesTheNearestTenth() {
+  QFETCH(int, millisecond);
+  QFETCH(int, tenths);
+  QFETCH(int, startMillisecond);
+  DialogHarness h;
+  h.dialog.show();
+  h.clock.Set(OnMatchDay(15, 2, 7, millisecond));
+
+  h.Choose(2);
+
+  QCOMPARE(h.StartFields(), (QList<int>{15, 2, 7, tenths}));
+  const MatchState state = h.dialog.GetMatchSnapshot().state;
+  QCOMPARE(state.period, 2);
+  QCOMPARE(state.start, OnMatchDay(15, 2, 7, startMillisecond));
+}
+
+void DialogPeriodTest::startIsReadAfterTheAnswerAndKeptOnTheTenthWhenNoFieldChanges() {
+  DialogHarness h;
+  h.dialog.show();
+  h.clock.Set(OnMatchDay(15, 2, 7, 348));
+  h.Choose(1);
+  // Asked at 16:00, answered at 15:02:07.312: every field already shows that time to the tenth.
+  h.clock.Set(OnMatchDay(16, 0, 0));
+  h.answers.whileAsked = [&] { h.clock.Set(OnMatchDay(15, 2, 7, 312)); };
+
+  h.Choose(1);
+
+  QCOMPARE(h.StartFields(), (QList<int>{15, 2, 7, 3}));
+  QCOMPARE(h.dialog.GetMatchSnapshot().state.start, OnMatchDay(15, 2, 7, 300));
+  h.Tick();
+  QCOMPARE(h.ClockFace()->text(), QStringLiteral("00:00.0"));
+}
+
+void DialogPeriodTest::declineOrNoTimeEndsTheRunningPeriod_data() {
+  QTest::addColumn<int>("index");
+  QTest::addColumn<int>("questions");
+  QTest::newRow("Time 2 answered No") << 2 << 1;
+  QTest::newRow("No time, not asked") << 0 << 0;
+}
+
+void DialogPeriodTest::declineOrNoTimeEndsTheRunningPeriod() {
+  QFETCH(int, index);
+  QFETCH(int, questions);
+  DialogHarness h;
+  h.dialog.show();
+  h.clock.Set(OnMatchDay(15, 2, 7, 348));
+  h.Choose(1);
+  h.answers = {};
+  h.answers.answer = false;
+  h.clock.Set(OnMatchDay(15, 30, 0));
+
+  h.Choose(index);
+
+  QCOMPARE(h.answers.questions, questions);
+  QCOMPARE(h.PeriodBox()->currentIndex(), 0);
+  QCOMPARE(h.StartFields(), (QList<int>{15, 2, 7, 3}));
+  const MatchState state = h.dialog.GetMatchSnapshot().state;
+  QCOMPARE(state.period, 0);
+  QCOMPARE(state.start, OnMatchDay(15, 2, 7, 300));
+  h.Tick();
+  QCOMPARE(h.ClockFace()->text(), QStringLiteral("---"));
+}
+
+void DialogPeriodTest::steppingTheMinuteFieldMovesTheStart() {
+  DialogHarness h;
+  h.dialog.show();
+  h.clock.Set(OnMatchDay(15, 5, 0));
+  h.Choose(1);
+  h.clock.Set(OnMatchDay(15, 10, 0));
+  h.Tick();
+  QCOMPARE(h.ClockFace()->text(), QStringLiteral("05:00.0"));
+
+  QTest::keyClick(h.Field("IDC_START_MIN"), Qt::Key_Down);
+  QTest::keyClick(h.Field("IDC_START_MIN"), Qt::Key_Down);
+
+  QCOMPARE(h.dialog.GetMatchSnapshot().state.start, OnMatchDay(15, 3, 0));
+  QCOMPARE(h.ClockFace()->text(), QStringLiteral("05:00.0"));  // the face follows at the next tick
+  h.Tick();
+  QCOMPARE(h.ClockFace()->text(), QStringLiteral("07:00.0"));
+}
+
+void DialogPeriodTest::hourFieldMovesTheStartWithinItsDate() {
+  DialogHarness h;
+  h.dialog.show();
+  h.clock.Set(OnMatchDay(0, 0, 30));
+  h.Choose(1);
+  h.clock.Set(OnMatchDay(0, 0, 31));
+
+  QSpinBox* hour = h.Field("IDC_START_HOUR");
+  hour->selectAll();
+  QTest::keyClicks(hour, QStringLiteral("23"));
+
+  QCOMPARE(hour->value(), 23);
+  QCOMPARE(h.dialog.GetMatchSnapshot().state.start, OnMatchDay(23, 0, 30));
+  h.Tick();
+  QVERIFY2(h.ClockFace()->text().startsWith(QLatin1Char('-')), qPrintable(h.ClockFace()->text()));
+}
+
+void DialogPeriodTest::timerWritesTheFaceOfTheWorkingCopy() {
+  DialogHarness h;
+  h.dialog.show();
+  QCOMPARE(h.ClockFace()->text(), QString());  // nothing is written before the first tick
+  QTRY_COMPARE(h.ClockFace()->text(), QStringLiteral("---"));
+
+  h.clock.Set(OnMatchDay(15, 0, 0));
+  h.Choose(1);
+  h.clock.Set(OnMatchDay(15, 12, 34, 567));
+  QTRY_COMPARE(h.ClockFace()->text(), QStringLiteral("12:34.6"));
+}
+
+void DialogPeriodTest::clockKeepsRunningWhileTheRealQuestionIsOpen() {
+  ManualClock clock;
+  CBrantovelDlg dialog(0, clock.Source());
+  dialog.show();
+  auto* face = Find<QLineEdit>(dialog, "IDC_CLOCK");
+  auto* periods = Find<QComboBox>(dialog, "IDC_PERIOD");
+  QTRY_COMPARE(face->text(), QStringLiteral("---"));
+  QString text;
+  QString caption;
+  bool yesIsDefault = false;
+  bool refreshedWhileOpen = false;
+  QTimer::singleShot(0, this, [&] {
+    auto* box = WaitForModal<QMessageBox>();
+    if (box == nullptr) return;
+    text = box->text();
+    caption = box->windowTitle();
+    yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes) && box->button(QMessageBox::No);
+    face->clear();
+    refreshedWhileOpen = QTest::qWaitFor([&] { return face->text() == QStringLiteral("---"); });
+    clock.Set(OnMatchDay(15, 30, 0, 120));
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+
+  periods->setCurrentIndex(1);
+  emit periods->activated(1);
+
+  QCOMPARE(text, QStringLiteral("Start period now ?"));
+  QCOMPARE(caption, QStringLiteral("Velmarch"));
+  QVERIFY(yesIsDefault);
+  QVERIFY(refreshedWhileOpen);
+  const MatchState state = dialog.GetMatchSnapshot().state;
+  QCOMPARE(state.period, 1);
+  QCOMPARE(state.start, OnMatchDay(15, 30, 0, 100));
+}
+
+}  // namespace velmarch::testing
+
+QTEST_MAIN(velmarch::testing::DialogPeriodTest)
+#include "dialog_period_test.moc"

@@ -1,0 +1,301 @@
+// The real dialog as a window: its controls and tab order, the server switch, the keys and the close
+// box that end it, the About box, and the server stopped before the dialog goes.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "dialog_harness.h"
+#include "local_instant.h"
+#include "loopback_http.h"
+
+namespace velmarch::testing {
+namespace {
+
+// Holds a port within the port field's range with a listening socket of its own for as long as it
+// lives; port 0 on failure.
+class PortBlocker {
+ public:
+  PortBlocker() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    const std::uint16_t port = FreeLoopbackPort();
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (port != 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::listen(m_fd, 1) == 0) {
+      m_port = port;
+    }
+  }
+  ~PortBlocker() { ::close(m_fd); }
+  PortBlocker(const PortBlocker&) = delete;
+  PortBlocker& operator=(const PortBlocker&) = delete;
+  std::uint16_t port() const { return m_port; }
+
+ private:
+  int m_fd;
+  std::uint16_t m_port = 0;
+};
+
+}  // namespace
+
+class DialogWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void opensWithTheControlsInTemplateOrder();
+  void resizingMovesNoControl();
+  void runAtPortStartsAndStopsTheServer();
+  void portInUseAtOpeningLeavesTheBoxCheckedAndThePortEditable();
+  void keysAndCloseBoxEndTheDialogAndStopTheServer_data();
+  void keysAndCloseBoxEndTheDialogAndStopTheServer();
+  void enterOnTheUpdateButtonPressesIt();
+  void f1ShowsTheAboutBoxWhileTheClockRuns();
+  void serverIsJoinedBeforeTheDialogGoes_data();
+  void serverIsJoinedBeforeTheDialogGoes();
+};
+
+void DialogWindowTest::opensWithTheControlsInTemplateOrder() {
+  DialogHarness h;
+  h.dialog.show();
+  QVERIFY(QTest::qWaitForWindowActive(&h.dialog));
+
+  QCOMPARE(h.dialog.windowTitle(), QStringLiteral("Velmarch"));
+  QVERIFY(h.dialog.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  QVERIFY(!h.dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  const QList<QSize> iconSizes = h.dialog.windowIcon().availableSizes();
+  for (const int side : {16, 24, 32, 48, 256}) {
+    QVERIFY2(iconSizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+  }
+  QCOMPARE(h.PeriodBox()->count(), 3);
+  QCOMPARE(h.PeriodBox()->itemText(0), QStringLiteral("No time"));
+  QCOMPARE(h.PeriodBox()->itemText(1), QStringLiteral("Time 1"));
+  QCOMPARE(h.PeriodBox()->itemText(2), QStringLiteral("Time 2"));
+  QCOMPARE(h.PeriodBox()->currentIndex(), 0);
+  QVERIFY(h.ClockFace()->isReadOnly());
+  QVERIFY(Find<QCheckBox>(h.dialog, "IDC_RUN_AT_PORT")->isChecked());
+  QVERIFY(!h.Field("IDC_PORT")->isEnabled());
+  QCOMPARE(QApplication::focusWidget(), h.PeriodBox());
+  QVERIFY(h.dialog.findChildren<QPushButton*>().size() == 1);  // no OK or Cancel button
+  for (QLabel* label : h.dialog.findChildren<QLabel*>()) {
+    if (label->text() == QStringLiteral("Score")) QVERIFY(label->alignment().testFlag(Qt::AlignRight));
+  }
+
+  const QStringList templateOrder{"IDC_PERIOD",       "IDC_CLOCK",    "IDC_START_HOUR",        "IDC_START_MIN",
+                                  "IDC_START_SEC",    "IDC_START_TENTHS", "IDC_ADDITIONAL", "IDC_UPDATE_ADDITIONAL",
+                                  "IDC_SCORE1",       "IDC_SCORE2",   "IDC_RUN_AT_PORT",       "IDC_PORT"};
+  QStringList tabOrder;
+  QWidget* widget = h.PeriodBox();
+  do {
+    if (widget->objectName().startsWith(QStringLiteral("IDC_"))) tabOrder << widget->objectName();
+    widget = widget->nextInFocusChain();
+  } while (widget != h.PeriodBox());
+  QCOMPARE(tabOrder, templateOrder);
+}
+
+void DialogWindowTest::resizingMovesNoControl() {
+  DialogHarness h;
+  h.dialog.show();
+  QMap<QWidget*, QRect> before;
+  for (QWidget* child : h.dialog.findChildren<QWidget*>()) before[child] = child->geometry();
+
+  h.dialog.resize(h.dialog.size() * 2);
+  QCoreApplication::processEvents();
+
+  for (QWidget* child : h.dialog.findChildren<QWidget*>()) QCOMPARE(child->geometry(), before[child]);
+}
+
+void DialogWindowTest::runAtPortStartsAndStopsTheServer() {
+  DialogHarness h;
+  h.dialog.show();
+  auto* runAtPort = Find<QCheckBox>(h.dialog, "IDC_RUN_AT_PORT");
+  const std::uint16_t port = h.dialog.ServerPort();
+  QVERIFY(port != 0);
+  QVERIFY(GetBody(port, "/state"));
+
+  runAtPort->click();
+  QVERIFY(!runAtPort->isChecked());
+  QCOMPARE(h.dialog.ServerPort(), std::uint16_t{0});
+  QVERIFY(h.Field("IDC_PORT")->isEnabled());
+  QVERIFY(!GetBody(port, "/state"));
+
+  runAtPort->click();
+  QVERIFY(runAtPort->isChecked());
+  QVERIFY(h.dialog.ServerPort() != 0);
+  QVERIFY(!h.Field("IDC_PORT")->isEnabled());
+  QVERIFY(GetBody(h.dialog.ServerPort(), "/state"));
+}
+
+void DialogWindowTest::portInUseAtOpeningLeavesTheBoxCheckedAndThePortEditable() {
+  const PortBlocker blocker;
+  QVERIFY(blocker.port() != 0);
+  ManualClock clock;
+  CBrantovelDlg dialog(blocker.port(), clock.Source());
+  dialog.show();
+  auto* runAtPort = Find<QCheckBox>(dialog, "IDC_RUN_AT_PORT");
+  QSpinBox* portField = Find<QSpinBox>(dialog, "IDC_PORT");
+
+  QVERIFY(runAtPort->isChecked());
+  QVERIFY(portField->isEnabled());
+  QCOMPARE(dialog.ServerPort(), std::uint16_t{0});
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);  // silently: no message box
+
+  // The operator picks another port and clicks the box off and on again.
+  portField->setValue(0);
+  runAtPort->click();
+  runAtPort->click();
+  QVERIFY(dialog.ServerPort() != 0);
+  QVERIFY(!portField->isEnabled());
+}
+
+void DialogWindowTest::keysAndCloseBoxEndTheDialogAndStopTheServer_data() {
+  QTest::addColumn<QString>("target");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("result");
+  QTest::newRow("Enter in a score field") << "IDC_SCORE1" << int(Qt::Key_Return) << int(QDialog::Accepted);
+  QTest::newRow("keypad Enter in the period box") << "IDC_PERIOD" << int(Qt::Key_Enter) << int(QDialog::Accepted);
+  QTest::newRow("Enter on the check box") << "IDC_RUN_AT_PORT" << int(Qt::Key_Return) << int(QDialog::Accepted);
+  QTest::newRow("Esc in the clock field") << "IDC_CLOCK" << int(Qt::Key_Escape) << int(QDialog::Rejected);
+  QTest::newRow("close box") << "" << 0 << int(QDialog::Rejected);
+}
+
+void DialogWindowTest::keysAndCloseBoxEndTheDialogAndStopTheServer() {
+  QFETCH(QString, target);
+  QFETCH(int, key);
+  QFETCH(int, result);
+  DialogHarness h;
+  int finished = -1;
+  connect(&h.dialog, &QDialog::finished, this, [&](int code) { finished = code; });
+  h.dialog.show();
+  const std::uint16_t port = h.dialog.ServerPort();
+  QVERIFY(port != 0);
+
+  if (target.isEmpty()) {
+    h.dialog.close();
+  } else {
+    const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(Find<QWidget>(h.dialog, qPrintable(target)), Qt::Key(key), keypad);
+  }
+
+  QCOMPARE(finished, result);
+  QVERIFY(!h.dialog.isVisible());
+  QCOMPARE(h.dialog.ServerPort(), std::uint16_t{0});
+  QVERIFY(PortIsFree(port));
+}
+
+void DialogWindowTest::enterOnTheUpdateButtonPressesIt() {
+  DialogHarness h;
+  h.dialog.show();
+  h.Field("IDC_ADDITIONAL")->setValue(3);
+  auto* update = Find<QPushButton>(h.dialog, "IDC_UPDATE_ADDITIONAL");
+  QVERIFY(!update->isDefault());
+  QVERIFY(!update->autoDefault());
+  QVERIFY(QTest::qWaitForWindowActive(&h.dialog));
+  update->setFocus();
+
+  QTest::keyClick(update, Qt::Key_Return);
+
+  QVERIFY(h.dialog.isVisible());
+  QCOMPARE(h.dialog.GetMatchSnapshot().state.additionalMinutes, 3);
+}
+
+void DialogWindowTest::f1ShowsTheAboutBoxWhileTheClockRuns() {
+  DialogHarness h;
+  h.dialog.show();
+  QVERIFY(QTest::qWaitForWindowActive(&h.dialog));
+  QAction* about = nullptr;
+  for (QAction* action : h.dialog.actions()) {
+    if (action->text() == QStringLiteral("&About Velmarch...")) about = action;
+  }
+  QVERIFY(about != nullptr);
+  QCOMPARE(about->shortcut(), QKeySequence(Qt::Key_F1));
+  QCOMPARE(h.dialog.contextMenuPolicy(), Qt::ActionsContextMenu);
+
+  QString title;
+  QStringList texts;
+  bool hasIcon = false;
+  bool okIsDefault = false;
+  bool refreshedWhileOpen = false;
+  QTimer::singleShot(0, this, [&] {
+    auto* box = WaitForModal<QDialog>();
+    if (box == nullptr) return;
+    title = box->windowTitle();
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+      if (!label->text().isEmpty()) texts << label->text();
+      hasIcon = hasIcon || !label->pixmap().isNull();
+    }
+    auto* ok = box->findChild<QPushButton*>(QStringLiteral("IDOK"));
+    okIsDefault = ok != nullptr && ok->isDefault() && ok->text() == QStringLiteral("OK");
+    h.ClockFace()->clear();
+    refreshedWhileOpen = QTest::qWaitFor([&] { return h.ClockFace()->text() == QStringLiteral("---"); });
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+
+  QTest::keyClick(&h.dialog, Qt::Key_F1);
+
+  QCOMPARE(title, QStringLiteral("About Velmarch"));
+  QCOMPARE(texts, QStringList{QStringLiteral("Velmarch, Version 1.0")});
+  QVERIFY(hasIcon);
+  QVERIFY(okIsDefault);
+  QVERIFY(refreshedWhileOpen);
+  QVERIFY(h.dialog.isVisible());
+}
+
+void DialogWindowTest::serverIsJoinedBeforeTheDialogGoes_data() {
+  QTest::addColumn<bool>("closeFirst");
+  QTest::newRow("closed, then destroyed") << true;
+  QTest::newRow("destroyed while open") << false;
+}
+
+// A client keeps asking for the state while the dialog goes: the server thread must be joined
+// before the dialog's memory is freed (AddressSanitizer reports a GetState on freed memory), no
+// reply may be cut short, and the port must be free afterwards.
+void DialogWindowTest::serverIsJoinedBeforeTheDialogGoes() {
+  QFETCH(bool, closeFirst);
+  ManualClock clock;
+  clock.Set(OnMatchDay(15, 0, 0));
+  auto dialog = std::make_unique<CBrantovelDlg>(0, clock.Source(), [](QWidget*, const QString&, const QString&) {
+    return true;
+  });
+  dialog->show();
+  const std::uint16_t port = dialog->ServerPort();
+  QVERIFY(port != 0);
+  std::atomic<bool> stop{false};
+  std::atomic<int> answered{0};
+  std::atomic<int> malformed{0};
+  std::thread client([&] {
+    while (!stop) {
+      if (auto body = GetBody(port, "/state")) {
+        ++answered;
+        if (std::count(body->begin(), body->end(), ' ') != 4) ++malformed;
+      }
+    }
+  });
+  QTRY_VERIFY(answered > 0);
+
+  if (closeFirst) dialog->close();
+  dialog.reset();
+  QTest::qWait(50);
+  stop = true;
+  client.join();
+
+  QCOMPARE(malformed.load(), 0);
+  QVERIFY(PortIsFree(port));
+}
+
+}  // namespace velmarch::testing
+
+QTEST_MAIN(velmarch::testing::DialogWindowTest)
+#include "dialog_window_test.moc"
