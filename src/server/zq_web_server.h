@@ -15,6 +15,16 @@ struct evhttp_request;
 
 namespace velmarch {
 
+// Bounds on what one client may make the server hold; far above anything a scoreboard sends.
+struct ZqWebServerLimits {
+  // Request line plus headers; a longer head is answered with an error and the connection closed.
+  std::int64_t maxHeaderBytes = 16 * 1024;
+  // No path takes a body; a larger one is answered 413 before it is read into memory.
+  std::int64_t maxBodyBytes = 4 * 1024;
+  // An idle keep-alive connection, or one that stops sending or reading mid-request, is closed.
+  int idleTimeoutSeconds = 60;
+};
+
 class ZqWebServer {
  public:
   ZqWebServer() = default;
@@ -29,6 +39,8 @@ class ZqWebServer {
   void Stop();
   // The port actually bound (the one the system picked for port 0); 0 while not listening.
   std::uint16_t BoundPort() const;
+  // Replaces the input bounds used from the next Start on.
+  void SetLimits(const ZqWebServerLimits& limits);
 
  private:
   struct EventBaseDeleter {
@@ -41,6 +53,7 @@ class ZqWebServer {
   static void HandleRequest(evhttp_request* request, void* argument);
   void SendState(evhttp_request* request);
   void RunEventLoop();
+  void ApplyLimits();
 
   IZqRemoteControlCallback* m_callback = nullptr;
   std::thread m_thread;
@@ -51,6 +64,7 @@ class ZqWebServer {
   std::unique_ptr<evhttp, HttpDeleter> m_http;
   bool m_allowAnyOrigin = true;
   std::uint16_t m_boundPort = 0;
+  ZqWebServerLimits m_limits;
 };
 
 }  // namespace velmarch

@@ -1,0 +1,32 @@
+#include "accept_backoff.h"
+
+#include <event2/event.h>
+#include <event2/listener.h>
+
+namespace velmarch {
+namespace {
+
+// Long enough to let other connections finish and free descriptors, short enough to go unnoticed.
+constexpr timeval kPause{0, 100'000};
+
+// Listens again once the pause is over.
+void ResumeListening(evutil_socket_t /*unused*/, short /*events*/, void* listener) {
+  evconnlistener_enable(static_cast<evconnlistener*>(listener));
+}
+
+// Called by the library for an accept error it cannot retry itself (EMFILE, ENFILE, ENOBUFS...).
+// Without it the level-triggered listener would fire again at once for as long as the error lasts.
+void PauseListening(evconnlistener* listener, void* /*http*/) {
+  evconnlistener_disable(listener);
+  // A one-shot timer owned by the base: freed with it if the server stops during the pause, and it
+  // never fires after Stop because the loop has ended before the listener is freed.
+  if (event_base_once(evconnlistener_get_base(listener), -1, EV_TIMEOUT, &ResumeListening, listener, &kPause) != 0) {
+    evconnlistener_enable(listener);
+  }
+}
+
+}  // namespace
+
+void InstallAcceptBackoff(evconnlistener* listener) { evconnlistener_set_error_cb(listener, &PauseListening); }
+
+}  // namespace velmarch

@@ -1,0 +1,35 @@
+#include "process_setup.h"
+
+#include <event2/event.h>
+#include <event2/thread.h>
+
+#include <mutex>
+
+#ifndef _WIN32
+#include <csignal>
+#endif
+
+namespace velmarch {
+namespace {
+
+// The program writes nothing to stderr on its own, so the library's warnings are dropped here.
+void DropLibraryMessage(int /*severity*/, const char* /*message*/) {}
+
+}  // namespace
+
+void PrepareProcessForServers() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // Locking lets Stop's exit request from the UI thread wake a loop that waits for sockets.
+#ifdef _WIN32
+    evthread_use_windows_threads();
+#else
+    evthread_use_pthreads();
+    // A client that hangs up mid-reply must cost its connection, not the process.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    event_set_log_callback(&DropLibraryMessage);
+  });
+}
+
+}  // namespace velmarch

@@ -1,0 +1,154 @@
+#include "raw_http_client.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <strings.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace velmarch::testing {
+namespace {
+
+constexpr int kDefaultReadWaitSeconds = 10;
+
+// Splits "Name: value" lines of a response head (after its status line) into pairs.
+std::vector<std::pair<std::string, std::string>> ParseHeaders(std::string_view lines) {
+  std::vector<std::pair<std::string, std::string>> headers;
+  while (!lines.empty()) {
+    const std::size_t end = lines.find("\r\n");
+    const std::string_view line = lines.substr(0, end);
+    const std::size_t colon = line.find(':');
+    std::string_view value = colon == std::string_view::npos ? std::string_view{} : line.substr(colon + 1);
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    if (end == std::string_view::npos) break;
+    lines.remove_prefix(end + 2);
+  }
+  return headers;
+}
+
+}  // namespace
+
+std::optional<std::string> HttpResponse::Header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (key.size() == name.size() && strncasecmp(key.data(), name.data(), name.size()) == 0) return value;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> HttpResponse::HeaderNames() const {
+  std::vector<std::string> names;
+  for (const auto& header : headers) names.push_back(header.first);
+  return names;
+}
+
+RawHttpClient::RawHttpClient(std::uint16_t port) {
+  m_socket = socket(AF_INET, SOCK_STREAM, 0);
+  if (m_socket < 0) return;
+  SetReadWait(kDefaultReadWaitSeconds);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(m_socket);
+    m_socket = -1;
+  }
+}
+
+RawHttpClient::~RawHttpClient() {
+  if (m_socket >= 0) close(m_socket);
+}
+
+void RawHttpClient::SetReadWait(int seconds) {
+  const timeval wait{seconds, 0};
+  setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+}
+
+bool RawHttpClient::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t sent = send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+  return true;
+}
+
+long RawHttpClient::ReadMore() {
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = recv(m_socket, chunk, sizeof chunk, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got > 0) m_pending.append(chunk, static_cast<std::size_t>(got));
+    return got < 0 ? -1 : static_cast<long>(got);
+  }
+}
+
+bool RawHttpClient::ReadExactly(std::size_t count) {
+  while (m_pending.size() < count) {
+    if (ReadMore() <= 0) return false;
+  }
+  return true;
+}
+
+std::optional<HttpResponse> RawHttpClient::ReadResponse(bool replyToHead) {
+  std::size_t headEnd;
+  while ((headEnd = m_pending.find("\r\n\r\n")) == std::string::npos) {
+    if (ReadMore() <= 0) return std::nullopt;
+  }
+  const std::string head = m_pending.substr(0, headEnd);
+  m_pending.erase(0, headEnd + 4);
+  HttpResponse response;
+  const std::size_t statusEnd = head.find("\r\n");
+  response.statusLine = head.substr(0, statusEnd);
+  if (statusEnd != std::string::npos) response.headers = ParseHeaders(std::string_view(head).substr(statusEnd + 2));
+  if (replyToHead) return response;
+  if (const auto length = response.Header("Content-Length")) {
+    const auto count = static_cast<std::size_t>(std::strtoull(length->c_str(), nullptr, 10));
+    if (!ReadExactly(count)) return std::nullopt;
+    response.body = m_pending.substr(0, count);
+    m_pending.erase(0, count);
+    return response;
+  }
+  auto rest = ReadUntilClosed();
+  if (!rest) return std::nullopt;
+  response.body = std::move(*rest);
+  return response;
+}
+
+std::optional<std::string> RawHttpClient::ReadUntilClosed() {
+  for (;;) {
+    const long got = ReadMore();
+    if (got == 0 || (got < 0 && errno == ECONNRESET)) break;
+    if (got < 0) return std::nullopt;
+  }
+  std::string all = std::move(m_pending);
+  m_pending.clear();
+  return all;
+}
+
+bool RawHttpClient::WaitForClose() {
+  const auto rest = ReadUntilClosed();
+  return rest && rest->empty();
+}
+
+void RawHttpClient::Reset() {
+  const linger abortive{1, 0};
+  setsockopt(m_socket, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+  close(m_socket);
+  m_socket = -1;
+}
+
+std::optional<HttpResponse> Exchange(std::uint16_t port, std::string_view request, bool replyToHead) {
+  RawHttpClient client(port);
+  if (!client.Connected() || !client.Send(request)) return std::nullopt;
+  return client.ReadResponse(replyToHead);
+}
+
+}  // namespace velmarch::testing

@@ -1,0 +1,60 @@
+// A blocking loopback client that speaks raw bytes, so tests see exactly what the server wrote.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace velmarch::testing {
+
+// One HTTP response as it came over the wire.
+struct HttpResponse {
+  std::string statusLine;
+  std::vector<std::pair<std::string, std::string>> headers;  // in the order they were sent
+  std::string body;
+
+  // The value of the first header of this name (case-insensitive), or empty when there is none.
+  std::optional<std::string> Header(std::string_view name) const;
+  // The header names in wire order.
+  std::vector<std::string> HeaderNames() const;
+};
+
+class RawHttpClient {
+ public:
+  // Connects to 127.0.0.1:port; every later read gives up after a few seconds rather than hang.
+  explicit RawHttpClient(std::uint16_t port);
+  ~RawHttpClient();
+  RawHttpClient(const RawHttpClient&) = delete;
+  RawHttpClient& operator=(const RawHttpClient&) = delete;
+
+  bool Connected() const { return m_socket >= 0; }
+  // Writes all bytes; false when the connection refused them.
+  bool Send(std::string_view bytes);
+  // Reads one response: its head, then Content-Length bytes, or everything up to the close when
+  // there is no length. A reply to HEAD has no body whatever its headers say.
+  std::optional<HttpResponse> ReadResponse(bool replyToHead = false);
+  // Reads until the server closes the connection; empty optional if it stays open past the wait.
+  std::optional<std::string> ReadUntilClosed();
+  // True when the server closes (or resets) the connection within the wait, with nothing more sent.
+  bool WaitForClose();
+  // Closes with a reset instead of an orderly shutdown, as a client that crashes would.
+  void Reset();
+  // Sets how long one read may wait before it gives up.
+  void SetReadWait(int seconds);
+
+ private:
+  // Appends what arrives next to m_pending; 0 at the close, -1 on error or when the wait ran out.
+  long ReadMore();
+  bool ReadExactly(std::size_t count);
+
+  int m_socket = -1;
+  std::string m_pending;
+};
+
+// Sends one request on a new connection and reads one response.
+std::optional<HttpResponse> Exchange(std::uint16_t port, std::string_view request, bool replyToHead = false);
+
+}  // namespace velmarch::testing
