@@ -10,6 +10,8 @@
 #include <system_error>
 
 #include "accept_backoff.h"
+#include "event_stream_hub.h"
+#include "http_replies.h"
 #include "process_setup.h"
 
 #ifdef _WIN32
@@ -24,6 +26,11 @@ namespace velmarch {
 namespace {
 
 constexpr std::string_view kStatePath = "/state";
+// The feed paths; none begins with "/state", so none is taken for a state request.
+constexpr std::string_view kMatchJsonPath = "/match.json";
+constexpr std::string_view kVmixJsonPath = "/match.vmix.json";
+constexpr std::string_view kOverlayPath = "/overlay";
+constexpr std::string_view kEventsPath = "/events";
 
 // The local port of a bound listening socket, or 0 when it cannot be read.
 std::uint16_t LocalPort(evutil_socket_t socket) {
@@ -44,27 +51,12 @@ const char* RequestPath(evhttp_request* request) {
   return uri != nullptr ? evhttp_uri_get_path(uri) : nullptr;
 }
 
-bool IsHead(evhttp_request* request) { return evhttp_request_get_command(request) == EVHTTP_REQ_HEAD; }
-
-// The library's own error reply: its standard reason phrase, an HTML page, then the connection closes.
-void SendError(evhttp_request* request, int status) {
-  if (!IsHead(request)) {
-    evhttp_send_error(request, status, nullptr);
-    return;
-  }
-  // libevent 2.1 writes its error page even after a HEAD, which a client would read as the start of
-  // the next reply; send the same status and headers without it.
-  evkeyvalq* headers = evhttp_request_get_output_headers(request);
-  evhttp_clear_headers(headers);
-  evhttp_add_header(headers, "Content-Type", "text/html");
-  evhttp_add_header(headers, "Connection", "close");
-  evhttp_send_reply(request, status, nullptr, nullptr);
-}
-
 }  // namespace
 
 void ZqWebServer::EventBaseDeleter::operator()(event_base* base) const { event_base_free(base); }
 void ZqWebServer::HttpDeleter::operator()(evhttp* http) const { evhttp_free(http); }
+
+ZqWebServer::ZqWebServer() = default;
 
 ZqWebServer::~ZqWebServer() { Stop(); }
 
@@ -87,6 +79,7 @@ bool ZqWebServer::Start(IZqRemoteControlCallback* callback, std::uint16_t port) 
   InstallAcceptBackoff(evhttp_bound_socket_get_listener(bound));
   m_boundPort = LocalPort(evhttp_bound_socket_get_fd(bound));
   evhttp_set_gencb(m_http.get(), &ZqWebServer::HandleRequest, this);
+  if (!StartEventStreams()) return false;
   try {
     m_thread = std::thread(&ZqWebServer::RunEventLoop, this);
   } catch (const std::system_error&) {
@@ -102,6 +95,7 @@ void ZqWebServer::Stop() {
     event_base_loopexit(m_base.get(), nullptr);
     m_thread.join();
   }
+  StopEventStreams();
   m_http.reset();
   m_base.reset();
   m_boundPort = 0;
@@ -110,6 +104,45 @@ void ZqWebServer::Stop() {
 std::uint16_t ZqWebServer::BoundPort() const { return m_boundPort; }
 
 void ZqWebServer::SetLimits(const ZqWebServerLimits& limits) { m_limits = limits; }
+
+void ZqWebServer::SetFeed(IMatchStateSource* source, SnapshotFormatter matchJson, SnapshotFormatter vmixJson,
+                          std::string_view overlayPage) {
+  m_feedSource = source;
+  m_matchJson = std::move(matchJson);
+  m_vmixJson = std::move(vmixJson);
+  m_overlayPage = overlayPage;
+}
+
+void ZqWebServer::NotifyStateChanged() {
+  std::lock_guard lock(m_eventsMutex);
+  if (m_events) m_events->Wake();
+}
+
+// Makes the event-stream hub on the new base when a feed is set; false when the library cannot.
+bool ZqWebServer::StartEventStreams() {
+  if (m_feedSource == nullptr || !m_matchJson) return true;
+  EventStreamHub::Settings settings;
+  settings.maxStreams = m_limits.maxEventStreams;
+  settings.maxBacklogBytes = m_limits.maxStreamBacklogBytes;
+  settings.keepAliveSeconds = m_limits.streamKeepAliveSeconds;
+  settings.writeTimeoutSeconds = m_limits.idleTimeoutSeconds;
+  settings.serverName = m_serverName;
+  auto hub = std::make_unique<EventStreamHub>(m_base.get(), std::move(settings),
+                                              [this] { return m_matchJson(m_feedSource->GetMatchSnapshot()); });
+  if (!hub->Ready()) return false;
+  std::lock_guard lock(m_eventsMutex);
+  m_events = std::move(hub);
+  return true;
+}
+
+// Closes every stream and frees the hub's events; runs only once the server thread has ended.
+void ZqWebServer::StopEventStreams() {
+  std::unique_ptr<EventStreamHub> hub;
+  {
+    std::lock_guard lock(m_eventsMutex);
+    hub = std::move(m_events);
+  }
+}
 
 // Bounds every connection's memory and lifetime, so no client can make the server hold input forever.
 void ZqWebServer::ApplyLimits() {
@@ -130,31 +163,57 @@ void ZqWebServer::RunEventLoop() {
 
 void ZqWebServer::HandleRequest(evhttp_request* request, void* argument) {
   if (argument == nullptr) {
-    SendError(request, HTTP_NOTFOUND);
+    SendLibraryError(request, HTTP_NOTFOUND);
     return;
   }
+  auto* server = static_cast<ZqWebServer*>(argument);
   const evhttp_cmd_type method = evhttp_request_get_command(request);
-  if ((method == EVHTTP_REQ_GET || method == EVHTTP_REQ_HEAD) && IsStatePath(RequestPath(request))) {
-    static_cast<ZqWebServer*>(argument)->SendState(request);
-    return;
+  const char* path = RequestPath(request);
+  if (method == EVHTTP_REQ_GET || method == EVHTTP_REQ_HEAD) {
+    if (IsStatePath(path)) {
+      server->SendState(request);
+      return;
+    }
+    if (path != nullptr && server->ServeFeed(request, path)) return;
   }
   // Everything else, POST included, gets the error reply rather than hanging open until Stop.
-  SendError(request, HTTP_NOTFOUND);
+  SendLibraryError(request, HTTP_NOTFOUND);
+}
+
+// Answers a feed path when a feed is set; false for any other path.
+bool ZqWebServer::ServeFeed(evhttp_request* request, std::string_view path) {
+  if (m_feedSource == nullptr) return false;
+  if (path == kMatchJsonPath && m_matchJson) {
+    SendFeedDocument(request, m_serverName, "application/json", m_matchJson(m_feedSource->GetMatchSnapshot()));
+  } else if (path == kVmixJsonPath && m_vmixJson) {
+    SendFeedDocument(request, m_serverName, "application/json", m_vmixJson(m_feedSource->GetMatchSnapshot()));
+  } else if (path == kOverlayPath) {
+    SendFeedDocument(request, m_serverName, "text/html; charset=utf-8", m_overlayPage);
+  } else if (path == kEventsPath && m_events) {
+    if (IsHeadRequest(request)) {
+      SendFeedDocument(request, m_serverName, "text/event-stream", {});
+    } else {
+      m_events->Subscribe(request);
+    }
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void ZqWebServer::SendState(evhttp_request* request) {
   std::lock_guard lock(m_mutex);
   evbuffer* body = evhttp_request_get_output_buffer(request);
   if (!m_http || body == nullptr) {
-    SendError(request, HTTP_NOTFOUND);
+    SendLibraryError(request, HTTP_NOTFOUND);
     return;
   }
   if (m_callback == nullptr) {
-    SendError(request, HTTP_INTERNAL);
+    SendLibraryError(request, HTTP_INTERNAL);
     return;
   }
   // libevent 2.1 sends whatever the buffer holds even after a HEAD, so a HEAD reply gets no text.
-  if (!IsHead(request)) {
+  if (!IsHeadRequest(request)) {
     const std::string text = m_callback->GetState();
     evbuffer_add(body, text.data(), text.size());
   }

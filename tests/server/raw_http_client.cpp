@@ -46,9 +46,12 @@ std::vector<std::string> HttpResponse::HeaderNames() const {
   return names;
 }
 
-RawHttpClient::RawHttpClient(std::uint16_t port) {
+RawHttpClient::RawHttpClient(std::uint16_t port, int receiveBufferBytes) {
   m_socket = socket(AF_INET, SOCK_STREAM, 0);
   if (m_socket < 0) return;
+  if (receiveBufferBytes > 0) {
+    setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
+  }
   SetReadWait(kDefaultReadWaitSeconds);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -120,6 +123,29 @@ std::optional<HttpResponse> RawHttpClient::ReadResponse(bool replyToHead) {
   if (!rest) return std::nullopt;
   response.body = std::move(*rest);
   return response;
+}
+
+bool RawHttpClient::ReadChunk() {
+  std::size_t lineEnd;
+  while ((lineEnd = m_pending.find("\r\n")) == std::string::npos) {
+    if (ReadMore() <= 0) return false;
+  }
+  const auto size = static_cast<std::size_t>(std::strtoull(m_pending.c_str(), nullptr, 16));
+  m_pending.erase(0, lineEnd + 2);
+  if (size == 0 || !ReadExactly(size + 2)) return false;
+  m_stream.append(m_pending, 0, size);
+  m_pending.erase(0, size + 2);
+  return true;
+}
+
+std::optional<std::string> RawHttpClient::ReadStreamMessage() {
+  std::size_t end;
+  while ((end = m_stream.find("\n\n")) == std::string::npos) {
+    if (!ReadChunk()) return std::nullopt;
+  }
+  std::string message = m_stream.substr(0, end + 2);
+  m_stream.erase(0, end + 2);
+  return message;
 }
 
 std::optional<std::string> RawHttpClient::ReadUntilClosed() {

@@ -25,7 +25,8 @@ struct HttpResponse {
 class RawHttpClient {
  public:
   // Connects to 127.0.0.1:port; every later read gives up after a few seconds rather than hang.
-  explicit RawHttpClient(std::uint16_t port);
+  // A receive buffer size other than 0 is set before connecting, to make a slow reader.
+  explicit RawHttpClient(std::uint16_t port, int receiveBufferBytes = 0);
   ~RawHttpClient();
   RawHttpClient(const RawHttpClient&) = delete;
   RawHttpClient& operator=(const RawHttpClient&) = delete;
@@ -36,6 +37,9 @@ class RawHttpClient {
   // Reads one response: its head, then Content-Length bytes, or everything up to the close when
   // there is no length. A reply to HEAD has no body whatever its headers say.
   std::optional<HttpResponse> ReadResponse(bool replyToHead = false);
+  // Reads the next Server-Sent Events message (up to its blank line) from a chunked reply body whose
+  // head has already been read.
+  std::optional<std::string> ReadStreamMessage();
   // Reads until the server closes the connection; empty optional if it stays open past the wait.
   std::optional<std::string> ReadUntilClosed();
   // True when the server closes (or resets) the connection within the wait, with nothing more sent.
@@ -49,9 +53,12 @@ class RawHttpClient {
   // Appends what arrives next to m_pending; 0 at the close, -1 on error or when the wait ran out.
   long ReadMore();
   bool ReadExactly(std::size_t count);
+  // Decodes the next chunk of a chunked body onto m_stream; false at the last chunk or on error.
+  bool ReadChunk();
 
   int m_socket = -1;
   std::string m_pending;
+  std::string m_stream;
 };
 
 // Sends one request on a new connection and reads one response.

@@ -1,0 +1,112 @@
+// The broadcast feed documents: status, headers and bodies, and /state untouched beside them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "feed_doubles.h"
+#include "raw_http_client.h"
+#include "state_callbacks.h"
+#include "zq_web_server.h"
+
+namespace velmarch {
+namespace {
+
+using testing::Exchange;
+using testing::RawHttpClient;
+using ::testing::ElementsAre;
+
+class FeedDocuments : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_source.Publish(MatchState{1, 0, 2, 1, 4});
+    m_server.SetFeed(&m_source, testing::ScoresJson(), testing::ScoresJsonArray(), testing::kOverlayPage);
+    ASSERT_TRUE(m_server.Start(&m_callback, 0));
+  }
+  std::uint16_t Port() const { return m_server.BoundPort(); }
+
+  testing::PublishedStateCallback m_callback;
+  testing::FakeMatchSource m_source;
+  ZqWebServer m_server;
+};
+
+struct DocumentCase {
+  const char* target;
+  const char* contentType;
+  const char* body;
+};
+
+// Names each row by its request target in test output.
+void PrintTo(const DocumentCase& c, std::ostream* out) { *out << c.target; }
+
+class FeedPaths : public FeedDocuments, public ::testing::WithParamInterface<DocumentCase> {};
+
+TEST_P(FeedPaths, AnswerWithTheFeedHeadersInOrderAndTheDocument) {
+  const auto reply = Exchange(Port(), std::string("GET ") + GetParam().target + " HTTP/1.1\r\n\r\n");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->statusLine, "HTTP/1.1 200 OK");
+  EXPECT_THAT(reply->HeaderNames(), ElementsAre("Server", "Content-Type", "Access-Control-Allow-Origin",
+                                                "Cache-Control", "Date", "Content-Length"));
+  EXPECT_EQ(reply->Header("Content-Type"), GetParam().contentType);
+  EXPECT_EQ(reply->Header("Access-Control-Allow-Origin"), "*");
+  EXPECT_EQ(reply->Header("Cache-Control"), "no-store");
+  EXPECT_EQ(reply->body, GetParam().body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, FeedPaths,
+    ::testing::Values(DocumentCase{"/match.json", "application/json", "{\"score1\":2,\"score2\":1}"},
+                      DocumentCase{"/match.json?t=1", "application/json", "{\"score1\":2,\"score2\":1}"},
+                      DocumentCase{"/match.vmix.json", "application/json", "[{\"score1\":2,\"score2\":1}]"},
+                      DocumentCase{"/overlay", "text/html; charset=utf-8", testing::kOverlayPage},
+                      DocumentCase{"/overlay?home=ARS&away=CHE&homeColor=%23c00", "text/html; charset=utf-8",
+                                   testing::kOverlayPage}));
+
+TEST_F(FeedDocuments, EachRequestReadsAFreshSnapshot) {
+  ASSERT_EQ(Exchange(Port(), "GET /match.json HTTP/1.1\r\n\r\n")->body, "{\"score1\":2,\"score2\":1}");
+  m_source.Publish(MatchState{1, 0, 3, 1, 4});
+  EXPECT_EQ(Exchange(Port(), "GET /match.json HTTP/1.1\r\n\r\n")->body, "{\"score1\":3,\"score2\":1}");
+  EXPECT_EQ(m_source.Reads(), 2);
+}
+
+TEST_F(FeedDocuments, HeadGetsTheHeadersWithoutABody) {
+  RawHttpClient client(Port());
+  ASSERT_TRUE(client.Send("HEAD /match.json HTTP/1.1\r\n\r\nHEAD /events HTTP/1.1\r\n\r\nGET /overlay HTTP/1.1\r\n\r\n"));
+  EXPECT_EQ(client.ReadResponse(true)->Header("Content-Type"), "application/json");
+  EXPECT_EQ(client.ReadResponse(true)->Header("Content-Type"), "text/event-stream");
+  EXPECT_EQ(client.ReadResponse()->body, testing::kOverlayPage);
+}
+
+TEST_F(FeedDocuments, OtherMethodsAndNearbyPathsStayNotFound) {
+  for (const char* request : {"POST /match.json", "PUT /overlay", "DELETE /events", "GET /match.json/",
+                              "GET /Overlay", "GET /match", "GET /events/x", "POST /events"}) {
+    const auto reply = Exchange(Port(), std::string(request) + " HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(reply) << request;
+    EXPECT_EQ(reply->statusLine, "HTTP/1.1 404 Not Found") << request;
+  }
+}
+
+TEST_F(FeedDocuments, StateReplyIsByteForByteTheSameWithAFeedSet) {
+  RawHttpClient client(Port());
+  ASSERT_TRUE(client.Send("GET /state HTTP/1.0\r\n\r\n"));
+  EXPECT_EQ(client.ReadUntilClosed(),
+            "HTTP/1.0 200 OK\r\nServer: Brantovel\r\nContent-Type: application/json\r\n"
+            "Access-Control-Allow-Origin: *\r\n\r\n0 0 0 0 0");
+}
+
+TEST(FeedNotSet, FeedPathsAnswerNotFound) {
+  testing::PublishedStateCallback callback;
+  ZqWebServer server;
+  ASSERT_TRUE(server.Start(&callback, 0));
+  for (const char* path : {"/match.json", "/match.vmix.json", "/overlay", "/events"}) {
+    const auto reply = Exchange(server.BoundPort(), std::string("GET ") + path + " HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(reply) << path;
+    EXPECT_EQ(reply->statusLine, "HTTP/1.1 404 Not Found") << path;
+  }
+  // Without a feed there is nothing to notify; it must not fail either.
+  server.NotifyStateChanged();
+}
+
+}  // namespace
+}  // namespace velmarch
