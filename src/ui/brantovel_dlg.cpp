@@ -14,6 +14,8 @@
 
 #include "about_box.h"
 #include "app_icon.h"
+#include "match_feed.h"
+#include "overlay_page.h"
 
 namespace velmarch {
 namespace {
@@ -34,6 +36,7 @@ CBrantovelDlg::CBrantovelDlg(std::uint16_t port, NowSource now, YesNoQuestion as
   setWindowTitle(QStringLiteral("Velmarch"));
   CreateControls();
   ConnectHandlers();
+  m_server.SetFeed(this, MatchJson, VmixJson, OverlayPage());
 }
 
 // The server thread reads members through GetState, so it is joined before any of them goes.
@@ -175,26 +178,39 @@ void CBrantovelDlg::timerEvent(QTimerEvent* event) {
 
 std::uint16_t CBrantovelDlg::ServerPort() const { return m_server.BoundPort(); }
 
+// The publish operations store under the lock and wake the event streams after releasing it.
 void CBrantovelDlg::PublishPeriodStart() {
-  std::lock_guard lock(m_stateMutex);
-  m_state.period = m_period;
-  m_state.start = m_start;
+  {
+    std::lock_guard lock(m_stateMutex);
+    m_state.period = m_period;
+    m_state.start = m_start;
+  }
+  m_server.NotifyStateChanged();
 }
 
 void CBrantovelDlg::PublishStart() {
-  std::lock_guard lock(m_stateMutex);
-  m_state.start = m_start;
+  {
+    std::lock_guard lock(m_stateMutex);
+    m_state.start = m_start;
+  }
+  m_server.NotifyStateChanged();
 }
 
 void CBrantovelDlg::PublishScores(std::int32_t first, std::int32_t second) {
-  std::lock_guard lock(m_stateMutex);
-  m_state.score1 = first;
-  m_state.score2 = second;
+  {
+    std::lock_guard lock(m_stateMutex);
+    m_state.score1 = first;
+    m_state.score2 = second;
+  }
+  m_server.NotifyStateChanged();
 }
 
 void CBrantovelDlg::PublishAdditionalMinutes(std::int32_t minutes) {
-  std::lock_guard lock(m_stateMutex);
-  m_state.additionalMinutes = minutes;
+  {
+    std::lock_guard lock(m_stateMutex);
+    m_state.additionalMinutes = minutes;
+  }
+  m_server.NotifyStateChanged();
 }
 
 std::string CBrantovelDlg::GetState() {
