@@ -137,11 +137,8 @@ bool ZqWebServer::StartEventStreams() {
 
 // Closes every stream and frees the hub's events; runs only once the server thread has ended.
 void ZqWebServer::StopEventStreams() {
-  std::unique_ptr<EventStreamHub> hub;
-  {
-    std::lock_guard lock(m_eventsMutex);
-    hub = std::move(m_events);
-  }
+  std::lock_guard lock(m_eventsMutex);
+  m_events.reset();
 }
 
 // Bounds every connection's memory and lifetime, so no client can make the server hold input forever.

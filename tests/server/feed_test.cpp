@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -87,12 +88,22 @@ TEST_F(FeedDocuments, OtherMethodsAndNearbyPathsStayNotFound) {
   }
 }
 
-TEST_F(FeedDocuments, StateReplyIsByteForByteTheSameWithAFeedSet) {
-  RawHttpClient client(Port());
-  ASSERT_TRUE(client.Send("GET /state HTTP/1.0\r\n\r\n"));
-  EXPECT_EQ(client.ReadUntilClosed(),
-            "HTTP/1.0 200 OK\r\nServer: Brantovel\r\nContent-Type: application/json\r\n"
-            "Access-Control-Allow-Origin: *\r\n\r\n0 0 0 0 0");
+// Raw bytes of one HTTP/1.0 exchange, which carry no Date that could differ between two replies.
+std::optional<std::string> RawHttp10Reply(std::uint16_t port, const char* target) {
+  RawHttpClient client(port);
+  if (!client.Send(std::string("GET ") + target + " HTTP/1.0\r\n\r\n")) return std::nullopt;
+  return client.ReadUntilClosed();
+}
+
+TEST_F(FeedDocuments, StateRepliesAreByteForByteThoseOfAServerWithoutFeed) {
+  testing::PublishedStateCallback callback;
+  ZqWebServer plain;
+  ASSERT_TRUE(plain.Start(&callback, 0));
+  for (const char* target : {"/state", "/state/x?y=1", "/stateful"}) {
+    const auto expected = RawHttp10Reply(plain.BoundPort(), target);
+    ASSERT_TRUE(expected) << target;
+    EXPECT_EQ(RawHttp10Reply(Port(), target), expected) << target;
+  }
 }
 
 TEST(FeedNotSet, FeedPathsAnswerNotFound) {

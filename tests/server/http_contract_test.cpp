@@ -150,6 +150,8 @@ TEST_F(HttpContract, HeadOfAnotherPathGetsTheErrorStatusWithoutABody) {
   const auto reply = client.ReadResponse(true);
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->statusLine, "HTTP/1.1 404 Not Found");
+  EXPECT_THAT(reply->HeaderNames(), ElementsAre("Content-Type", "Connection", "Date"));
+  EXPECT_EQ(reply->Header("Connection"), "close");
   EXPECT_EQ(client.ReadUntilClosed(), "");
 }
 
