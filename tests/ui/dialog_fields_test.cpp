@@ -5,6 +5,8 @@
 #include "dialog_harness.h"
 #include "local_instant.h"
 #include "loopback_http.h"
+#include "match_feed.h"
+#include "raw_http_client.h"
 
 namespace velmarch::testing {
 
@@ -20,6 +22,7 @@ class DialogFieldsTest : public QObject {
   void additionalMinutesArePublishedOnlyByTheButton();
   void endingThePeriodKeepsScoresAndAdditionalMinutes();
   void serverReportsWhatTheDialogPublished();
+  void everyPublicationReachesTheBroadcastFeeds();
 };
 
 void DialogFieldsTest::nothingIsPublishedBeforeTheDialogIsInitialised() {
@@ -138,6 +141,46 @@ void DialogFieldsTest::serverReportsWhatTheDialogPublished() {
   h.clock.Set(OnMatchDay(21, 35, 12, 600));
 
   QCOMPARE(GetBody(h.dialog.ServerPort(), "/state"), std::optional<std::string>("2 1 5400 183 4"));
+}
+
+// The event a subscriber of /events receives for the dialog's published match at the clock's time.
+std::string MatchEvent(CBrantovelDlg& dialog) {
+  return "event: match\ndata: " + MatchJson(dialog.GetMatchSnapshot()) + "\n\n";
+}
+
+// Whether the stream brings the expected event; wakes that come close together may merge into one
+// event with the latest match, so earlier events of a burst may or may not come first.
+bool StreamBrings(RawHttpClient& stream, const std::string& expected) {
+  for (int message = 0; message < 8; ++message) {
+    const auto event = stream.ReadStreamMessage();
+    if (!event) return false;
+    if (*event == expected) return true;
+  }
+  return false;
+}
+
+void DialogFieldsTest::everyPublicationReachesTheBroadcastFeeds() {
+  DialogHarness h;
+  h.clock.Set(OnMatchDay(20, 47, 10));
+  h.dialog.show();
+  RawHttpClient stream(h.dialog.ServerPort());
+  QVERIFY(stream.Send("GET /events HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  QVERIFY(stream.ReadResponse(true));
+  QCOMPARE(stream.ReadStreamMessage(), std::optional(MatchEvent(h.dialog)));
+
+  h.Choose(2);
+  QVERIFY(StreamBrings(stream, MatchEvent(h.dialog)));
+  h.Field("IDC_SCORE1")->setValue(2);
+  QVERIFY(StreamBrings(stream, MatchEvent(h.dialog)));
+  h.Field("IDC_ADDITIONAL")->setValue(4);
+  Find<QPushButton>(h.dialog, "IDC_UPDATE_ADDITIONAL")->click();
+  QVERIFY(StreamBrings(stream, MatchEvent(h.dialog)));
+
+  h.clock.Set(OnMatchDay(21, 35, 12, 600));
+  const auto json = GetBody(h.dialog.ServerPort(), "/match.json");
+  QVERIFY(json);
+  QVERIFY(json->find(R"("score1":2,"score2":0,"matchSeconds":5400,"overtimeSeconds":183,"additionalMinutes":4,)"
+                     R"("clock":"90:00 + 03:02.6","broadcast":"90+4'")") != std::string::npos);
 }
 
 }  // namespace velmarch::testing

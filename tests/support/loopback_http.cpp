@@ -1,9 +1,10 @@
 #include "loopback_http.h"
 
+#include "raw_http_client.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <random>
@@ -49,26 +50,9 @@ std::uint16_t BindListening(const Socket& socket, std::uint16_t port) {
 }  // namespace
 
 std::optional<std::string> GetBody(std::uint16_t port, const std::string& path) {
-  Socket socket;
-  if (socket.fd() < 0) return std::nullopt;
-  // Bounded waits, so a server that never answers fails the test instead of hanging it.
-  const timeval timeout{5, 0};
-  setsockopt(socket.fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  setsockopt(socket.fd(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-  sockaddr_in address = Loopback(port);
-  if (::connect(socket.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return std::nullopt;
-  const std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
-  if (::send(socket.fd(), request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
-    return std::nullopt;
-  }
-  std::string reply;
-  char buffer[4096];
-  ssize_t received = 0;
-  while ((received = ::recv(socket.fd(), buffer, sizeof buffer, 0)) > 0) reply.append(buffer, received);
-  if (received < 0 || reply.rfind("HTTP/1.", 0) != 0 || reply.find(" 200 ") == std::string::npos) return std::nullopt;
-  const std::size_t bodyStart = reply.find("\r\n\r\n");
-  if (bodyStart == std::string::npos) return std::nullopt;
-  return reply.substr(bodyStart + 4);
+  const auto response = Exchange(port, "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+  if (!response || response->statusLine.find(" 200 ") == std::string::npos) return std::nullopt;
+  return response->body;
 }
 
 std::uint16_t FreeLoopbackPort() {

@@ -1,4 +1,4 @@
-// A minimal HTTP/1.0 client and port helpers for tests, on 127.0.0.1 only.
+// A one-call GET and port helpers for tests, on 127.0.0.1 only.
 #pragma once
 
 #include <cstdint>
