@@ -47,6 +47,8 @@ bool CommandLine::Parse(const QStringList& arguments) {
 
 QString CommandLine::ErrorText() const { return m_error; }
 
+bool CommandLine::HasUnknownOptions() const { return !m_parser.unknownOptionNames().isEmpty(); }
+
 bool CommandLine::HelpRequested() const { return m_parser.isSet(m_help); }
 
 bool CommandLine::VersionRequested() const { return m_parser.isSet(m_version); }

@@ -16,6 +16,8 @@ class CommandLine {
   // Reads the arguments, the program's name first; false with ErrorText() for anything not understood.
   bool Parse(const QStringList& arguments);
   QString ErrorText() const;
+  // Whether the last Parse met options it does not know, such as the toolkit's own.
+  bool HasUnknownOptions() const;
   bool HelpRequested() const;
   bool VersionRequested() const;
   // The port the dialog's port field starts with.

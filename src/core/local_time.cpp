@@ -1,5 +1,6 @@
 #include "local_time.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 
@@ -61,6 +62,10 @@ LocalTicks ReadLocalNow() {
 #ifdef _WIN32
   localtime_s(&local, &now.tv_sec);
 #else
+  // localtime_r keeps the time zone it first read; re-reading it once a second lets a change of
+  // the system's zone show up as it would in the wall clock, without a file check per request.
+  static std::atomic<std::time_t> zoneReadAt{0};
+  if (zoneReadAt.exchange(now.tv_sec, std::memory_order_relaxed) != now.tv_sec) tzset();
   localtime_r(&now.tv_sec, &local);
 #endif
   CalendarFields fields;

@@ -25,7 +25,8 @@ EventStreamHub::EventStreamHub(event_base* base, Settings settings, std::functio
       m_wake(event_new(base, -1, 0, &EventStreamHub::OnWake, this)),
       m_keepAlive(event_new(base, -1, EV_PERSIST, &EventStreamHub::OnKeepAlive, this)) {
   m_subscribers.reserve(m_settings.maxStreams);
-  if (m_keepAlive) {
+  // A zero interval would fire on every pass of the loop; it means no keep-alive comments.
+  if (m_keepAlive && m_settings.keepAliveSeconds > 0) {
     const timeval interval{m_settings.keepAliveSeconds, 0};
     event_add(m_keepAlive.get(), &interval);
   }

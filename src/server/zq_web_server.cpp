@@ -61,6 +61,8 @@ ZqWebServer::ZqWebServer() = default;
 ZqWebServer::~ZqWebServer() { Stop(); }
 
 bool ZqWebServer::Start(IZqRemoteControlCallback* callback, std::uint16_t port) {
+  // Callers stop first; should one not, the old objects must not be freed under a running loop.
+  Stop();
   m_callback = callback;
   if (callback == nullptr) return false;
 #ifdef _WIN32

@@ -1,5 +1,5 @@
 // The velmarch program run as a process: it serves the state on the port it is given, ends cleanly
-// on SIGTERM or SIGINT with status 0 and its port released, and refuses a bad port with status 2.
+// on SIGTERM or SIGINT with status 0 and its port released, and refuses bad options with status 2.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -86,14 +87,37 @@ TEST_P(EndingSignal, ServesTheStateThenEndsWithStatusZeroAndFreesThePort) {
 
 INSTANTIATE_TEST_SUITE_P(SigtermAndSigint, EndingSignal, ::testing::Values(SIGTERM, SIGINT));
 
-TEST(CommandLine, RefusesAPortOutOfRangeWithStatusTwo) {
-  const pid_t child = Launch({"--port", "50000"});
+struct CommandLineCase {
+  const char* what;
+  std::vector<std::string> options;
+  int exitStatus;
+};
+
+// Names each row by what it shows in test output.
+void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.what; }
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLine, EndsWithTheExpectedStatus) {
+  const pid_t child = Launch(GetParam().options);
   ASSERT_GT(child, 0);
   const std::optional<int> status = WaitForExit(child);
   ASSERT_TRUE(status);
   ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 2);
+  EXPECT_EQ(WEXITSTATUS(*status), GetParam().exitStatus);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLine,
+    ::testing::Values(CommandLineCase{"port out of range", {"--port", "50000"}, 2},
+                      CommandLineCase{"port not a number", {"--port", "81x2"}, 2},
+                      CommandLineCase{"unknown option", {"--colour"}, 2},
+                      CommandLineCase{"stray argument", {"match"}, 2},
+                      CommandLineCase{"version", {"--version"}, 0},
+                      CommandLineCase{"help", {"--help"}, 0},
+                      // Qt's own options are left to Qt; ours are still checked after it has read them.
+                      CommandLineCase{"toolkit option with ours", {"-platform", "offscreen", "--version"}, 0},
+                      CommandLineCase{"toolkit option, bad port", {"-platform", "offscreen", "--port", "50000"}, 2}));
 
 }  // namespace
 }  // namespace velmarch::testing

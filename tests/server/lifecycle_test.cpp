@@ -114,6 +114,17 @@ TEST(ServerLifecycle, ManyStartStopCyclesEachServe) {
   EXPECT_EQ(callback.Calls(), 30);
 }
 
+// A second Start without Stop used to free the running loop's event base under it.
+TEST(ServerLifecycle, StartOnARunningServerReplacesItCleanly) {
+  testing::PublishedStateCallback callback;
+  ZqWebServer server;
+  ASSERT_TRUE(server.Start(&callback, 0));
+  const std::uint16_t first = server.BoundPort();
+  ASSERT_TRUE(server.Start(&callback, 0));
+  EXPECT_TRUE(ServesState(server.BoundPort()));
+  EXPECT_FALSE(RawHttpClient(first).Connected());
+}
+
 TEST(ServerLifecycle, DestructorStopsARunningServer) {
   testing::PublishedStateCallback callback;
   std::uint16_t port = 0;
