@@ -89,16 +89,19 @@ TEST(LocalTime, RoundTripsEveryDayOfFourCenturies) {
 }
 
 TEST(LocalTime, NowIsTheLocalWallClockOnAWholeMillisecond) {
-  const std::time_t before = std::time(nullptr);
+  // The same clock as ReadLocalNow: std::time may lag it by a tick just after a second begins.
+  std::timespec before{};
+  std::timespec after{};
+  std::timespec_get(&before, TIME_UTC);
   const LocalTicks now = ReadLocalNow();
-  const std::time_t after = std::time(nullptr);
+  std::timespec_get(&after, TIME_UTC);
   EXPECT_EQ(now % kTicksPerMillisecond, 0);
 
   const auto fields = SplitLocalTicks(now);
   ASSERT_TRUE(fields);
   std::tm local{};
   bool matched = false;
-  for (std::time_t second = before; second <= after && !matched; ++second) {
+  for (std::time_t second = before.tv_sec; second <= after.tv_sec && !matched; ++second) {
     localtime_r(&second, &local);
     matched = fields->year == local.tm_year + 1900 && fields->month == local.tm_mon + 1 &&
               fields->day == local.tm_mday && fields->hour == local.tm_hour && fields->minute == local.tm_min &&

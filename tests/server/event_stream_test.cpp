@@ -85,7 +85,10 @@ TEST_F(EventStreams, KeepAliveCommentsFlowAndTheStreamOutlivesTheIdleLimit) {
   // Three comments a second apart: well past the one-second idle limit of other connections.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(client->ReadStreamMessage(), ": keep-alive\n\n") << i;
   Publish(7, 7);
-  EXPECT_EQ(client->ReadStreamMessage(), MatchEvent(7, 7));
+  // A slow test thread may let another comment in before the event.
+  auto message = client->ReadStreamMessage();
+  if (message == ": keep-alive\n\n") message = client->ReadStreamMessage();
+  EXPECT_EQ(message, MatchEvent(7, 7));
 }
 
 TEST_F(EventStreams, SixtyFourSubscribersAreServedAndTheNextIsRefused) {

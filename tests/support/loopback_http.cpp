@@ -56,9 +56,10 @@ std::optional<std::string> GetBody(std::uint16_t port, const std::string& path) 
 }
 
 std::uint16_t FreeLoopbackPort() {
-  // The program takes ports up to 49999 only, below the system's usual range for port 0.
+  // Below Linux's default range for outgoing connections and port 0 (32768 and up), so no client
+  // of a parallel test takes the port between this check and the program's bind.
   std::minstd_rand random(std::random_device{}());
-  std::uniform_int_distribution<int> candidates(20000, 49999);
+  std::uniform_int_distribution<int> candidates(20000, 32767);
   for (int attempt = 0; attempt < 200; ++attempt) {
     const auto port = static_cast<std::uint16_t>(candidates(random));
     if (PortIsFree(port)) return port;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QtTest>
 
@@ -60,8 +61,18 @@ Control* Find(QWidget& dialog, const char* name) {
 template <class Box>
 Box* WaitForModal() {
   Box* box = nullptr;
-  const bool opened = QTest::qWaitFor([&] { return (box = qobject_cast<Box*>(QApplication::activeModalWidget())); });
-  return opened ? box : nullptr;
+  if (QTest::qWaitFor([&] { return (box = qobject_cast<Box*>(QApplication::activeModalWidget())); })) return box;
+  // Should the box open after all, once this caller has given up, close it: the test then fails
+  // instead of hanging in a modal loop that nobody answers.
+  auto* sweeper = new QTimer(qApp);
+  QObject::connect(sweeper, &QTimer::timeout, sweeper, [sweeper] {
+    if (auto* late = qobject_cast<Box*>(QApplication::activeModalWidget())) {
+      late->reject();
+      sweeper->deleteLater();
+    }
+  });
+  sweeper->start(50);
+  return nullptr;
 }
 
 // The dialog under test; its server takes a port the system picks, so tests never collide.
