@@ -1,0 +1,70 @@
+// The operator logic shared by every front end: the working copy of the match, the published state
+// with its lock, the state web server, and every handler's algorithm.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "local_time.h"
+#include "match_clock.h"
+#include "match_state.h"
+#include "match_state_source.h"
+#include "operator_view.h"
+#include "remote_control_callback.h"
+#include "zq_web_server.h"
+
+namespace velmarch {
+
+class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSource {
+ public:
+  static constexpr std::uint16_t kDefaultPort = 8182;
+  static constexpr int kClockIntervalMs = 200;
+  // The period box's entries; an entry's index is its Period.
+  static constexpr std::array<std::wstring_view, 3> kPeriodNames{L"No time", L"Time 1", L"Time 2"};
+  // Upper ends of the fields' ranges, in field order; every range starts at 0.
+  static constexpr std::array<int, kFieldCount> kFieldMaximum{49999, 23, 59, 59, 9, 99, 999, 999};
+
+  // The view outlives the console; now stands in for the wall clock.
+  explicit OperatorConsole(IOperatorView& view, NowSource now = ReadLocalNow);
+  // Stops the server before any member that GetState reads goes.
+  ~OperatorConsole() override;
+  OperatorConsole(const OperatorConsole&) = delete;
+  OperatorConsole& operator=(const OperatorConsole&) = delete;
+
+  // Called on the UI thread after each publication with the match as published, after the lock
+  // is released. Register before OnInitDialog.
+  using PublicationListener = std::function<void(const MatchState&)>;
+  void AddPublicationListener(PublicationListener listener);
+  // Opens the dialog with this match instead of the empty one (a restored journal): call before
+  // OnInitDialog. A running period goes on from its start instant without the question.
+  void RestoreMatch(const MatchState& match);
+
+  // Once the view has made its controls: ranges and first values, the check box, the clock timer,
+  // then the server on firstPort. Nothing is published by the settings made here.
+  void OnInitDialog(std::uint16_t firstPort = kDefaultPort);
+  void OnPeriodSelChange();
+  void OnStartTimeChange();
+  void OnScoreChange();
+  void OnUpdateAdditionalTime();
+  // Recomputes the clock face from the working copy and the wall clock.
+  void OnTimer();
+  void OnRunAtPort();
+  // Ends and joins the server thread; after this nothing calls GetState any more.
+  void OnDestroy();
+
+  // The state report; runs on the server thread.
+  std::string GetState() override;
+  // The published state with the instant it was read at; runs on the server thread.
+  MatchSnapshot GetMatchSnapshot() override;
+  // The port the server listens on, or 0 while it is stopped.
+  std::uint16_t ServerPort() const;
+  // The match as last published (a copy taken under the lock).
+  MatchState PublishedMatch();
+};
+
+}  // namespace velmarch

@@ -1,0 +1,51 @@
+// What the operator logic asks of a front end: the dialog's controls, read and set, and its question box.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace velmarch {
+
+// The eight numeric fields, in the order the dialog sets their ranges and first values.
+enum Field : std::size_t {
+  kPortField,
+  kStartHourField,
+  kStartMinuteField,
+  kStartSecondField,
+  kStartTenthsField,
+  kAdditionalField,
+  kScore1Field,
+  kScore2Field,
+  kFieldCount
+};
+
+// Implemented once per toolkit; every call comes on the UI thread.
+class IOperatorView {
+ public:
+  virtual ~IOperatorView() = default;
+
+  // Gives a field the range 0..maximum; wrapping is the view's own (it follows the template).
+  virtual void SetFieldRange(Field field, int maximum) = 0;
+  // The position of a field's up-down, as the control reports it.
+  virtual int FieldValue(Field field) const = 0;
+  // Sets a field's position; when that changes its text, the field's change handler has run in the
+  // operator logic before this returns, as UDM_SETPOS32 does with EN_CHANGE.
+  virtual void SetFieldValue(Field field, int value) = 0;
+  // The selected entry of the period box: 0 "No time", 1 "Time 1", 2 "Time 2".
+  virtual int PeriodSelection() const = 0;
+  // Selects an entry without notifying anyone, as CB_SETCURSEL does.
+  virtual void SetPeriodSelection(int index) = 0;
+  // The modal yes/no question owned by the dialog; true for Yes.
+  virtual bool AskYesNo(std::wstring_view text, std::wstring_view caption) = 0;
+  // Replaces the clock field's text.
+  virtual void SetClockText(std::wstring_view text) = 0;
+  virtual bool RunAtPortChecked() const = 0;
+  // Checks or unchecks the box without notifying anyone, as BM_SETCHECK does.
+  virtual void SetRunAtPortChecked(bool checked) = 0;
+  // Enables or disables the port field together with its up-down.
+  virtual void EnablePortField(bool enabled) = 0;
+  // Starts the repeating clock timer; each tick reaches OperatorConsole::OnTimer.
+  virtual void StartClockTimer(int intervalMs) = 0;
+};
+
+}  // namespace velmarch
