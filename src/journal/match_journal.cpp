@@ -46,6 +46,13 @@ std::string CheckJournalFolder(const fs::path& file) {
   return error.empty() ? error : "cannot keep the journal " + file.string() + ": " + error;
 }
 
+JournalLoad OpenJournal(const fs::path& file) {
+  if (std::string error = CheckJournalFolder(file); !error.empty()) {
+    return {JournalLoad::Outcome::kFailed, {}, error};
+  }
+  return LoadJournal(file);
+}
+
 std::string SaveJournal(const fs::path& file, const MatchState& match) {
   return WriteFileDurably(file, JournalText(match));
 }

@@ -27,6 +27,9 @@ JournalLoad LoadJournal(const std::filesystem::path& file);
 // Whether the journal can be written at file: a sentence saying why not, or empty.
 std::string CheckJournalFolder(const std::filesystem::path& file);
 
+// Start-up with a journal: the folder check (kFailed when it fails), then LoadJournal.
+JournalLoad OpenJournal(const std::filesystem::path& file);
+
 // Replaces the journal at file with match, atomically and durably; why it failed, or empty.
 std::string SaveJournal(const std::filesystem::path& file, const MatchState& match);
 
