@@ -3,7 +3,11 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include <cstdio>
+#include <memory>
 #include <utility>
+
+#include "journal_link.h"
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -22,7 +26,7 @@ bool StartSockets() {
 
 CBrantovelApp::CBrantovelApp(SocketInitializer startSockets) : m_startSockets(std::move(startSockets)) {}
 
-int CBrantovelApp::InitInstance(std::uint16_t port) {
+int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& journal) {
   if (!m_startSockets()) {
     // Captioned with the program's name, which Qt takes from the executable's file name.
     QMessageBox failure(QMessageBox::NoIcon, QCoreApplication::applicationName(),
@@ -30,8 +34,16 @@ int CBrantovelApp::InitInstance(std::uint16_t port) {
     failure.exec();
     return 1;
   }
-  // The dialog lives in this scope only: every run starts from its defaults and stores nothing.
+  // Declared before the dialog, so that it outlives every publication and saves the last one.
+  std::unique_ptr<JournalWriter> journalWriter;
+  // The dialog lives in this scope only: every run starts from its defaults, or from the journal.
   CBrantovelDlg dialog(port);
+  if (!journal.empty()) {
+    journalWriter = ConnectJournal(journal, dialog.Console(), [](const std::string& line) {
+      std::fprintf(stderr, "velmarch: %s\n", line.c_str());
+    });
+    if (!journalWriter) return 2;
+  }
   dialog.exec();
   return 0;
 }

@@ -22,6 +22,13 @@ std::string ReadPort(std::string_view text, std::uint16_t& port) {
   return {};
 }
 
+// Takes a journal file name; the error text for an empty one.
+std::string ReadJournal(std::string_view text, std::string& journal) {
+  if (text.empty()) return "Give --journal the name of a file.";
+  journal = text;
+  return {};
+}
+
 }  // namespace
 
 CommandLine::CommandLine() : m_port(OperatorConsole::kDefaultPort), m_parser(VELMARCH_DESCRIPTION) {
@@ -31,6 +38,9 @@ CommandLine::CommandLine() : m_port(OperatorConsole::kDefaultPort), m_parser(VEL
                     "Port the state server starts on (0 to " + std::to_string(kHighestPort) + ", default " +
                         std::to_string(OperatorConsole::kDefaultPort) + ").",
                     [this](std::string_view text) { return ReadPort(text, m_port); });
+  m_parser.AddValue("journal", "FILE",
+                    "Keeps the match in FILE and opens with the match saved there (its folder must exist).",
+                    [this](std::string_view text) { return ReadJournal(text, m_journal); });
 }
 
 // Each reading starts from the defaults.
@@ -38,6 +48,7 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments) {
   m_help = false;
   m_version = false;
   m_port = OperatorConsole::kDefaultPort;
+  m_journal.clear();
   return m_parser.Parse(arguments);
 }
 
@@ -50,6 +61,8 @@ bool CommandLine::HelpRequested() const { return m_help; }
 bool CommandLine::VersionRequested() const { return m_version; }
 
 std::uint16_t CommandLine::Port() const { return m_port; }
+
+const std::string& CommandLine::Journal() const { return m_journal; }
 
 std::string CommandLine::HelpText(std::string_view programName) const { return m_parser.HelpText(programName); }
 

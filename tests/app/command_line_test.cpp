@@ -1,4 +1,4 @@
-// The program's options: the port and its bounds, help and version, and the refusal texts.
+// The program's options: the port and its bounds, the journal, help and version, and the refusal texts.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -78,9 +78,21 @@ TEST(CommandLine, HelpListsTheOptionsUnderTheUsageLine) {
             "Football match clock with an HTTP state feed\n"
             "\n"
             "Options:\n"
-            "  -h, --help     Shows these options and exits.\n"
-            "  -v, --version  Shows the version and exits.\n"
-            "  --port <N>     Port the state server starts on (0 to 49999, default 8182).\n");
+            "  -h, --help        Shows these options and exits.\n"
+            "  -v, --version     Shows the version and exits.\n"
+            "  --port <N>        Port the state server starts on (0 to 49999, default 8182).\n"
+            "  --journal <FILE>  Keeps the match in FILE and opens with the match saved there (its folder must "
+            "exist).\n");
+}
+
+TEST(CommandLine, TheJournalIsAnyNonEmptyFileNameAndNoneByDefault) {
+  CommandLine commandLine;
+  ASSERT_TRUE(commandLine.Parse({"velmarch", "--journal", "matches/cup final.json"}));
+  EXPECT_EQ(commandLine.Journal(), "matches/cup final.json");
+  ASSERT_TRUE(commandLine.Parse({"velmarch", "--port", "9000"}));
+  EXPECT_EQ(commandLine.Journal(), "");  // each reading starts afresh
+  EXPECT_FALSE(commandLine.Parse({"velmarch", "--journal="}));
+  EXPECT_EQ(commandLine.ErrorText(), "Give --journal the name of a file.");
 }
 
 }  // namespace
