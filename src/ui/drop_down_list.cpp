@@ -4,6 +4,7 @@
 
 namespace velmarch {
 
+// An empty list; the dialog adds its items.
 DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) {
   // Not Qt::WheelFocus: the wheel would otherwise focus the box first and then change it.
   setFocusPolicy(Qt::StrongFocus);

@@ -14,6 +14,7 @@ constexpr int kNotch = 120;
 
 }  // namespace
 
+// An empty field; the dialog gives it its name, range, wrapping and place.
 NumericField::NumericField(QWidget* parent) : QSpinBox(parent) {
   // Scoreboards and operators read ASCII digits; the C locale also omits group separators.
   setLocale(QLocale::c());
@@ -22,6 +23,7 @@ NumericField::NumericField(QWidget* parent) : QSpinBox(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
+// Every way of stepping comes through here, asking for 1 or 10 at a time (or the notches of a wheel).
 void NumericField::stepBy(int steps) { QSpinBox::stepBy(std::clamp(steps, -1, 1)); }
 
 // One step per notch of the field that has the focus; any other wheel goes on to the dialog.

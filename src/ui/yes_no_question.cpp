@@ -11,6 +11,7 @@ namespace {
 // from the program (QWidget::close, as a termination signal does) still answers No.
 class YesNoBox final : public QMessageBox {
  public:
+  // Question icon, Yes and No, Yes the default, and no close box.
   YesNoBox(QWidget* owner, const QString& text, const QString& caption)
       : QMessageBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, owner) {
     setDefaultButton(QMessageBox::Yes);
@@ -19,6 +20,7 @@ class YesNoBox final : public QMessageBox {
   }
 
  protected:
+  // Esc, which a message box takes for its escape button (No), does nothing.
   void keyPressEvent(QKeyEvent* event) override {
     if (event->matches(QKeySequence::Cancel)) {
       event->accept();
@@ -39,6 +41,7 @@ class YesNoBox final : public QMessageBox {
 
 }  // namespace
 
+// Shows the question modally over its owner and waits for the answer.
 bool AskYesNo(QWidget* owner, const QString& text, const QString& caption) {
   YesNoBox box(owner, text, caption);
   return box.exec() == QMessageBox::Yes;
