@@ -1,5 +1,5 @@
-// Start-up: the command line, the sockets failure message, and the dialog run modally until it ends,
-// also when the process is asked to terminate.
+// Start-up: the command line, the sockets failure message, and the dialog run as the main window
+// until it ends, also when the process is asked to terminate.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
