@@ -8,7 +8,7 @@
 #include "match_feed.h"
 #include "raw_http_client.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
 class DialogFieldsTest : public QObject {
   Q_OBJECT
@@ -183,7 +183,7 @@ void DialogFieldsTest::everyPublicationReachesTheBroadcastFeeds() {
                      R"("clock":"90:00 + 03:02.6","broadcast":"90+4'")") != std::string::npos);
 }
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test
 
-QTEST_MAIN(velmarch::testing::DialogFieldsTest)
+QTEST_MAIN(velmarch::test::DialogFieldsTest)
 #include "dialog_fields_test.moc"

@@ -15,7 +15,7 @@
 
 #include "brantovel_dlg.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
 // A clock that shows what the test sets; the server thread may read it too.
 class ManualClock {
@@ -102,4 +102,4 @@ struct DialogHarness {
   }
 };
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -9,7 +9,7 @@
 #include "dialog_harness.h"
 #include "local_instant.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
 class DialogPeriodTest : public QObject {
   Q_OBJECT
@@ -215,7 +215,7 @@ void DialogPeriodTest::clockKeepsRunningWhileTheRealQuestionIsOpen() {
   QCOMPARE(state.start, OnMatchDay(15, 30, 0, 100));
 }
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test
 
-QTEST_MAIN(velmarch::testing::DialogPeriodTest)
+QTEST_MAIN(velmarch::test::DialogPeriodTest)
 #include "dialog_period_test.moc"
