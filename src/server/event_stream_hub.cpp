@@ -28,7 +28,8 @@ EventStreamHub::EventStreamHub(event_base* base, const ZqWebServerLimits& limits
       m_wake(event_new(base, -1, 0, &EventStreamHub::OnWake, this)),
       m_refresh(event_new(base, -1, EV_PERSIST, &EventStreamHub::OnRefresh, this)) {
   m_subscribers.reserve(m_limits.maxEventStreams);
-  // A zero interval would fire on every pass of the loop; it means no events between publications.
+  // An interval of 0 or less means no events between publications: libevent would fire a zero
+  // timer once at once, and a negative one on every pass of the loop.
   if (m_refresh && m_limits.streamKeepAliveSeconds > 0) {
     const timeval interval{m_limits.streamKeepAliveSeconds, 0};
     event_add(m_refresh.get(), &interval);

@@ -126,16 +126,21 @@ TEST_F(EventStreams, TheKeepAliveIsTheFullMatchOfThatMomentAndOutlivesTheIdleLim
   EXPECT_EQ(message, MatchEvent(7, 7));
 }
 
-// Regression: a keep-alive interval of 0 used to make a timer that fired on every pass of the loop.
-TEST_F(EventStreams, AKeepAliveIntervalOfZeroSendsNothingBetweenPublications) {
-  StartWith({.streamKeepAliveSeconds = 0});
-  auto client = Subscribe();
-  ASSERT_EQ(client->ReadStreamMessage(), MatchEvent(2, 1));
-  // Let a busy timer pile up events before the publication; none may come.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  Publish(5, 5);
-  EXPECT_EQ(client->ReadStreamMessage(), MatchEvent(5, 5));
-  EXPECT_TRUE(StillServesState());
+// Regression: an interval of 0 or less used to be handed to the library as it was; a negative
+// timer fires on every pass of the loop.
+TEST_F(EventStreams, AKeepAliveIntervalOfZeroOrLessSendsNothingBetweenPublications) {
+  for (const int interval : {0, -1}) {
+    SCOPED_TRACE(interval);
+    StartWith({.streamKeepAliveSeconds = interval});
+    auto client = Subscribe();
+    ASSERT_EQ(client->ReadStreamMessage(), MatchEvent(2, 1));
+    // Let a busy timer pile up events before the publication; none may come.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Publish(5, 5);
+    EXPECT_EQ(client->ReadStreamMessage(), MatchEvent(5, 5));
+    EXPECT_TRUE(StillServesState());
+    m_server.Stop();
+  }
 }
 
 // A subscriber whose computer vanished without closing used to keep its place for about fifteen
