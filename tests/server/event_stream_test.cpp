@@ -204,7 +204,8 @@ TEST_F(EventStreams, ASubscriberThatLeavesFreesItsPlace) {
 
 // Regression guard: a subscriber that stops reading must not make the server buffer without end.
 TEST_F(EventStreams, AStalledReaderIsDroppedOnceItsBacklogPassesTheBound) {
-  StartWith({.maxStreamBacklogBytes = 64 * 1024});
+  // Only the publications below fill the backlog: no periodic events on a slow run.
+  StartWith({.maxStreamBacklogBytes = 64 * 1024, .streamKeepAliveSeconds = 0});
   m_padding = 32 * 1024;
   auto stalled = Subscribe(nullptr, 4096);
   auto reader = Subscribe();
