@@ -13,7 +13,7 @@
 #include "match_journal.h"
 #include "scratch_folder.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -65,4 +65,4 @@ TEST_F(JournalLink, AMissingFolderIsToldAndNothingIsConnected) {
 }
 
 }  // namespace
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -9,7 +9,7 @@
 
 #include "loopback_http.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
@@ -19,9 +19,16 @@ constexpr int kExitPolls = 600;
 
 }  // namespace
 
-pid_t Launch(const std::string& program, const std::vector<std::string>& options, const std::string& errorFile) {
+pid_t Launch(const std::string& program, const std::vector<std::string>& options, const std::string& errorFile,
+             rlim_t softFileLimit) {
   const pid_t child = fork();
   if (child != 0) return child;
+  if (softFileLimit != 0) {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = softFileLimit;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
   const int devNull = ::open("/dev/null", O_WRONLY);
   const int errors = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   dup2(devNull, STDOUT_FILENO);
@@ -57,4 +64,4 @@ void KillNow(pid_t child) {
   waitpid(child, nullptr, 0);
 }
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -4,15 +4,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <vector>
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
-// Starts program with the given options, standard output silenced and standard error into
-// errorFile; the child's id.
+// Starts program with the given options, standard output silenced, standard error into errorFile
+// and the soft open-file limit given (0: the test's own); the child's id.
 pid_t Launch(const std::string& program, const std::vector<std::string>& options,
-             const std::string& errorFile = "/dev/null");
+             const std::string& errorFile = "/dev/null", rlim_t softFileLimit = 0);
 
 // Waits a bounded time for the child to end; its wait status, or nothing if it is still running.
 std::optional<int> WaitForExit(pid_t child);
@@ -23,4 +24,4 @@ std::optional<std::string> PollBody(pid_t child, std::uint16_t port, const std::
 // Ends the child at once with SIGKILL and reaps it.
 void KillNow(pid_t child);
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -16,7 +16,7 @@
 #include "program_process.h"
 #include "scratch_folder.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,7 +117,7 @@ TEST_F(JournalProcess, AFolderThatDoesNotExistStopsTheStartWithStatusTwo) {
 }
 
 }  // namespace
-}  // namespace velmarch::testing
+}  // namespace velmarch::test
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -125,6 +125,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s PATH_TO_VELMARCH\n", argv[0]);
     return 2;
   }
-  velmarch::testing::g_program = argv[1];
+  velmarch::test::g_program = argv[1];
   return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 // The velmarch program run as a process: it serves the state on the port it is given, ends cleanly
-// on SIGTERM or SIGINT with status 0 and its port released, and refuses bad options with status 2.
+// on SIGTERM or SIGINT with status 0 and its port released, refuses bad options with status 2, and
+// raises its open-file limit.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -7,13 +8,14 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
 #include "loopback_http.h"
 #include "program_process.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 const char* g_program = nullptr;
@@ -39,6 +41,25 @@ TEST_P(EndingSignal, ServesTheStateThenEndsWithStatusZeroAndFreesThePort) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SigtermAndSigint, EndingSignal, ::testing::Values(SIGTERM, SIGINT));
+
+// With the usual soft limit of 1024 descriptors, 1024 slow clients used to shut everyone out.
+TEST(Startup, RaisesTheSoftOpenFileLimitToTheHardLimit) {
+  rlimit own{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &own), 0);
+  if (own.rlim_max == RLIM_INFINITY || own.rlim_max <= 128) GTEST_SKIP() << "no finite hard limit to raise to";
+  const std::uint16_t port = FreeLoopbackPort();
+  ASSERT_NE(port, 0);
+  const pid_t child = Launch(g_program, {"--port", std::to_string(port)}, "/dev/null", 128);
+  ASSERT_GT(child, 0);
+  const bool serving = PollBody(child, port, "/state").has_value();
+  rlimit seen{};
+  const bool read = prlimit(child, RLIMIT_NOFILE, nullptr, &seen) == 0;
+  kill(child, SIGTERM);
+  if (!WaitForExit(child)) KillNow(child);
+  ASSERT_TRUE(serving);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(seen.rlim_cur, own.rlim_max);
+}
 
 struct CommandLineCase {
   const char* what;
@@ -73,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{"toolkit option, bad port", {"-platform", "offscreen", "--port", "50000"}, 2}));
 
 }  // namespace
-}  // namespace velmarch::testing
+}  // namespace velmarch::test
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -81,6 +102,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s PATH_TO_VELMARCH\n", argv[0]);
     return 2;
   }
-  velmarch::testing::g_program = argv[1];
+  velmarch::test::g_program = argv[1];
   return RUN_ALL_TESTS();
 }

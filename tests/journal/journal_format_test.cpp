@@ -8,7 +8,7 @@
 #include "journal_format.h"
 #include "local_instant.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 TEST(JournalText, IsIndentedJsonWithTheReadableStartBesideTheTicks) {
@@ -126,4 +126,4 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"missing comma", With("period", "1 \"x\": 1"), "the object is malformed"}));
 
 }  // namespace
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

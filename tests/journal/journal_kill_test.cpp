@@ -13,7 +13,7 @@
 #include "match_journal.h"
 #include "scratch_folder.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 const char* g_writer = nullptr;
@@ -63,7 +63,7 @@ TEST(JournalKill, EveryKillLeavesOneWholeMatch) {
 }
 
 }  // namespace
-}  // namespace velmarch::testing
+}  // namespace velmarch::test
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -71,6 +71,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s PATH_TO_JOURNAL_WRITE_LOOP\n", argv[0]);
     return 2;
   }
-  velmarch::testing::g_writer = argv[1];
+  velmarch::test::g_writer = argv[1];
   return RUN_ALL_TESTS();
 }

@@ -15,7 +15,7 @@
 #include "match_journal.h"
 #include "scratch_folder.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 // The n-th match of a run of publications: a score that counts up.
@@ -140,4 +140,4 @@ TEST(JournalWriter, AFailedSaveIsRetriedWithoutANewerMatch) {
 }
 
 }  // namespace
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -12,7 +12,7 @@
 #include "match_journal.h"
 #include "scratch_folder.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -187,4 +187,4 @@ TEST_F(MatchJournal, OpeningAWritableFolderLoadsTheJournal) {
 }
 
 }  // namespace
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

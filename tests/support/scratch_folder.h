@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
 class ScratchFolder {
  public:
@@ -42,4 +42,4 @@ inline void WriteText(const std::filesystem::path& file, const std::string& text
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

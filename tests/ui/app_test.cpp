@@ -1,4 +1,4 @@
-// Start-up: the sockets failure message, the dialog run modally until it ends, also when the
+// Start-up: the sockets failure message, the dialog run as the main window until it ends, also when the
 // process is asked to terminate, and the journal: restored into the real dialog, its last change
 // saved by the time the program ends, and a folder it cannot use refused before any dialog.
 #include <QAbstractButton>
@@ -18,7 +18,7 @@
 #include "scratch_folder.h"
 #include "termination_signals.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 // The operator dialog, once it is shown as a top-level window.
@@ -46,6 +46,7 @@ void AppTest::socketFailureShowsTheMessageAndNoDialog() {
   CBrantovelApp app([] { return false; });
   QString text;
   QString caption;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
   bool onlyOk = false;
   bool dialogShown = true;
   QTimer::singleShot(0, this, [&] {
@@ -53,6 +54,7 @@ void AppTest::socketFailureShowsTheMessageAndNoDialog() {
     if (box == nullptr) return;
     text = box->text();
     caption = box->windowTitle();
+    icon = box->icon();
     onlyOk = box->buttons().size() == 1 && box->button(QMessageBox::Ok) != nullptr;
     dialogShown = ShownDialog() != nullptr;
     box->button(QMessageBox::Ok)->click();
@@ -61,6 +63,7 @@ void AppTest::socketFailureShowsTheMessageAndNoDialog() {
   QCOMPARE(app.InitInstance(0), 1);
   QCOMPARE(text, QStringLiteral("Windows sockets initialization failed."));
   QCOMPARE(caption, QStringLiteral("app_test"));
+  QCOMPARE(icon, QMessageBox::Warning);  // as a box with only OK shows it on Windows
   QVERIFY(onlyOk);
   QVERIFY(!dialogShown);
 }
@@ -77,10 +80,13 @@ void AppTest::dialogRunsUntilItEnds() {
   const TerminationSignals terminationSignals([] { QApplication::closeAllWindows(); });
   CBrantovelApp app([] { return true; });
   std::uint16_t port = 0;
+  bool normalWindow = false;
   QTimer::singleShot(0, this, [&] {
     CBrantovelDlg* dialog = nullptr;
     if (!QTest::qWaitFor([&] { return (dialog = ShownDialog()); })) return;
     port = dialog->ServerPort();
+    // A modal dialog window has no taskbar button under many X11 desktops.
+    normalWindow = dialog->windowType() == Qt::Window && !dialog->isModal();
     if (signal == 0) {
       dialog->close();
     } else if (signal == SIGINT) {
@@ -100,6 +106,7 @@ void AppTest::dialogRunsUntilItEnds() {
 
   QCOMPARE(app.InitInstance(0), 0);
   QVERIFY(port != 0);
+  QVERIFY(normalWindow);
   QCOMPARE(ShownDialog(), nullptr);
   QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
@@ -142,7 +149,7 @@ void AppTest::journalInAMissingFolderEndsWithStatusTwoAndNoDialog() {
   QCOMPARE(ShownDialog(), nullptr);
 }
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test
 
-QTEST_MAIN(velmarch::testing::AppTest)
+QTEST_MAIN(velmarch::test::AppTest)
 #include "app_test.moc"
