@@ -93,7 +93,9 @@ void PublishingSession::WaitForActivity(Clock::time_point until, bool watchHandO
 PublishingSession::Clock::time_point PublishingSession::NextDeadline() const {
   if (m_connection.Socket() < 0) return m_nextAttempt;
   const Clock::time_point service = Clock::now() + kServiceInterval;
-  return m_connected ? std::min(service, m_nextRepublish) : service;
+  // While held back the next acknowledgement, not the clock, is what lets publishing go on.
+  const bool canPublish = m_connected && m_unacknowledged < kMostUnacknowledged;
+  return canPublish ? std::min(service, m_nextRepublish) : service;
 }
 
 void PublishingSession::SayGoodbye() {

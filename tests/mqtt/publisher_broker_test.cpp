@@ -1,6 +1,7 @@
 // The publisher against a real Mosquitto broker: retained messages for late subscribers, every
-// change delivered, a restarted broker brought up to date, "offline" on a clean stop, a broker
-// that is not there at start-up reached once it comes, and the minute's republication.
+// change delivered, a restarted broker brought up to date, a frozen broker given only the newest
+// match, "offline" on a clean stop, a broker that is not there at start-up reached once it comes,
+// and the minute's republication.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -181,6 +182,20 @@ TEST_F(PublisherWithBroker, RepublishesAnUnchangedMatchWithTheTimeOfPublication)
   ASSERT_TRUE(Sees(*subscriber, running));
   m_now += 60 * kTicksPerSecond;  // a minute later, nothing published by the operator
   EXPECT_TRUE(Sees(*subscriber, running));
+}
+
+TEST_F(PublisherWithBroker, BrokerTooSlowToAnswerGetsOnlyTheNewestMatchOnceItCatchesUp) {
+  auto publisher = MakePublisher();
+  const auto subscriber = Subscribe();
+  publisher->Start({});
+  ASSERT_TRUE(Sees(*subscriber, {}));
+  m_broker->Pause();
+  MatchState match{1, kKickOff, 0, 0, 0};
+  for (match.score1 = 1; match.score1 <= 500; ++match.score1) publisher->Publish(match);
+  --match.score1;
+  m_broker->Resume();
+  EXPECT_TRUE(Sees(*subscriber, match));
+  EXPECT_LT(subscriber->Received(kPrefix + "/state").size(), 50u) << "every change was queued, not only the newest";
 }
 
 // A listener that takes connections into its backlog and never answers, like a hung broker.

@@ -89,7 +89,16 @@ bool MosquittoBroker::Start() {
   return false;
 }
 
+void MosquittoBroker::Pause() {
+  if (m_child > 0) kill(m_child, SIGSTOP);
+}
+
+void MosquittoBroker::Resume() {
+  if (m_child > 0) kill(m_child, SIGCONT);
+}
+
 void MosquittoBroker::Stop() {
+  Resume();  // a frozen broker would not act on SIGTERM
   if (m_child <= 0) return;
   kill(m_child, SIGTERM);
   for (int poll = 0; poll < kStopPolls; ++poll) {

@@ -27,6 +27,9 @@ class MosquittoBroker {
   bool Start();
   // Ends the broker with SIGTERM and waits for it; its retained messages go with it.
   void Stop();
+  // Freezes the broker (SIGSTOP) and thaws it (SIGCONT): a broker too slow to answer, and then not.
+  void Pause();
+  void Resume();
   std::uint16_t Port() const { return m_port; }
 
  private:
