@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "local_instant.h"
@@ -191,7 +192,11 @@ TEST_F(PublisherWithBroker, BrokerTooSlowToAnswerGetsOnlyTheNewestMatchOnceItCat
   ASSERT_TRUE(Sees(*subscriber, {}));
   m_broker->Pause();
   MatchState match{1, kKickOff, 0, 0, 0};
-  for (match.score1 = 1; match.score1 <= 500; ++match.score1) publisher->Publish(match);
+  // Spaced out so the publishing thread takes most of them one by one instead of only the last.
+  for (match.score1 = 1; match.score1 <= 200; ++match.score1) {
+    publisher->Publish(match);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   --match.score1;
   m_broker->Resume();
   EXPECT_TRUE(Sees(*subscriber, match));
