@@ -31,6 +31,7 @@ class MatchHandOver {
   int WakeDescriptor() const;
 
  private:
+  // Makes the wake descriptor readable.
   void Wake();
 
   std::mutex m_mutex;

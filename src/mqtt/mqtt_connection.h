@@ -55,6 +55,7 @@ class MqttConnection {
   void Service();
 
  private:
+  // libmosquitto's callbacks, passed on to the events.
   static void Connected(mosquitto* client, void* self, int reason);
   static void Disconnected(mosquitto* client, void* self, int reason);
   static void Acknowledged(mosquitto* client, void* self, int messageId);

@@ -28,15 +28,23 @@ class PublishingSession : private IMqttConnectionEvents {
  private:
   using Clock = std::chrono::steady_clock;
 
+  // Takes the newest match from the UI thread, and whether to stop.
   void TakeHandOver(bool& stop);
+  // Starts a connection attempt when there is no socket and the retry wait is over.
   void ConnectWhenDue();
+  // Publishes after a connect, a change or the republish interval, unless held back by a slow broker.
   void PublishWhenDue();
+  // Publishes one message and counts it until the broker acknowledges it.
   void Send(const MqttMessage& message);
   // Waits for the socket, a hand-over or the next deadline, then lets libmosquitto do its part.
   void WaitForActivity(Clock::time_point until, bool watchHandOver);
+  // When the loop must next look at the clock: a retry, a republication or libmosquitto's service.
   Clock::time_point NextDeadline() const;
+  // "offline", then a clean disconnect, waiting at most the goodbye time for them to leave.
   void SayGoodbye();
+  // Sets the next attempt after a failure, each wait longer than the last.
   void ScheduleRetry();
+  // Tells the operator about the first failure of an outage.
   void ReportTrouble(const std::string& message);
 
   void OnConnected(const std::string& refusal) override;

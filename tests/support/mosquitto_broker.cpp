@@ -24,6 +24,7 @@ constexpr auto kPollInterval = std::chrono::milliseconds(20);
 constexpr int kStartPolls = 1000;
 constexpr int kStopPolls = 500;
 
+// Whether a TCP connection to 127.0.0.1:port succeeds.
 bool AcceptsConnections(std::uint16_t port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
@@ -36,6 +37,7 @@ bool AcceptsConnections(std::uint16_t port) {
   return connected;
 }
 
+// A new private folder under the temporary directory; empty on failure.
 std::string MakeFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "velmarch-mosquitto-XXXXXX").string();
   return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();

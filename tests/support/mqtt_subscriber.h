@@ -34,6 +34,7 @@ class MqttSubscriber {
   std::vector<std::string> Received(const std::string& topic);
 
  private:
+  // libmosquitto callbacks on its network thread: the subscription confirmed, a message arrived.
   static void Subscribed(mosquitto* client, void* self, int, int, const int*);
   static void Arrived(mosquitto* client, void* self, const mosquitto_message* message);
 
