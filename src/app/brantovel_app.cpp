@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "broker_publication.h"
+
 #ifdef _WIN32
 #include <winsock2.h>
 #endif
@@ -22,7 +24,7 @@ bool StartSockets() {
 
 CBrantovelApp::CBrantovelApp(SocketInitializer startSockets) : m_startSockets(std::move(startSockets)) {}
 
-int CBrantovelApp::InitInstance(std::uint16_t port) {
+int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& mqttUrl) {
   if (!m_startSockets()) {
     // Captioned with the program's name, which Qt takes from the executable's file name.
     QMessageBox failure(QMessageBox::NoIcon, QCoreApplication::applicationName(),
@@ -30,8 +32,11 @@ int CBrantovelApp::InitInstance(std::uint16_t port) {
     failure.exec();
     return 1;
   }
+  // Outlives the dialog, whose console feeds it; says "offline" once the dialog has gone.
+  BrokerPublication publication(mqttUrl);
   // The dialog lives in this scope only: every run starts from its defaults and stores nothing.
   CBrantovelDlg dialog(port);
+  publication.Follow(dialog.Console());
   dialog.exec();
   return 0;
 }

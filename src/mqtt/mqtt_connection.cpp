@@ -10,11 +10,12 @@
 namespace velmarch {
 namespace {
 
-// libmosquitto's text for a result; errno's own text for a system error, read before anything
-// can change errno.
+// libmosquitto's text for a result, without its full stop; errno's own text for a system error,
+// read before anything can change errno.
 std::string ErrorText(int result) {
-  if (result == MOSQ_ERR_ERRNO) return std::strerror(errno);
-  return mosquitto_strerror(result);
+  std::string text = result == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(result);
+  if (text.ends_with('.')) text.pop_back();
+  return text;
 }
 
 }  // namespace
@@ -72,8 +73,9 @@ void MqttConnection::OnWritable() { mosquitto_loop_write(m_client.get(), 1); }
 void MqttConnection::Service() { mosquitto_loop_misc(m_client.get()); }
 
 void MqttConnection::Connected(mosquitto*, void* self, int reason) {
-  static_cast<MqttConnection*>(self)->m_events.OnConnected(reason == 0 ? std::string()
-                                                                       : mosquitto_connack_string(reason));
+  std::string refusal = reason == 0 ? std::string() : mosquitto_connack_string(reason);
+  if (refusal.ends_with('.')) refusal.pop_back();
+  static_cast<MqttConnection*>(self)->m_events.OnConnected(refusal);
 }
 
 void MqttConnection::Disconnected(mosquitto*, void* self, int reason) {
