@@ -26,7 +26,7 @@ class MqttMatchPublisher {
   MqttMatchPublisher(const MqttMatchPublisher&) = delete;
   MqttMatchPublisher& operator=(const MqttMatchPublisher&) = delete;
 
-  // Starts the publishing thread with the current match and returns at once; connecting, and
+  // Starts the publishing thread, once, with the current match and returns at once; connecting, and
   // retrying while the broker cannot be reached, happen there.
   void Start(const MatchState& current);
   // Hands a newly published match over; never waits on the network. Called on the UI thread.
