@@ -4,6 +4,10 @@
 
 #include "operator_console.h"
 
+#ifdef VELMARCH_WITH_MQTT
+#include "mqtt_url.h"
+#endif
+
 namespace velmarch {
 namespace {
 
@@ -29,6 +33,21 @@ std::string ReadJournal(std::string_view text, std::string& journal) {
   return {};
 }
 
+// Takes a well-formed mqtt://HOST[:PORT]/PREFIX; the error text otherwise, and always in a build
+// without MQTT.
+std::string ReadMqttUrl(std::string_view text, std::string& url) {
+#ifdef VELMARCH_WITH_MQTT
+  const MqttUrlResult result = ParseMqttUrl(text);
+  if (!result.url) return result.error;
+  url = text;
+  return {};
+#else
+  static_cast<void>(text);
+  static_cast<void>(url);
+  return "--mqtt is not available in this build";
+#endif
+}
+
 }  // namespace
 
 CommandLine::CommandLine() : m_port(OperatorConsole::kDefaultPort), m_parser(VELMARCH_DESCRIPTION) {
@@ -43,12 +62,17 @@ CommandLine::CommandLine() : m_port(OperatorConsole::kDefaultPort), m_parser(VEL
                     [this](std::string_view text) { return ReadJournal(text, m_journal); });
 }
 
+  m_parser.AddValue("mqtt", "URL", "Also publishes the match to an MQTT broker: mqtt://HOST[:PORT]/PREFIX.",
+                    [this](std::string_view text) { return ReadMqttUrl(text, m_mqtt); });
+}
+
 // Each reading starts from the defaults.
 bool CommandLine::Parse(const std::vector<std::string>& arguments) {
   m_help = false;
   m_version = false;
   m_port = OperatorConsole::kDefaultPort;
   m_journal.clear();
+  m_mqtt.clear();
   return m_parser.Parse(arguments);
 }
 
@@ -63,6 +87,7 @@ bool CommandLine::VersionRequested() const { return m_version; }
 std::uint16_t CommandLine::Port() const { return m_port; }
 
 const std::string& CommandLine::Journal() const { return m_journal; }
+const std::string& CommandLine::MqttUrlText() const { return m_mqtt; }
 
 std::string CommandLine::HelpText(std::string_view programName) const { return m_parser.HelpText(programName); }
 
