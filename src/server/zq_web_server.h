@@ -91,6 +91,8 @@ class ZqWebServer {
   bool m_allowAnyOrigin = true;
   std::uint16_t m_boundPort = 0;
   ZqWebServerLimits m_limits;
+  // Whether this server holds a start of the system's socket library, to end at Stop.
+  bool m_socketLibraryStarted = false;
 
   IMatchStateSource* m_feedSource = nullptr;
   SnapshotFormatter m_matchJson;

@@ -1,11 +1,6 @@
 // Starting and stopping: failures leave nothing behind, and Stop always ends the thread and the sockets.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -13,19 +8,21 @@
 
 #include "raw_http_client.h"
 #include "state_callbacks.h"
+#include "test_socket.h"
 #include "zq_web_server.h"
 
 namespace velmarch {
 namespace {
 
 using testing::Exchange;
+using testing::NativeSocket;
 using testing::RawHttpClient;
 
 // A socket listening on 0.0.0.0 at a port the system picks, to stand in for another program.
 class ForeignListener {
  public:
   ForeignListener() {
-    m_socket = socket(AF_INET, SOCK_STREAM, 0);
+    m_socket = testing::OpenStreamSocket();
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -35,11 +32,11 @@ class ForeignListener {
       m_port = ntohs(address.sin_port);
     }
   }
-  ~ForeignListener() { close(m_socket); }
+  ~ForeignListener() { testing::CloseSocket(m_socket); }
   std::uint16_t Port() const { return m_port; }
 
  private:
-  int m_socket = -1;
+  NativeSocket m_socket = testing::kNoSocket;
   std::uint16_t m_port = 0;
 };
 

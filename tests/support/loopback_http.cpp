@@ -2,12 +2,9 @@
 
 #include "raw_http_client.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <random>
+
+#include "test_socket.h"
 
 namespace velmarch::testing {
 namespace {
@@ -15,30 +12,26 @@ namespace {
 // Closes a socket descriptor when it goes out of scope.
 class Socket {
  public:
-  Socket() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
+  Socket() : m_fd(OpenStreamSocket()) {}
   ~Socket() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd != kNoSocket) CloseSocket(m_fd);
   }
   Socket(const Socket&) = delete;
   Socket& operator=(const Socket&) = delete;
-  int fd() const { return m_fd; }
+  NativeSocket fd() const { return m_fd; }
 
  private:
-  int m_fd;
+  NativeSocket m_fd;
 };
-
-sockaddr_in Loopback(std::uint16_t port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
-}
 
 // Binds to 127.0.0.1:port the way a server would; the bound port, or 0 on failure.
 std::uint16_t BindListening(const Socket& socket, std::uint16_t port) {
+#ifndef _WIN32
+  // Lets the bind succeed while closed connections linger in TIME_WAIT, as a server's bind does. On
+  // Windows those never block a bind, and the option would instead share a port another socket holds.
   const int on = 1;
   setsockopt(socket.fd(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+#endif
   sockaddr_in address = Loopback(port);
   if (::bind(socket.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return 0;
   if (::listen(socket.fd(), 1) != 0) return 0;
@@ -69,7 +62,7 @@ std::uint16_t FreeLoopbackPort() {
 
 bool PortIsFree(std::uint16_t port) {
   Socket socket;
-  return socket.fd() >= 0 && BindListening(socket, port) == port;
+  return socket.fd() != kNoSocket && BindListening(socket, port) == port;
 }
 
 }  // namespace velmarch::testing

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "test_socket.h"
+
 namespace velmarch::testing {
 
 // One HTTP response as it came over the wire.
@@ -31,7 +33,7 @@ class RawHttpClient {
   RawHttpClient(const RawHttpClient&) = delete;
   RawHttpClient& operator=(const RawHttpClient&) = delete;
 
-  bool Connected() const { return m_socket >= 0; }
+  bool Connected() const { return m_socket != kNoSocket; }
   // Writes all bytes; false when the connection refused them.
   bool Send(std::string_view bytes);
   // Reads one response: its head, then Content-Length bytes, or everything up to the close when
@@ -56,7 +58,7 @@ class RawHttpClient {
   // Decodes the next chunk of a chunked body onto m_stream; false at the last chunk or on error.
   bool ReadChunk();
 
-  int m_socket = -1;
+  NativeSocket m_socket = kNoSocket;
   std::string m_pending;
   std::string m_stream;
 };
