@@ -8,14 +8,17 @@
 #include "loopback_http.h"
 #include "raw_http_client.h"
 #include "state_callbacks.h"
+#include "test_socket.h"
 #include "zq_web_server.h"
 
 namespace velmarch {
 namespace {
 
 // How many WSAStartup calls are outstanding in this process. It counts by ending them all and then
-// starts as many again, so call it only while no socket is open.
+// starts as many again, so call it only while no socket is open. The test clients' own start is
+// made first, so that it is part of every count.
 int OutstandingWinsockStarts() {
+  testing::StartTestSockets();
   int count = 0;
   while (count < 10'000 && WSACleanup() == 0) ++count;
   for (int i = 0; i < count; ++i) {

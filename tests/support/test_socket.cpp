@@ -10,14 +10,19 @@
 
 namespace velmarch::testing {
 
-NativeSocket OpenStreamSocket() {
+void StartTestSockets() {
 #ifdef _WIN32
-  // Never cleaned up: sockets stay usable until the test program ends.
   static std::once_flag once;
   std::call_once(once, [] {
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
   });
+#endif
+}
+
+NativeSocket OpenStreamSocket() {
+  StartTestSockets();
+#ifdef _WIN32
   return WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
 #else
   return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -23,8 +23,10 @@ using NativeSocket = int;
 inline constexpr NativeSocket kNoSocket = -1;
 #endif
 
-// A new IPv4 stream socket, not inherited by child processes; kNoSocket on failure. On Windows the
-// first call starts Winsock for the rest of the process.
+// Starts Winsock for the test program's own sockets, once, until the program ends; nothing elsewhere.
+void StartTestSockets();
+
+// A new IPv4 stream socket, not inherited by child processes; kNoSocket on failure.
 NativeSocket OpenStreamSocket();
 
 // Closes the socket; an orderly shutdown unless SetAbortiveClose came first.
