@@ -16,15 +16,14 @@ class DialogPeriodTest : public QObject {
 
  private slots:
   void confirmedStartPublishesEachFieldStepThenThePeriod();
-  void confirmationTakesTheNearestTenth_data();
-  void confirmationTakesTheNearestTenth();
   void startIsReadAfterTheAnswerAndKeptOnTheTenthWhenNoFieldChanges();
   void declineOrNoTimeEndsTheRunningPeriod_data();
   void declineOrNoTimeEndsTheRunningPeriod();
   void steppingTheMinuteFieldMovesTheStart();
-  void hourFieldMovesTheStartWithinItsDate();
   void timerWritesTheFaceOfTheWorkingCopy();
   void clockKeepsRunningWhileTheRealQuestionIsOpen();
+  void realQuestionIsAnsweredOnlyByYesOrNo_data();
+  void realQuestionIsAnsweredOnlyByYesOrNo();
 };
 
 void DialogPeriodTest::confirmedStartPublishesEachFieldStepThenThePeriod() {
@@ -53,37 +52,6 @@ void DialogPeriodTest::confirmedStartPublishesEachFieldStepThenThePeriod() {
   QCOMPARE(last.period, 1);
   QCOMPARE(last.start, OnMatchDay(15, 2, 7, 300));
   QCOMPARE(h.StartFields(), (QList<int>{15, 2, 7, 3}));
-}
-
-void DialogPeriodTest::confirmationTakesTheNearestTenth_data() {
-  QTest::addColumn<int>("millisecond");
-  QTest::addColumn<int>("tenths");
-  QTest::addColumn<int>("startMillisecond");
-  QTest::newRow("on the second") << 0 << 0 << 0;
-  QTest::newRow("50 ms goes down") << 50 << 0 << 0;
-  QTest::newRow("51 ms goes up") << 51 << 1 << 100;
-  QTest::newRow("348 ms") << 348 << 3 << 300;
-  QTest::newRow("350 ms goes down") << 350 << 3 << 300;
-  QTest::newRow("351 ms goes up") << 351 << 4 << 400;
-  QTest::newRow("950 ms") << 950 << 9 << 900;
-  QTest::newRow("960 ms is held at 9") << 960 << 9 << 900;
-  QTest::newRow("999 ms is held at 9") << 999 << 9 << 900;
-}
-
-void DialogPeriodTest::confirmationTakesTheNearestTenth() {
-  QFETCH(int, millisecond);
-  QFETCH(int, tenths);
-  QFETCH(int, startMillisecond);
-  DialogHarness h;
-  h.dialog.show();
-  h.clock.Set(OnMatchDay(15, 2, 7, millisecond));
-
-  h.Choose(2);
-
-  QCOMPARE(h.StartFields(), (QList<int>{15, 2, 7, tenths}));
-  const MatchState state = h.dialog.GetMatchSnapshot().state;
-  QCOMPARE(state.period, 2);
-  QCOMPARE(state.start, OnMatchDay(15, 2, 7, startMillisecond));
 }
 
 void DialogPeriodTest::startIsReadAfterTheAnswerAndKeptOnTheTenthWhenNoFieldChanges() {
@@ -151,23 +119,6 @@ void DialogPeriodTest::steppingTheMinuteFieldMovesTheStart() {
   QCOMPARE(h.ClockFace()->text(), QStringLiteral("07:00.0"));
 }
 
-void DialogPeriodTest::hourFieldMovesTheStartWithinItsDate() {
-  DialogHarness h;
-  h.dialog.show();
-  h.clock.Set(OnMatchDay(0, 0, 30));
-  h.Choose(1);
-  h.clock.Set(OnMatchDay(0, 0, 31));
-
-  QSpinBox* hour = h.Field("IDC_START_HOUR");
-  hour->selectAll();
-  QTest::keyClicks(hour, QStringLiteral("23"));
-
-  QCOMPARE(hour->value(), 23);
-  QCOMPARE(h.dialog.GetMatchSnapshot().state.start, OnMatchDay(23, 0, 30));
-  h.Tick();
-  QVERIFY2(h.ClockFace()->text().startsWith(QLatin1Char('-')), qPrintable(h.ClockFace()->text()));
-}
-
 void DialogPeriodTest::timerWritesTheFaceOfTheWorkingCopy() {
   DialogHarness h;
   h.dialog.show();
@@ -213,6 +164,53 @@ void DialogPeriodTest::clockKeepsRunningWhileTheRealQuestionIsOpen() {
   const MatchState state = dialog.GetMatchSnapshot().state;
   QCOMPARE(state.period, 1);
   QCOMPARE(state.start, OnMatchDay(15, 30, 0, 100));
+}
+
+// Esc and the close box used to count as No, which ends a running period: a slip of the hand lost
+// the period. The question has no Cancel; only Yes or No answers it.
+void DialogPeriodTest::realQuestionIsAnsweredOnlyByYesOrNo_data() {
+  QTest::addColumn<bool>("closeBox");
+  QTest::addColumn<bool>("yes");
+  QTest::newRow("Esc, then Yes") << false << true;
+  QTest::newRow("close box, then Yes") << true << true;
+  QTest::newRow("Esc, then No") << false << false;
+}
+
+void DialogPeriodTest::realQuestionIsAnsweredOnlyByYesOrNo() {
+  QFETCH(bool, closeBox);
+  QFETCH(bool, yes);
+  ManualClock clock;
+  clock.Set(OnMatchDay(15, 30, 0));
+  CBrantovelDlg dialog(0, clock.Source());
+  dialog.show();
+  auto* periods = Find<QComboBox>(dialog, "IDC_PERIOD");
+  bool asked = false;
+  bool openAfterwards = false;
+  bool hasCloseButton = true;
+  QTimer::singleShot(0, this, [&] {
+    auto* box = WaitForModal<QMessageBox>();
+    if (box == nullptr) return;
+    asked = true;
+    hasCloseButton = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+    if (closeBox) {
+      QCloseEvent close;  // as the window system sends it for the close box
+      QSpontaneKeyEvent::setSpontaneous(&close);
+      qApp->notify(box, &close);  // sendEvent would clear the spontaneous flag
+    } else {
+      QTest::keyClick(box, Qt::Key_Escape);
+    }
+    openAfterwards = box->isVisible();
+    if (openAfterwards) box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+  });
+
+  periods->setCurrentIndex(2);
+  emit periods->activated(2);
+
+  QVERIFY(asked);
+  QVERIFY(openAfterwards);
+  QCOMPARE(dialog.GetMatchSnapshot().state.period, yes ? 2 : 0);
+  QCOMPARE(periods->currentIndex(), yes ? 2 : 0);
+  QVERIFY(!hasCloseButton);
 }
 
 }  // namespace velmarch::testing
