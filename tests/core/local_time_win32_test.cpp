@@ -12,7 +12,7 @@
 namespace velmarch {
 namespace {
 
-using testing::At;
+using test::At;
 
 TEST(LocalTimeOnWindows, SplitsLikeTheCalendarAcrossTheWholeRange) {
   // An odd number of milliseconds, coprime to the day, visits ever other times of day and weekdays.

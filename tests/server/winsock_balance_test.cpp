@@ -7,7 +7,7 @@
 
 #include "loopback_http.h"
 #include "raw_http_client.h"
-#include "state_callbacks.h"
+#include "fake_match.h"
 #include "test_socket.h"
 #include "zq_web_server.h"
 
@@ -18,7 +18,7 @@ namespace {
 // starts as many again, so call it only while no socket is open. The test clients' own start is
 // made first, so that it is part of every count.
 int OutstandingWinsockStarts() {
-  testing::StartTestSockets();
+  test::StartTestSockets();
   int count = 0;
   while (count < 10'000 && WSACleanup() == 0) ++count;
   for (int i = 0; i < count; ++i) {
@@ -34,13 +34,13 @@ struct Scenario {
 };
 
 TEST(WinsockBalance, EveryWayAServerEndsLeavesTheStartsAsItFoundThem) {
-  testing::PublishedStateCallback callback;
+  test::FakeMatch callback;
   const Scenario scenarios[] = {
       {"start, serve, stop",
        [](IZqRemoteControlCallback& c) {
          ZqWebServer server;
          ASSERT_TRUE(server.Start(&c, 0));
-         EXPECT_TRUE(testing::Exchange(server.BoundPort(), "GET /state HTTP/1.1\r\n\r\n"));
+         EXPECT_TRUE(test::Exchange(server.BoundPort(), "GET /state HTTP/1.1\r\n\r\n"));
          server.Stop();
        }},
       {"start, then the destructor",
@@ -76,7 +76,7 @@ TEST(WinsockBalance, EveryWayAServerEndsLeavesTheStartsAsItFoundThem) {
 TEST(WinsockBalance, AServerServesWhenTheProgramHoldsNoStartOfItsOwn) {
   const int held = OutstandingWinsockStarts();
   for (int i = 0; i < held; ++i) WSACleanup();
-  testing::PublishedStateCallback callback;
+  test::FakeMatch callback;
   ZqWebServer server;
   const bool started = server.Start(&callback, 0);
   // The client below starts Winsock again for itself; the server must not depend on it.
@@ -85,7 +85,7 @@ TEST(WinsockBalance, AServerServesWhenTheProgramHoldsNoStartOfItsOwn) {
     WSAStartup(MAKEWORD(2, 2), &data);
   }
   ASSERT_TRUE(started);
-  EXPECT_TRUE(testing::GetBody(server.BoundPort(), "/state"));
+  EXPECT_TRUE(test::GetBody(server.BoundPort(), "/state"));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #endif
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
 void StartTestSockets() {
 #ifdef _WIN32
@@ -93,4 +93,4 @@ sockaddr_in Loopback(std::uint16_t port) {
   return address;
 }
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -13,7 +13,7 @@
 #include <sys/socket.h>
 #endif
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
 #ifdef _WIN32
 using NativeSocket = SOCKET;
@@ -53,4 +53,4 @@ bool LastCallMetAReset();
 // The address 127.0.0.1:port.
 sockaddr_in Loopback(std::uint16_t port);
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -8,7 +8,7 @@
 #include "match_feed.h"
 #include "raw_http_client.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 // How a test moves a numeric field.
@@ -45,6 +45,7 @@ class DialogFieldsTest : public QObject {
   void additionalMinutesArePublishedOnlyByTheButton();
   void serverReportsWhatTheDialogPublished();
   void everyPublicationReachesTheBroadcastFeeds();
+  void restoredMatchIsShownAndServedWithoutAQuestion();
 };
 
 void DialogFieldsTest::nothingIsPublishedBeforeTheDialogIsInitialised() {
@@ -315,7 +316,31 @@ void DialogFieldsTest::everyPublicationReachesTheBroadcastFeeds() {
                      R"("clock":"90:00 + 03:02.6","broadcast":"90+4'")") != std::string::npos);
 }
 
-}  // namespace velmarch::testing
+void DialogFieldsTest::restoredMatchIsShownAndServedWithoutAQuestion() {
+  DialogHarness h;
+  h.clock.Set(OnMatchDay(21, 35, 12, 600));
+  QList<MatchState> published;
+  h.dialog.Console().AddPublicationListener([&](const MatchState& match) { published << match; });
+  h.dialog.Console().RestoreMatch({2, OnMatchDay(20, 47, 10, 300), 2, 1, 4});
 
-QTEST_MAIN(velmarch::testing::DialogFieldsTest)
+  h.dialog.show();
+
+  QCOMPARE(h.PeriodBox()->currentIndex(), 2);
+  QCOMPARE(h.StartFields(), (QList<int>{20, 47, 10, 3}));
+  QCOMPARE(h.Field("IDC_SCORE1")->value(), 2);
+  QCOMPARE(h.Field("IDC_SCORE2")->value(), 1);
+  QCOMPARE(h.Field("IDC_ADDITIONAL")->value(), 4);
+  QCOMPARE(h.answers.questions, 0);
+  QVERIFY(published.isEmpty());
+  QCOMPARE(GetBody(h.dialog.ServerPort(), "/state"), std::optional<std::string>("2 1 5400 182 4"));
+  QTRY_COMPARE(h.ClockFace()->text(), QStringLiteral("90:00 + 03:02.3"));
+
+  QTest::keyClick(h.Field("IDC_SCORE2"), Qt::Key_Up);
+  QCOMPARE(published.size(), 1);
+  QVERIFY(published.last() == (MatchState{2, OnMatchDay(20, 47, 10, 300), 2, 2, 4}));
+}
+
+}  // namespace velmarch::test
+
+QTEST_MAIN(velmarch::test::DialogFieldsTest)
 #include "dialog_fields_test.moc"

@@ -1,0 +1,34 @@
+// The process-wide preparation for servers.
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+#include "process_setup.h"
+
+namespace velmarch {
+namespace {
+
+// With the default soft limit of 1024 descriptors, 1024 slow clients used to shut everyone out.
+TEST(ProcessSetup, RaisesTheSoftOpenFileLimitToTheHardLimit) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows sets no per-process limit on sockets to raise";
+#else
+  rlimit original{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &original), 0);
+  if (original.rlim_max == RLIM_INFINITY || original.rlim_max < 64) GTEST_SKIP() << "no finite hard limit to raise to";
+  rlimit lowered = original;
+  lowered.rlim_cur = original.rlim_max / 2;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  RaiseOpenFileLimit();
+  rlimit raised{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &raised), 0);
+  EXPECT_EQ(raised.rlim_cur, original.rlim_max);
+  EXPECT_EQ(raised.rlim_max, original.rlim_max);
+  setrlimit(RLIMIT_NOFILE, &original);
+#endif
+}
+
+}  // namespace
+}  // namespace velmarch
