@@ -11,11 +11,13 @@ case "$action" in
   start)
     # A server left by an earlier command would not stay up between tests; replace it with one that does.
     "$wineserver" -k >/dev/null 2>&1 || true
+    "$wineserver" -w >/dev/null 2>&1 || true
     "$wineserver" -p >"$log" 2>&1 </dev/null
     # Makes the prefix when it is missing and brings up its services once for every test.
     "$wine" wineboot -i >>"$log" 2>&1 </dev/null
     ;;
   end)
     "$wineserver" -k >>"$log" 2>&1 </dev/null || true
+    "$wineserver" -w >>"$log" 2>&1 </dev/null || true
     ;;
 esac
