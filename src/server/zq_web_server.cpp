@@ -15,10 +15,11 @@
 #include "http_replies.h"
 #include "process_setup.h"
 #include "request_deadlines.h"
+#include "socket_library.h"
 
 #ifdef _WIN32
-#include <objbase.h>
 #include <winsock2.h>
+#include <objbase.h>
 #else
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -70,10 +71,9 @@ bool ZqWebServer::Start(IZqRemoteControlCallback* callback, std::uint16_t port) 
   Stop();
   m_callback = callback;
   if (callback == nullptr) return false;
-#ifdef _WIN32
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 2), &data);
-#endif
+  // Every Start holds Winsock until its Stop, so the server works whoever else starts or ends it.
+  m_socketLibraryStarted = StartSocketLibrary();
+  if (!m_socketLibraryStarted) return false;
   PrepareProcessForServers();
   // event_base_new reports failure; event_init would end the whole program instead.
   m_base.reset(event_base_new());
@@ -105,18 +105,22 @@ bool ZqWebServer::ListenOn(std::uint16_t port) {
 }
 
 void ZqWebServer::Stop() {
-  if (!m_base) return;
-  if (m_thread.joinable()) {
-    // An exit request, unlike a break, is not lost when it comes before the loop has begun.
-    event_base_loopexit(m_base.get(), nullptr);
-    m_thread.join();
+  if (m_base) {
+    if (m_thread.joinable()) {
+      // An exit request, unlike a break, is not lost when it comes before the loop has begun.
+      event_base_loopexit(m_base.get(), nullptr);
+      m_thread.join();
+    }
+    StopEventStreams();
+    m_http.reset();
+    m_deadlines.reset();
+    m_routes.clear();
+    m_base.reset();
+    m_boundPort = 0;
   }
-  StopEventStreams();
-  m_http.reset();
-  m_deadlines.reset();
-  m_routes.clear();
-  m_base.reset();
-  m_boundPort = 0;
+  // Last, once every socket of this server is closed.
+  if (m_socketLibraryStarted) EndSocketLibrary();
+  m_socketLibraryStarted = false;
 }
 
 std::uint16_t ZqWebServer::BoundPort() const { return m_boundPort; }

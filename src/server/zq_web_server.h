@@ -87,6 +87,8 @@ class ZqWebServer {
   std::uint16_t m_boundPort = 0;
   // UI thread only: the settings for the next Start.
   ZqWebServerLimits m_limits;
+  // UI thread only: whether this server holds a start of the system's socket library, to end at Stop.
+  bool m_socketLibraryStarted = false;
   FeedSettings m_feed;
   // Made by Start from m_feed, then read by the server thread only.
   std::vector<FeedRoute> m_routes;

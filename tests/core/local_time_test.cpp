@@ -6,12 +6,42 @@
 
 #include "local_instant.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace velmarch {
 namespace {
 
 using test::At;
 
 constexpr LocalTicks kDay = 86'400 * kTicksPerSecond;
+
+// The whole seconds since 1970 on the clock ReadLocalNow reads; the C library's coarser time() may
+// lag it by a tick just after a second begins.
+std::time_t SystemSecondsNow() {
+#ifdef _WIN32
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  const auto ticks = (static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  return static_cast<std::time_t>((ticks - 116'444'736'000'000'000ULL) / kTicksPerSecond);
+#else
+  std::timespec now{};
+  std::timespec_get(&now, TIME_UTC);
+  return now.tv_sec;
+#endif
+}
+
+// The C library's local calendar fields of a second since 1970.
+std::tm LocalCalendar(std::time_t second) {
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &second);
+#else
+  localtime_r(&second, &local);
+#endif
+  return local;
+}
 
 TEST(LocalTime, ComposesKnownAnchors) {
   EXPECT_EQ(At(1601, 1, 1, 0, 0, 0), 0);
@@ -89,20 +119,16 @@ TEST(LocalTime, RoundTripsEveryDayOfFourCenturies) {
 }
 
 TEST(LocalTime, NowIsTheLocalWallClockOnAWholeMillisecond) {
-  // The same clock as ReadLocalNow: std::time may lag it by a tick just after a second begins.
-  std::timespec before{};
-  std::timespec after{};
-  std::timespec_get(&before, TIME_UTC);
+  const std::time_t before = SystemSecondsNow();
   const LocalTicks now = ReadLocalNow();
-  std::timespec_get(&after, TIME_UTC);
+  const std::time_t after = SystemSecondsNow();
   EXPECT_EQ(now % kTicksPerMillisecond, 0);
 
   const auto fields = SplitLocalTicks(now);
   ASSERT_TRUE(fields);
-  std::tm local{};
   bool matched = false;
-  for (std::time_t second = before.tv_sec; second <= after.tv_sec && !matched; ++second) {
-    localtime_r(&second, &local);
+  for (std::time_t second = before; second <= after && !matched; ++second) {
+    const std::tm local = LocalCalendar(second);
     matched = fields->year == local.tm_year + 1900 && fields->month == local.tm_mon + 1 &&
               fields->day == local.tm_mday && fields->hour == local.tm_hour && fields->minute == local.tm_min &&
               fields->second == local.tm_sec && fields->dayOfWeek == local.tm_wday;

@@ -66,4 +66,10 @@ TEST_F(ZoneChange, IsSeenByTheLocalTimeWithinAboutASecond) {
 }  // namespace
 }  // namespace velmarch
 
+#else
+
+TEST(ZoneChange, IsSeenByTheLocalTimeWithinAboutASecond) {
+  GTEST_SKIP() << "Windows takes its time zone from the system settings, which a test cannot change; TZ is ignored";
+}
+
 #endif

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "journal_format.h"
 #include "local_instant.h"
@@ -59,9 +60,10 @@ class BadFiles : public MatchJournal, public ::testing::WithParamInterface<BadFi
 
 TEST_P(BadFiles, AreKeptAsBadWithOneLineSayingWhyAndWhere) {
   GetParam().make(m_file);
-  if (fs::is_regular_file(m_file) && (fs::status(m_file).permissions() & fs::perms::owner_read) == fs::perms::none &&
+  // Windows has no read permission to take away (only a read-only attribute), and root reads anyway.
+  if (fs::is_regular_file(m_file) && std::string_view(GetParam().reason).starts_with("it cannot be opened") &&
       std::ifstream(m_file).is_open()) {
-    GTEST_SKIP() << "this user reads files without read permission (root)";
+    GTEST_SKIP() << "this user reads files without read permission (root), or the system has none (Windows)";
   }
   const bool wasFolder = fs::is_directory(m_file);
   std::string bytes;

@@ -1,8 +1,10 @@
 // Hostile or broken clients: the server answers or closes, keeps its memory bounded and goes on serving.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <memory>
@@ -166,6 +168,9 @@ TEST_F(BadInput, TheRequestDeadlineRunsOnlyWhileARequestIsUnderWay) {
 
 // Regression: with no descriptors left the listener used to retry accept in a busy loop.
 TEST_F(BadInput, RunningOutOfDescriptorsPausesAcceptingAndThenRecovers) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows sets no per-process limit on sockets that a test could lower";
+#else
   StartWith({});
   rlimit original{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &original), 0);
@@ -192,6 +197,7 @@ TEST_F(BadInput, RunningOutOfDescriptorsPausesAcceptingAndThenRecovers) {
     }
   }
   EXPECT_TRUE(StillServesState());
+#endif
 }
 
 }  // namespace

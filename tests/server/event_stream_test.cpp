@@ -4,9 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#endif
 
 #include <chrono>
 #include <memory>
@@ -17,8 +19,10 @@
 #include <vector>
 
 #include "raw_http_client.h"
-#include "server_end.h"
 #include "server_fixture.h"
+#ifndef _WIN32
+#include "server_end.h"
+#endif
 
 namespace velmarch {
 namespace {
@@ -146,6 +150,9 @@ TEST_F(EventStreams, AKeepAliveIntervalOfZeroOrLessSendsNothingBetweenPublicatio
 // A subscriber whose computer vanished without closing used to keep its place for about fifteen
 // minutes; the kernel must give it up within a minute.
 TEST_F(EventStreams, StreamSocketsDetectAVanishedPeerWithinAMinute) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the test finds the server's end of a connection through /proc, which Windows lacks";
+#else
   StartWith({});
   auto client = Subscribe();
   ASSERT_TRUE(client->ReadStreamMessage());
@@ -167,6 +174,7 @@ TEST_F(EventStreams, StreamSocketsDetectAVanishedPeerWithinAMinute) {
   EXPECT_GT(unacknowledged, 0);
   // Data left unacknowledged this long ends the connection; writes come every keep-alive interval.
   EXPECT_LE(unacknowledged + ZqWebServerLimits{}.streamKeepAliveSeconds * 1000, 60'000);
+#endif
 }
 
 TEST_F(EventStreams, SixtyFourSubscribersAreServedAndTheNextIsRefused) {

@@ -1,7 +1,9 @@
 // The process-wide preparation for servers.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include "process_setup.h"
 
@@ -10,6 +12,9 @@ namespace {
 
 // With the default soft limit of 1024 descriptors, 1024 slow clients used to shut everyone out.
 TEST(ProcessSetup, RaisesTheSoftOpenFileLimitToTheHardLimit) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows sets no per-process limit on sockets to raise";
+#else
   rlimit original{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &original), 0);
   if (original.rlim_max == RLIM_INFINITY || original.rlim_max < 64) GTEST_SKIP() << "no finite hard limit to raise to";
@@ -22,6 +27,7 @@ TEST(ProcessSetup, RaisesTheSoftOpenFileLimitToTheHardLimit) {
   EXPECT_EQ(raised.rlim_cur, original.rlim_max);
   EXPECT_EQ(raised.rlim_max, original.rlim_max);
   setrlimit(RLIMIT_NOFILE, &original);
+#endif
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "test_socket.h"
+
 namespace velmarch::test {
 
 class ListeningSocket {
@@ -18,7 +20,7 @@ class ListeningSocket {
   std::uint16_t Port() const { return m_port; }
 
  private:
-  int m_fd;
+  NativeSocket m_socket;
   std::uint16_t m_port = 0;
 };
 

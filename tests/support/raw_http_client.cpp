@@ -1,13 +1,7 @@
 #include "raw_http_client.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <strings.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace velmarch::test {
@@ -31,11 +25,18 @@ std::vector<std::pair<std::string, std::string>> ParseHeaders(std::string_view l
   return headers;
 }
 
+// Whether two header names are the same, ignoring ASCII case.
+bool SameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
 }  // namespace
 
 std::optional<std::string> HttpResponse::Header(std::string_view name) const {
   for (const auto& [key, value] : headers) {
-    if (key.size() == name.size() && strncasecmp(key.data(), name.data(), name.size()) == 0) return value;
+    if (SameName(key, name)) return value;
   }
   return std::nullopt;
 }
@@ -47,36 +48,30 @@ std::vector<std::string> HttpResponse::HeaderNames() const {
 }
 
 RawHttpClient::RawHttpClient(std::uint16_t port, int receiveBufferBytes) {
-  m_socket = socket(AF_INET, SOCK_STREAM, 0);
-  if (m_socket < 0) return;
+  m_socket = OpenStreamSocket();
+  if (m_socket == kNoSocket) return;
   if (receiveBufferBytes > 0) {
-    setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
+    setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveBufferBytes),
+               sizeof receiveBufferBytes);
   }
   SetReadWait(kDefaultReadWaitSeconds);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(m_socket);
-    m_socket = -1;
+  const sockaddr_in address = Loopback(port);
+  if (connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    CloseSocket(m_socket);
+    m_socket = kNoSocket;
   }
 }
 
 RawHttpClient::~RawHttpClient() {
-  if (m_socket >= 0) close(m_socket);
+  if (m_socket != kNoSocket) CloseSocket(m_socket);
 }
 
-void RawHttpClient::SetReadWait(int seconds) {
-  const timeval wait{seconds, 0};
-  setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-  setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
-}
+void RawHttpClient::SetReadWait(int seconds) { SetSendAndReceiveWait(m_socket, seconds); }
 
 bool RawHttpClient::Send(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t sent = send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
+    const long sent = SendSome(m_socket, bytes.data(), bytes.size());
+    if (sent < 0 && LastCallWasInterrupted()) continue;
     if (sent <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(sent));
   }
@@ -86,10 +81,10 @@ bool RawHttpClient::Send(std::string_view bytes) {
 long RawHttpClient::ReadMore() {
   char chunk[4096];
   for (;;) {
-    const ssize_t got = recv(m_socket, chunk, sizeof chunk, 0);
-    if (got < 0 && errno == EINTR) continue;
+    const long got = ReceiveSome(m_socket, chunk, sizeof chunk);
+    if (got < 0 && LastCallWasInterrupted()) continue;
     if (got > 0) m_pending.append(chunk, static_cast<std::size_t>(got));
-    return got < 0 ? -1 : static_cast<long>(got);
+    return got < 0 ? -1 : got;
   }
 }
 
@@ -158,7 +153,7 @@ std::optional<std::string> RawHttpClient::ReadStreamMessage() {
 std::optional<std::string> RawHttpClient::ReadUntilClosed() {
   for (;;) {
     const long got = ReadMore();
-    if (got == 0 || (got < 0 && errno == ECONNRESET)) break;
+    if (got == 0 || (got < 0 && LastCallMetAReset())) break;
     if (got < 0) return std::nullopt;
   }
   std::string all = std::move(m_pending);
@@ -172,10 +167,9 @@ bool RawHttpClient::WaitForClose() {
 }
 
 void RawHttpClient::Reset() {
-  const linger abortive{1, 0};
-  setsockopt(m_socket, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
-  close(m_socket);
-  m_socket = -1;
+  SetAbortiveClose(m_socket);
+  CloseSocket(m_socket);
+  m_socket = kNoSocket;
 }
 
 std::optional<HttpResponse> Exchange(std::uint16_t port, std::string_view request, bool replyToHead) {

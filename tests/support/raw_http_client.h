@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "test_socket.h"
+
 namespace velmarch::test {
 
 // One HTTP response as it came over the wire.
@@ -31,9 +33,9 @@ class RawHttpClient {
   RawHttpClient(const RawHttpClient&) = delete;
   RawHttpClient& operator=(const RawHttpClient&) = delete;
 
-  bool Connected() const { return m_socket >= 0; }
+  bool Connected() const { return m_socket != kNoSocket; }
   // The client's end of the connection, to find the server's end by.
-  int NativeHandle() const { return m_socket; }
+  NativeSocket NativeHandle() const { return m_socket; }
   // Writes all bytes; false when the connection refused them.
   bool Send(std::string_view bytes);
   // Reads one response: its head, then Content-Length bytes, or everything up to the close when
@@ -58,7 +60,7 @@ class RawHttpClient {
   // Moves the next piece of a stream body onto m_stream; false at its end or on error.
   bool ReadStreamPiece();
 
-  int m_socket = -1;
+  NativeSocket m_socket = kNoSocket;
   // Whether the body of the last response head read is chunked.
   bool m_chunked = false;
   std::string m_pending;

@@ -1,10 +1,8 @@
-#include "local_time.h"
+#include "civil_calendar.h"
 
-#include <atomic>
 #include <chrono>
-#include <ctime>
 
-namespace velmarch {
+namespace velmarch::civil {
 namespace {
 
 using std::chrono::days;
@@ -23,7 +21,7 @@ constexpr LocalTicks kTicksPerHour = 60 * kTicksPerMinute;
 
 }  // namespace
 
-std::optional<LocalTicks> ComposeLocalTicks(const CalendarFields& fields) {
+std::optional<LocalTicks> ComposeTicks(const CalendarFields& fields) {
   const std::chrono::year_month_day date{std::chrono::year{fields.year}, std::chrono::month{fields.month},
                                          std::chrono::day{fields.day}};
   if (fields.year < kFirstYear || fields.year > kLastYear || !date.ok() || fields.hour > 23 ||
@@ -35,7 +33,7 @@ std::optional<LocalTicks> ComposeLocalTicks(const CalendarFields& fields) {
          fields.second * kTicksPerSecond + fields.milliseconds * kTicksPerMillisecond;
 }
 
-std::optional<CalendarFields> SplitLocalTicks(LocalTicks ticks) {
+std::optional<CalendarFields> SplitTicks(LocalTicks ticks) {
   if (ticks < 0) return std::nullopt;
   const sys_days day = kEpoch + std::chrono::floor<days>(Ticks(ticks));
   const std::chrono::year_month_day date{day};
@@ -55,30 +53,4 @@ std::optional<CalendarFields> SplitLocalTicks(LocalTicks ticks) {
   return fields;
 }
 
-LocalTicks ReadLocalNow() {
-  std::timespec now{};
-  std::timespec_get(&now, TIME_UTC);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now.tv_sec);
-#else
-  // localtime_r keeps the time zone it first read; re-reading it once a second lets a change of
-  // the system's zone show up as it would in the wall clock, without a file check per request.
-  static std::atomic<std::time_t> zoneReadAt{0};
-  if (zoneReadAt.exchange(now.tv_sec, std::memory_order_relaxed) != now.tv_sec) tzset();
-  localtime_r(&now.tv_sec, &local);
-#endif
-  CalendarFields fields;
-  fields.year = static_cast<std::uint16_t>(local.tm_year + 1900);
-  fields.month = static_cast<std::uint16_t>(local.tm_mon + 1);
-  fields.day = static_cast<std::uint16_t>(local.tm_mday);
-  fields.hour = static_cast<std::uint16_t>(local.tm_hour);
-  fields.minute = static_cast<std::uint16_t>(local.tm_min);
-  // A leap second (tm_sec 60) is shown as the last millisecond of the minute before it.
-  const bool leapSecond = local.tm_sec > 59;
-  fields.second = static_cast<std::uint16_t>(leapSecond ? 59 : local.tm_sec);
-  fields.milliseconds = static_cast<std::uint16_t>(leapSecond ? 999 : now.tv_nsec / 1'000'000);
-  return ComposeLocalTicks(fields).value_or(0);
-}
-
-}  // namespace velmarch
+}  // namespace velmarch::civil

@@ -1,0 +1,64 @@
+#include <windows.h>
+
+#include "local_time.h"
+
+namespace velmarch {
+namespace {
+
+// The system's own record of one instant; the day of the week is ignored when composing.
+SYSTEMTIME ToSystemTime(const CalendarFields& fields) {
+  SYSTEMTIME time{};
+  time.wYear = fields.year;
+  time.wMonth = fields.month;
+  time.wDayOfWeek = fields.dayOfWeek;
+  time.wDay = fields.day;
+  time.wHour = fields.hour;
+  time.wMinute = fields.minute;
+  time.wSecond = fields.second;
+  time.wMilliseconds = fields.milliseconds;
+  return time;
+}
+
+// The 64-bit count a FILETIME holds in two halves.
+LocalTicks ToTicks(const FILETIME& time) {
+  return static_cast<LocalTicks>((static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+}
+
+}  // namespace
+
+std::optional<CalendarFields> SplitLocalTicks(LocalTicks ticks) {
+  if (ticks < 0) return std::nullopt;
+  const auto count = static_cast<ULONGLONG>(ticks);
+  const FILETIME fileTime{static_cast<DWORD>(count & 0xFFFF'FFFFu), static_cast<DWORD>(count >> 32)};
+  SYSTEMTIME time{};
+  if (!FileTimeToSystemTime(&fileTime, &time) || time.wYear > kLastYear) return std::nullopt;
+  return CalendarFields{time.wYear, time.wMonth, time.wDayOfWeek, time.wDay,
+                        time.wHour, time.wMinute, time.wSecond, time.wMilliseconds};
+}
+
+std::optional<LocalTicks> ComposeLocalTicks(const CalendarFields& fields) {
+  // The system documents its range as these years; checking here keeps the answer the same on every
+  // Windows version and under Wine.
+  if (fields.year < kFirstYear || fields.year > kLastYear) return std::nullopt;
+  const SYSTEMTIME time = ToSystemTime(fields);
+  FILETIME fileTime{};
+  if (!SystemTimeToFileTime(&time, &fileTime)) return std::nullopt;
+  // Wine rolls a day past the end of its month (29 February 1900) over into the next month; fields
+  // that do not come back unchanged named no instant.
+  const LocalTicks ticks = ToTicks(fileTime);
+  auto back = SplitLocalTicks(ticks);
+  if (!back) return std::nullopt;
+  back->dayOfWeek = fields.dayOfWeek;
+  if (*back != fields) return std::nullopt;
+  return ticks;
+}
+
+LocalTicks ReadLocalNow() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  FILETIME ticks{};
+  if (!SystemTimeToFileTime(&now, &ticks)) return 0;
+  return ToTicks(ticks);
+}
+
+}  // namespace velmarch
