@@ -84,20 +84,38 @@ xvfb_pid=$!
 wait_for 20 "Xvfb did not start" test -s "$work/display"
 export DISPLAY=":$(cat "$work/display")"
 
+# Without a window manager Wine draws the caption itself only when told to; the screenshot shows it.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wine64" wineboot -i >/dev/null 2>&1 || fail "wineboot could not make $WINEPREFIX"
+  "$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
 fi
 
-port=$(free_port)
-[ -n "$port" ] || fail "no free port"
-"$wine64" "$program" --port "$port" &
-program_pid=$!
+focus_dialog() { xdotool windowfocus --sync "$dialog" 2>/dev/null; }
 
-wait_for 60 "the dialog did not open" windows_are 1
-dialog=$(xdotool search --onlyvisible --name '^Velmarch$')
-xdotool windowfocus --sync "$dialog"
-expect_state "0 0 0 0 0"
+# Starts the program on a free port and waits until its dialog has the focus and the server answers.
+start_program() {
+  port=$(free_port)
+  [ -n "$port" ] || fail "no free port"
+  "$wine64" "$program" --port "$port" &
+  program_pid=$!
+  wait_for 60 "the dialog did not open" windows_are 1
+  dialog=$(xdotool search --onlyvisible --name '^Velmarch$')
+  wait_for 10 "the dialog did not take the focus" focus_dialog
+  expect_state "0 0 0 0 0"
+}
 
+# Presses a key that ends the dialog; the program ends with status 0 and the port is free again.
+end_with() {
+  keys "$1"
+  wait_for 30 "$1 did not end the program" process_gone
+  local status=0
+  wait "$program_pid" || status=$?
+  program_pid=''
+  [ "$status" -eq 0 ] || fail "exit status $status after $1"
+  wait_for 10 "port $port still answers after $1" port_released
+}
+
+start_program
 # The focus starts in the period box. Tab order: period, clock, hour, minute, second, tenths,
 # additional minutes, "Update addition time", score 1, score 2, "Run at port:".
 keys Tab Tab Tab Tab Tab Tab Tab Tab
@@ -127,21 +145,15 @@ wait_for 20 "the period did not start: '$(state || true)'" running
 echo "state: $(state)"
 
 if [ -n "$screenshot" ]; then
-  xdotool windowfocus --sync "$dialog"
-  keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
-  sleep 1
-  import -window root -crop "$(xdotool getwindowgeometry --shell "$dialog" | awk -F= '
-      /^X=/ {x=$2} /^Y=/ {y=$2} /^WIDTH=/ {w=$2} /^HEIGHT=/ {h=$2}
-      END {printf "%dx%d+%d+%d", w, h, x, y}')" +repage "$screenshot"
+  geometry=$(xdotool getwindowgeometry --shell "$dialog" |
+    awk -F= '/^X=/ {x=$2} /^Y=/ {y=$2} /^WIDTH=/ {w=$2} /^HEIGHT=/ {h=$2} END {printf "%dx%d+%d+%d", w, h, x, y}')
+  import -window root -crop "$geometry" +repage "$screenshot"
 fi
 
-# Esc ends the dialog and the program, with status 0, and the port is free again.
-xdotool windowfocus --sync "$dialog"
-keys Escape
-wait_for 30 "Esc did not end the program" process_gone
-status=0
-wait "$program_pid" || status=$?
-program_pid=''
-[ "$status" -eq 0 ] || fail "exit status $status"
-wait_for 10 "port $port still answers" port_released
+end_with Escape
+
+# A second run starts from the defaults again, and Enter in an edit field ends it too.
+start_program
+keys Tab Tab 1
+end_with Return
 echo "PASS"
