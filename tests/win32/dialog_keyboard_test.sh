@@ -152,8 +152,16 @@ fi
 
 end_with Escape
 
-# A second run starts from the defaults again, and Enter in an edit field ends it too.
+# A second run starts from the defaults again. The window menu's last item opens the About box,
+# whose OK takes Enter; then Enter in an edit field ends the dialog.
+about_open() { xdotool search --onlyvisible --name '^About Velmarch$' >/dev/null 2>&1; }
+about_closed() { ! about_open; }
 start_program
+keys alt+space Up Return
+wait_for 20 "the About box did not open from the window menu" about_open
+keys Return
+wait_for 20 "OK did not close the About box" about_closed
+wait_for 10 "the dialog did not take the focus back" focus_dialog
 keys Tab Tab 1
 end_with Return
 echo "PASS"
