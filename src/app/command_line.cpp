@@ -1,60 +1,60 @@
 #include "command_line.h"
 
-#include "brantovel_dlg.h"
+#include <charconv>
+
+#include "operator_console.h"
 
 namespace velmarch {
 namespace {
 
 // The highest port the dialog's port field accepts.
-constexpr unsigned kHighestPort = 49999;
+constexpr int kHighestPort = OperatorConsole::kFieldMaximum[kPortField];
+
+// Takes a port of digits only, 0 to kHighestPort; the error text otherwise.
+std::string ReadPort(std::string_view text, std::uint16_t& port) {
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > unsigned{kHighestPort}) {
+    return "Invalid port '" + std::string(text) + "': give a whole number from 0 to " + std::to_string(kHighestPort) +
+           ".";
+  }
+  port = static_cast<std::uint16_t>(value);
+  return {};
+}
 
 }  // namespace
 
-CommandLine::CommandLine()
-    : m_help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows these options and exits.")),
-      m_version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Shows the version and exits.")),
-      m_port(QStringLiteral("port"),
-             QStringLiteral("Port the state server starts on (0 to %1, default %2).")
-                 .arg(kHighestPort)
-                 .arg(CBrantovelDlg::kDefaultPort),
-             QStringLiteral("N")),
-      m_portValue(CBrantovelDlg::kDefaultPort) {
-  m_parser.setApplicationDescription(QStringLiteral(VELMARCH_DESCRIPTION));
-  m_parser.addOptions({m_help, m_version, m_port});
+CommandLine::CommandLine() : m_port(OperatorConsole::kDefaultPort), m_parser(VELMARCH_DESCRIPTION) {
+  m_parser.AddFlag("help", 'h', "Shows these options and exits.", m_help);
+  m_parser.AddFlag("version", 'v', "Shows the version and exits.", m_version);
+  m_parser.AddValue("port", "N",
+                    "Port the state server starts on (0 to " + std::to_string(kHighestPort) + ", default " +
+                        std::to_string(OperatorConsole::kDefaultPort) + ").",
+                    [this](std::string_view text) { return ReadPort(text, m_port); });
 }
 
-bool CommandLine::Parse(const QStringList& arguments) {
-  if (!m_parser.parse(arguments)) {
-    m_error = m_parser.errorText();
-    return false;
-  }
-  if (!m_parser.positionalArguments().isEmpty()) {
-    m_error = QStringLiteral("Unexpected argument '%1'.").arg(m_parser.positionalArguments().constFirst());
-    return false;
-  }
-  if (m_parser.isSet(m_port)) {
-    const QString text = m_parser.value(m_port);
-    bool ok = false;
-    const unsigned port = text.toUInt(&ok, 10);
-    if (!ok || port > kHighestPort) {
-      m_error = QStringLiteral("Invalid port '%1': give a whole number from 0 to %2.").arg(text).arg(kHighestPort);
-      return false;
-    }
-    m_portValue = static_cast<std::uint16_t>(port);
-  }
-  return true;
+// Each reading starts from the defaults.
+bool CommandLine::Parse(const std::vector<std::string>& arguments) {
+  m_help = false;
+  m_version = false;
+  m_port = OperatorConsole::kDefaultPort;
+  return m_parser.Parse(arguments);
 }
 
-QString CommandLine::ErrorText() const { return m_error; }
+std::string CommandLine::ErrorText() const { return m_parser.ErrorText(); }
 
-bool CommandLine::HasUnknownOptions() const { return !m_parser.unknownOptionNames().isEmpty(); }
+bool CommandLine::HasUnknownOptions() const { return m_parser.HasUnknownOptions(); }
 
-bool CommandLine::HelpRequested() const { return m_parser.isSet(m_help); }
+bool CommandLine::HelpRequested() const { return m_help; }
 
-bool CommandLine::VersionRequested() const { return m_parser.isSet(m_version); }
+bool CommandLine::VersionRequested() const { return m_version; }
 
-std::uint16_t CommandLine::Port() const { return m_portValue; }
+std::uint16_t CommandLine::Port() const { return m_port; }
 
-QString CommandLine::HelpText() const { return m_parser.helpText(); }
+std::string CommandLine::HelpText(std::string_view programName) const { return m_parser.HelpText(programName); }
+
+std::string CommandLine::VersionText() { return std::string("velmarch ") + VELMARCH_VERSION + "\n"; }
+
+std::string CommandLine::RefusalText() const { return "velmarch: " + ErrorText() + "\nTry 'velmarch --help'.\n"; }
 
 }  // namespace velmarch

@@ -1,37 +1,44 @@
-// The options of the velmarch program: --port, --help and --version.
+// The options of the velmarch program, the same for every front end: --port, --help and --version.
 #pragma once
 
-#include <QCommandLineParser>
-#include <QString>
-#include <QStringList>
-
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "option_parser.h"
 
 namespace velmarch {
 
 class CommandLine {
  public:
   CommandLine();
+  // The parser keeps references to the members below.
+  CommandLine(const CommandLine&) = delete;
+  CommandLine& operator=(const CommandLine&) = delete;
 
   // Reads the arguments, the program's name first; false with ErrorText() for anything not understood.
-  bool Parse(const QStringList& arguments);
-  QString ErrorText() const;
+  bool Parse(const std::vector<std::string>& arguments);
+  std::string ErrorText() const;
   // Whether the last Parse met options it does not know, such as the toolkit's own.
   bool HasUnknownOptions() const;
   bool HelpRequested() const;
   bool VersionRequested() const;
   // The port the dialog's port field starts with.
   std::uint16_t Port() const;
-  // The option list for --help.
-  QString HelpText() const;
+  // The option list for --help, under a usage line naming the program as it was called.
+  std::string HelpText(std::string_view programName) const;
+  // "velmarch 1.0.0.1" and a line end, for --version.
+  static std::string VersionText();
+  // What a refused command line prints before the program ends with status 2.
+  std::string RefusalText() const;
 
  private:
-  QCommandLineParser m_parser;
-  QCommandLineOption m_help;
-  QCommandLineOption m_version;
-  QCommandLineOption m_port;
-  QString m_error;
-  std::uint16_t m_portValue;
+  // Declared before the parser, which stores into them.
+  bool m_help = false;
+  bool m_version = false;
+  std::uint16_t m_port;
+  OptionParser m_parser;
 };
 
 }  // namespace velmarch

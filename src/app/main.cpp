@@ -2,6 +2,8 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "brantovel_app.h"
 #include "command_line.h"
@@ -9,26 +11,27 @@
 
 namespace {
 
-QStringList ArgumentsOf(int argc, char** argv) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+// The arguments as Qt has left them, its own options taken out.
+std::vector<std::string> ArgumentsOf(const QStringList& list) {
+  std::vector<std::string> arguments;
+  for (const QString& argument : list) arguments.push_back(argument.toStdString());
   return arguments;
 }
 
 // Explains an option that was not understood; the program then ends with status 2.
 int Refuse(const velmarch::CommandLine& commandLine) {
-  std::fprintf(stderr, "velmarch: %s\nTry 'velmarch --help'.\n", qPrintable(commandLine.ErrorText()));
+  std::fputs(commandLine.RefusalText().c_str(), stderr);
   return 2;
 }
 
 // Prints the help or the version when one was asked for; whether it did.
-bool Inform(const velmarch::CommandLine& commandLine) {
+bool Inform(const velmarch::CommandLine& commandLine, const std::string& programName) {
   if (commandLine.HelpRequested()) {
-    std::fputs(qPrintable(commandLine.HelpText()), stdout);
+    std::fputs(commandLine.HelpText(programName).c_str(), stdout);
     return true;
   }
   if (commandLine.VersionRequested()) {
-    std::printf("velmarch %s\n", VELMARCH_VERSION);
+    std::fputs(velmarch::CommandLine::VersionText().c_str(), stdout);
     return true;
   }
   return false;
@@ -42,19 +45,18 @@ velmarch::CBrantovelApp theApp;
 int main(int argc, char** argv) {
   // Read before any window system is needed, so --help works without a display. Qt's own options
   // (-platform, -style, ...) are unknown here; they are read again once QApplication has taken them.
+  const std::vector<std::string> arguments(argv, argv + argc);
+  const std::string program = arguments.empty() ? std::string("velmarch") : arguments.front();
   velmarch::CommandLine early;
-  const bool understood = early.Parse(ArgumentsOf(argc, argv));
+  const bool understood = early.Parse(arguments);
   if (!understood && !early.HasUnknownOptions()) return Refuse(early);
-  if (understood && (early.HelpRequested() || early.VersionRequested())) {
-    const QCoreApplication named(argc, argv);  // names the program in the help's usage line
-    return Inform(early) ? 0 : 1;
-  }
+  if (understood && Inform(early, program)) return 0;
 
   QApplication application(argc, argv);
   QApplication::setApplicationVersion(QStringLiteral(VELMARCH_VERSION));
   velmarch::CommandLine commandLine;
-  if (!commandLine.Parse(QApplication::arguments())) return Refuse(commandLine);
-  if (Inform(commandLine)) return 0;
+  if (!commandLine.Parse(ArgumentsOf(QApplication::arguments()))) return Refuse(commandLine);
+  if (Inform(commandLine, program)) return 0;
   // Ends the dialog, and any box open over it, as if the operator had closed them.
   const velmarch::TerminationSignals terminationSignals([] { QApplication::closeAllWindows(); });
   return theApp.InitInstance(commandLine.Port());

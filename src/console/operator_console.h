@@ -65,6 +65,31 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   std::uint16_t ServerPort() const;
   // The match as last published (a copy taken under the lock).
   MatchState PublishedMatch();
+
+ private:
+  // Shows a start instant in the four start-time fields, each setting rebuilding the start from them.
+  void SetStartFields(LocalTicks start);
+  // The position of a field, as its view reports it.
+  int FieldValue(Field field) const;
+  // Each stores its fields into m_state under m_stateMutex, for the server thread to read.
+  void PublishPeriodStart();
+  void PublishStart();
+  void PublishScores(std::int32_t first, std::int32_t second);
+  void PublishAdditionalMinutes(std::int32_t minutes);
+  // After a publication, with the lock released: wakes the event streams, then tells the listeners.
+  void Announce(const MatchState& published);
+
+  IOperatorView& m_view;
+  // Read by GetState on the server thread, so declared before m_server, which goes first.
+  const NowSource m_now;
+  std::vector<PublicationListener> m_listeners;
+  bool m_initialized = false;
+  Period m_period = 0;
+  LocalTicks m_start = 0;
+  std::mutex m_stateMutex;
+  MatchState m_state;
+  // Declared last: destroyed first, so its thread is joined before anything GetState reads goes.
+  ZqWebServer m_server;
 };
 
 }  // namespace velmarch

@@ -1,6 +1,7 @@
 // Loads the overlay in headless Chromium from a running server with the real feeds and checks what
 // the page shows after a score publication; then checks that a page of another origin can read
-// /state. Exits 77 (skipped) where Chromium or playwright-core is not installed.
+// /state. Exits 77 (skipped) only where Chromium is not installed or the npm registry could not be
+// reached to install playwright-core; a playwright-core that cannot run on this Node.js fails.
 "use strict";
 const { spawn } = require("node:child_process");
 const readline = require("node:readline");
@@ -16,13 +17,24 @@ function skip(reason) {
   process.exit(77);
 }
 
+// Why scripts/bootstrap could not install playwright-core, when it could not: beside node_modules.
+function installFailure() {
+  const modules = (process.env.NODE_PATH || "").split(path.delimiter).find(Boolean);
+  try {
+    return fs.readFileSync(path.join(modules, "..", "unavailable"), "utf8").trim();
+  } catch {
+    return "playwright-core is not installed (scripts/bootstrap test installs it)";
+  }
+}
+
+if (!fs.existsSync(browserPath)) skip(`Chromium is not installed at ${browserPath} (apt-get install chromium)`);
 let chromium;
 try {
   ({ chromium } = require("playwright-core"));
-} catch {
-  skip("playwright-core is not installed (scripts/bootstrap test installs it)");
+} catch (error) {
+  if (error.code !== "MODULE_NOT_FOUND") throw error;
+  skip(installFailure());
 }
-if (!fs.existsSync(browserPath)) skip(`${browserPath} is not installed (apt-get install chromium)`);
 
 // Starts the fixture server and resolves with the two ports it prints.
 function startFixture() {

@@ -1,4 +1,4 @@
-// Start-up: the command line, the sockets failure message, and the dialog run modally until it ends,
+// Start-up: the sockets failure message, and the dialog run modally until it ends,
 // also when the process is asked to terminate.
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,7 +10,6 @@
 #include <csignal>
 
 #include "brantovel_app.h"
-#include "command_line.h"
 #include "dialog_harness.h"
 #include "termination_signals.h"
 
@@ -31,47 +30,10 @@ class AppTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void commandLine_data();
-  void commandLine();
   void socketFailureShowsTheMessageAndNoDialog();
   void dialogRunsUntilItEnds_data();
   void dialogRunsUntilItEnds();
 };
-
-void AppTest::commandLine_data() {
-  QTest::addColumn<QStringList>("options");
-  QTest::addColumn<bool>("accepted");
-  QTest::addColumn<int>("port");
-  QTest::addColumn<QString>("error");
-  QTest::newRow("no options") << QStringList{} << true << 8182 << "";
-  QTest::newRow("a port") << QStringList{"--port", "9000"} << true << 9000 << "";
-  QTest::newRow("port with =") << QStringList{"--port=0"} << true << 0 << "";
-  QTest::newRow("highest port") << QStringList{"--port", "49999"} << true << 49999 << "";
-  QTest::newRow("port too high") << QStringList{"--port", "50000"} << false << 0 << "Invalid port '50000'";
-  QTest::newRow("negative port") << QStringList{"--port", "-1"} << false << 0 << "Invalid port '-1'";
-  QTest::newRow("not a number") << QStringList{"--port", "80x"} << false << 0 << "Invalid port '80x'";
-  QTest::newRow("empty port") << QStringList{"--port="} << false << 0 << "Invalid port ''";
-  QTest::newRow("missing value") << QStringList{"--port"} << false << 0 << "Missing value";
-  QTest::newRow("unknown option") << QStringList{"--colour"} << false << 0 << "Unknown option";
-  QTest::newRow("stray argument") << QStringList{"8182"} << false << 0 << "Unexpected argument '8182'";
-}
-
-void AppTest::commandLine() {
-  QFETCH(QStringList, options);
-  QFETCH(bool, accepted);
-  QFETCH(int, port);
-  QFETCH(QString, error);
-  CommandLine commandLine;
-
-  QCOMPARE(commandLine.Parse(QStringList{"velmarch"} + options), accepted);
-
-  if (accepted) {
-    QCOMPARE(commandLine.Port(), std::uint16_t(port));
-    QCOMPARE(commandLine.ErrorText(), QString());
-  } else {
-    QVERIFY2(commandLine.ErrorText().startsWith(error), qPrintable(commandLine.ErrorText()));
-  }
-}
 
 void AppTest::socketFailureShowsTheMessageAndNoDialog() {
   CBrantovelApp app([] { return false; });

@@ -20,7 +20,6 @@ class DialogFieldsTest : public QObject {
   void portFieldShowsPlainDigits();
   void eitherScoreChangePublishesBothScores();
   void additionalMinutesArePublishedOnlyByTheButton();
-  void endingThePeriodKeepsScoresAndAdditionalMinutes();
   void serverReportsWhatTheDialogPublished();
   void everyPublicationReachesTheBroadcastFeeds();
 };
@@ -108,23 +107,6 @@ void DialogFieldsTest::additionalMinutesArePublishedOnlyByTheButton() {
   Find<QPushButton>(h.dialog, "IDC_UPDATE_ADDITIONAL")->click();
 
   QCOMPARE(h.dialog.GetState(), std::string("0 0 0 0 5"));
-}
-
-void DialogFieldsTest::endingThePeriodKeepsScoresAndAdditionalMinutes() {
-  DialogHarness h;
-  h.dialog.show();
-  h.clock.Set(OnMatchDay(15, 0, 0));
-  h.Choose(1);
-  h.Field("IDC_SCORE1")->setValue(3);
-  h.Field("IDC_SCORE2")->setValue(2);
-  h.Field("IDC_ADDITIONAL")->setValue(5);
-  Find<QPushButton>(h.dialog, "IDC_UPDATE_ADDITIONAL")->click();
-  h.clock.Set(OnMatchDay(15, 10, 0));
-  QCOMPARE(h.dialog.GetState(), std::string("3 2 600 0 5"));
-
-  h.Choose(0);
-
-  QCOMPARE(h.dialog.GetState(), std::string("3 2 0 0 5"));
 }
 
 void DialogFieldsTest::serverReportsWhatTheDialogPublished() {

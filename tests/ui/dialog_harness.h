@@ -10,24 +10,12 @@
 #include <QTimerEvent>
 #include <QtTest>
 
-#include <atomic>
 #include <functional>
 
 #include "brantovel_dlg.h"
+#include "manual_clock.h"
 
 namespace velmarch::testing {
-
-// A clock that shows what the test sets; the server thread may read it too.
-class ManualClock {
- public:
-  void Set(LocalTicks now) { m_now = now; }
-  NowSource Source() {
-    return [this] { return m_now.load(); };
-  }
-
- private:
-  std::atomic<LocalTicks> m_now{0};
-};
 
 // Answers the period question as told and remembers what it was asked.
 struct ScriptedOperator {

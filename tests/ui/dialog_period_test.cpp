@@ -16,13 +16,10 @@ class DialogPeriodTest : public QObject {
 
  private slots:
   void confirmedStartPublishesEachFieldStepThenThePeriod();
-  void confirmationTakesTheNearestTenth_data();
-  void confirmationTakesTheNearestTenth();
   void startIsReadAfterTheAnswerAndKeptOnTheTenthWhenNoFieldChanges();
   void declineOrNoTimeEndsTheRunningPeriod_data();
   void declineOrNoTimeEndsTheRunningPeriod();
   void steppingTheMinuteFieldMovesTheStart();
-  void hourFieldMovesTheStartWithinItsDate();
   void timerWritesTheFaceOfTheWorkingCopy();
   void clockKeepsRunningWhileTheRealQuestionIsOpen();
 };
@@ -53,37 +50,6 @@ void DialogPeriodTest::confirmedStartPublishesEachFieldStepThenThePeriod() {
   QCOMPARE(last.period, 1);
   QCOMPARE(last.start, OnMatchDay(15, 2, 7, 300));
   QCOMPARE(h.StartFields(), (QList<int>{15, 2, 7, 3}));
-}
-
-void DialogPeriodTest::confirmationTakesTheNearestTenth_data() {
-  QTest::addColumn<int>("millisecond");
-  QTest::addColumn<int>("tenths");
-  QTest::addColumn<int>("startMillisecond");
-  QTest::newRow("on the second") << 0 << 0 << 0;
-  QTest::newRow("50 ms goes down") << 50 << 0 << 0;
-  QTest::newRow("51 ms goes up") << 51 << 1 << 100;
-  QTest::newRow("348 ms") << 348 << 3 << 300;
-  QTest::newRow("350 ms goes down") << 350 << 3 << 300;
-  QTest::newRow("351 ms goes up") << 351 << 4 << 400;
-  QTest::newRow("950 ms") << 950 << 9 << 900;
-  QTest::newRow("960 ms is held at 9") << 960 << 9 << 900;
-  QTest::newRow("999 ms is held at 9") << 999 << 9 << 900;
-}
-
-void DialogPeriodTest::confirmationTakesTheNearestTenth() {
-  QFETCH(int, millisecond);
-  QFETCH(int, tenths);
-  QFETCH(int, startMillisecond);
-  DialogHarness h;
-  h.dialog.show();
-  h.clock.Set(OnMatchDay(15, 2, 7, millisecond));
-
-  h.Choose(2);
-
-  QCOMPARE(h.StartFields(), (QList<int>{15, 2, 7, tenths}));
-  const MatchState state = h.dialog.GetMatchSnapshot().state;
-  QCOMPARE(state.period, 2);
-  QCOMPARE(state.start, OnMatchDay(15, 2, 7, startMillisecond));
 }
 
 void DialogPeriodTest::startIsReadAfterTheAnswerAndKeptOnTheTenthWhenNoFieldChanges() {
@@ -149,23 +115,6 @@ void DialogPeriodTest::steppingTheMinuteFieldMovesTheStart() {
   QCOMPARE(h.ClockFace()->text(), QStringLiteral("05:00.0"));  // the face follows at the next tick
   h.Tick();
   QCOMPARE(h.ClockFace()->text(), QStringLiteral("07:00.0"));
-}
-
-void DialogPeriodTest::hourFieldMovesTheStartWithinItsDate() {
-  DialogHarness h;
-  h.dialog.show();
-  h.clock.Set(OnMatchDay(0, 0, 30));
-  h.Choose(1);
-  h.clock.Set(OnMatchDay(0, 0, 31));
-
-  QSpinBox* hour = h.Field("IDC_START_HOUR");
-  hour->selectAll();
-  QTest::keyClicks(hour, QStringLiteral("23"));
-
-  QCOMPARE(hour->value(), 23);
-  QCOMPARE(h.dialog.GetMatchSnapshot().state.start, OnMatchDay(23, 0, 30));
-  h.Tick();
-  QVERIFY2(h.ClockFace()->text().startsWith(QLatin1Char('-')), qPrintable(h.ClockFace()->text()));
 }
 
 void DialogPeriodTest::timerWritesTheFaceOfTheWorkingCopy() {

@@ -1,0 +1,112 @@
+#include "option_parser.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace velmarch {
+
+OptionParser::OptionParser(std::string description) : m_description(std::move(description)) {}
+
+void OptionParser::AddFlag(std::string_view name, char letter, std::string_view description, bool& set) {
+  m_options.push_back({std::string(name), letter, {}, std::string(description), [&set](std::string_view) {
+                         set = true;
+                         return std::string();
+                       }});
+}
+
+void OptionParser::AddValue(std::string_view name, std::string_view valueName, std::string_view description,
+                            ValueReader read) {
+  m_options.push_back({std::string(name), 0, std::string(valueName), std::string(description), std::move(read)});
+}
+
+bool OptionParser::Parse(const std::vector<std::string>& arguments) {
+  m_error.clear();
+  m_unknown = false;
+  bool optionsEnded = false;
+  for (std::size_t next = 1; next < arguments.size();) {
+    const std::string& argument = arguments[next++];
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && argument.starts_with("--")) {
+      ReadLongOption(arguments, next);
+    } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+      ReadLetters(std::string_view(argument).substr(1));
+    } else {
+      Fail("Unexpected argument '" + argument + "'.");
+    }
+  }
+  return m_error.empty();
+}
+
+void OptionParser::ReadLongOption(const std::vector<std::string>& arguments, std::size_t& next) {
+  const std::string_view argument = std::string_view(arguments[next - 1]).substr(2);
+  const std::size_t equals = argument.find('=');
+  const std::string_view name = argument.substr(0, equals);
+  const Option* option = Find(name);
+  if (option == nullptr) return Unknown(name);
+  const std::string dashed = "--" + std::string(name);
+  if (option->valueName.empty()) {
+    if (equals != std::string_view::npos) return Fail("Unexpected value after '" + dashed + "'.");
+    Fail(option->read({}));
+    return;
+  }
+  if (equals != std::string_view::npos) return Fail(option->read(argument.substr(equals + 1)));
+  // Like getopt, the next argument is the value whatever it looks like.
+  if (next == arguments.size()) return Fail("Missing value after '" + dashed + "'.");
+  Fail(option->read(arguments[next++]));
+}
+
+void OptionParser::ReadLetters(std::string_view letters) {
+  for (const char letter : letters) {
+    const Option* option = FindLetter(letter);
+    if (option == nullptr) {
+      Unknown(std::string_view(&letter, 1));
+    } else {
+      Fail(option->read({}));
+    }
+  }
+}
+
+// Keeps the first error; an empty text is no error.
+void OptionParser::Fail(std::string error) {
+  if (m_error.empty()) m_error = std::move(error);
+}
+
+void OptionParser::Unknown(std::string_view name) {
+  m_unknown = true;
+  Fail("Unknown option '" + std::string(name) + "'.");
+}
+
+const OptionParser::Option* OptionParser::Find(std::string_view name) const {
+  const auto found = std::find_if(m_options.begin(), m_options.end(), [&](const Option& o) { return o.name == name; });
+  return found == m_options.end() ? nullptr : &*found;
+}
+
+const OptionParser::Option* OptionParser::FindLetter(char letter) const {
+  const auto found =
+      std::find_if(m_options.begin(), m_options.end(), [&](const Option& o) { return o.letter != 0 && o.letter == letter; });
+  return found == m_options.end() ? nullptr : &*found;
+}
+
+const std::string& OptionParser::ErrorText() const { return m_error; }
+
+bool OptionParser::HasUnknownOptions() const { return m_unknown; }
+
+std::string OptionParser::HelpText(std::string_view programName) const {
+  std::vector<std::string> names;
+  std::size_t width = 0;
+  for (const Option& option : m_options) {
+    std::string name = option.letter != 0 ? std::string{'-', option.letter} + ", --" : "--";
+    name += option.name;
+    if (!option.valueName.empty()) name += " <" + option.valueName + ">";
+    width = std::max(width, name.size());
+    names.push_back(std::move(name));
+  }
+  std::string text = "Usage: " + std::string(programName) + " [options]\n" + m_description + "\n\nOptions:\n";
+  for (std::size_t i = 0; i < m_options.size(); ++i) {
+    text += "  " + names[i] + std::string(width - names[i].size() + 2, ' ') + m_options[i].description + "\n";
+  }
+  return text;
+}
+
+}  // namespace velmarch

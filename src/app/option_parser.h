@@ -1,0 +1,56 @@
+// A small command-line parser on plain strings, shared by the front ends of every toolkit.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmarch {
+
+class OptionParser {
+ public:
+  // Checks and stores an option's value; the error text, or empty when the value is taken.
+  using ValueReader = std::function<std::string(std::string_view value)>;
+
+  // description is the line under the usage line of the help.
+  explicit OptionParser(std::string description);
+
+  // A switch, --name or -letter (letters may be run together: -hv); letter 0 for none.
+  void AddFlag(std::string_view name, char letter, std::string_view description, bool& set);
+  // An option with a value, --name VALUE or --name=VALUE; valueName stands for it in the help.
+  void AddValue(std::string_view name, std::string_view valueName, std::string_view description, ValueReader read);
+
+  // Reads the arguments, the program's name first; false with ErrorText() for the first thing not
+  // understood. Reading goes on past unknown options, so that all of them are seen.
+  bool Parse(const std::vector<std::string>& arguments);
+  const std::string& ErrorText() const;
+  // Whether the last Parse met options nobody declared, such as a toolkit's own.
+  bool HasUnknownOptions() const;
+  // "Usage: program [options]", the description and one aligned line per option.
+  std::string HelpText(std::string_view programName) const;
+
+ private:
+  struct Option {
+    std::string name;
+    char letter;
+    std::string valueName;
+    std::string description;
+    ValueReader read;
+  };
+
+  const Option* Find(std::string_view name) const;
+  const Option* FindLetter(char letter) const;
+  // One argument starting with "--"; next is the index of the argument after it, moved past a value.
+  void ReadLongOption(const std::vector<std::string>& arguments, std::size_t& next);
+  void ReadLetters(std::string_view letters);
+  void Fail(std::string error);
+  void Unknown(std::string_view name);
+
+  std::string m_description;
+  std::vector<Option> m_options;
+  std::string m_error;
+  bool m_unknown = false;
+};
+
+}  // namespace velmarch

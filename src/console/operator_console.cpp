@@ -1,0 +1,218 @@
+#include "operator_console.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "match_feed.h"
+#include "overlay_page.h"
+
+namespace velmarch {
+namespace {
+
+// The period question and its caption, as the operator reads them.
+constexpr std::wstring_view kStartQuestion = L"Start period now ?";
+constexpr std::wstring_view kQuestionCaption = L"Velmarch";
+
+// The tenths field's value for a start instant's milliseconds. Tenths round to the nearest with a
+// half going down, so the last 49 ms of a second would give 10; the field ends at 9 and holds 9
+// then: the start lies 51 to 99 ms before the confirmation.
+int TenthsShown(int milliseconds) { return std::min((milliseconds + 49) / 100, 9); }
+
+// A restored value as a field can hold it.
+std::int32_t WithinField(Field field, std::int32_t value) {
+  return std::clamp(value, 0, OperatorConsole::kFieldMaximum[field]);
+}
+
+}  // namespace
+
+OperatorConsole::OperatorConsole(IOperatorView& view, NowSource now) : m_view(view), m_now(std::move(now)) {
+  m_server.SetFeed(this, MatchJson, VmixJson, OverlayPage());
+}
+
+// m_server is destroyed first anyway; stopping here says so and keeps it true whatever the order.
+OperatorConsole::~OperatorConsole() { m_server.Stop(); }
+
+void OperatorConsole::AddPublicationListener(PublicationListener listener) {
+  m_listeners.push_back(std::move(listener));
+}
+
+// Takes the match as the working copy and the published state; ignored once the dialog is open,
+// where the fields would no longer show it.
+void OperatorConsole::RestoreMatch(const MatchState& match) {
+  if (m_initialized) return;
+  MatchState restored = match;
+  const bool knownPeriod = match.period >= 0 && match.period < static_cast<Period>(kPeriodNames.size());
+  restored.period = knownPeriod ? match.period : 0;
+  restored.score1 = WithinField(kScore1Field, match.score1);
+  restored.score2 = WithinField(kScore2Field, match.score2);
+  restored.additionalMinutes = WithinField(kAdditionalField, match.additionalMinutes);
+  m_period = restored.period;
+  m_start = restored.start;
+  std::lock_guard lock(m_stateMutex);
+  m_state = restored;
+}
+
+// Fills the fields from the working copy without publishing anything, starts the clock, then the server.
+void OperatorConsole::OnInitDialog(std::uint16_t firstPort) {
+  m_view.SetPeriodSelection(m_period);
+  for (std::size_t field = 0; field < kFieldCount; ++field) {
+    m_view.SetFieldRange(static_cast<Field>(field), kFieldMaximum[field]);
+  }
+  const MatchState shown = PublishedMatch();
+  const CalendarFields start = SplitLocalTicks(m_start).value_or(CalendarFields{});
+  // The start-time and score fields notify here; m_initialized is still false, so nothing is published.
+  m_view.SetFieldValue(kStartHourField, start.hour);
+  m_view.SetFieldValue(kStartMinuteField, start.minute);
+  m_view.SetFieldValue(kStartSecondField, start.second);
+  m_view.SetFieldValue(kStartTenthsField, TenthsShown(start.milliseconds));
+  m_view.SetFieldValue(kAdditionalField, shown.additionalMinutes);
+  m_view.SetFieldValue(kScore1Field, shown.score1);
+  m_view.SetFieldValue(kScore2Field, shown.score2);
+  m_view.SetFieldValue(kPortField, firstPort);
+  m_view.SetRunAtPortChecked(true);
+  m_initialized = true;
+  m_view.StartClockTimer(kClockIntervalMs);
+  OnRunAtPort();
+}
+
+// Starts the selected period at the moment the operator confirms it, or ends the running one.
+void OperatorConsole::OnPeriodSelChange() {
+  const int index = m_view.PeriodSelection();
+  const bool isPeriod = index >= 1 && index < static_cast<int>(kPeriodNames.size());
+  if (isPeriod && m_view.AskYesNo(kStartQuestion, kQuestionCaption)) {
+    m_period = index;
+    // Read after the answer: the period starts when it is confirmed, not when it was selected.
+    m_start = m_now();
+    SetStartFields(m_start);
+  } else {
+    m_period = 0;
+    m_view.SetPeriodSelection(0);
+  }
+  PublishPeriodStart();
+}
+
+// Hands the fields hour, minute, second and tenths in this order; each change rebuilds the start.
+void OperatorConsole::SetStartFields(LocalTicks start) {
+  const CalendarFields fields = SplitLocalTicks(start).value_or(CalendarFields{});
+  const std::array<std::pair<Field, int>, 4> settings{{{kStartHourField, fields.hour},
+                                                       {kStartMinuteField, fields.minute},
+                                                       {kStartSecondField, fields.second},
+                                                       {kStartTenthsField, TenthsShown(fields.milliseconds)}}};
+  bool anyChanged = false;
+  for (const auto& [field, value] : settings) {
+    anyChanged = anyChanged || FieldValue(field) != value;
+    m_view.SetFieldValue(field, value);
+  }
+  // A field set to the value it already holds may stay silent; rebuild once so that the start
+  // always ends up at the fields' tenth of a second, not at the raw millisecond of the clock.
+  if (!anyChanged) OnStartTimeChange();
+}
+
+// Moves the start instant within its date to the time the four start-time fields show.
+void OperatorConsole::OnStartTimeChange() {
+  if (!m_initialized) return;
+  CalendarFields fields = SplitLocalTicks(m_start).value_or(CalendarFields{});
+  fields.hour = static_cast<std::uint16_t>(FieldValue(kStartHourField));
+  fields.minute = static_cast<std::uint16_t>(FieldValue(kStartMinuteField));
+  fields.second = static_cast<std::uint16_t>(FieldValue(kStartSecondField));
+  fields.milliseconds = static_cast<std::uint16_t>(FieldValue(kStartTenthsField) * 100);
+  m_start = ComposeLocalTicks(fields).value_or(m_start);
+  PublishStart();
+}
+
+// Publishes both scores on every change of either score field.
+void OperatorConsole::OnScoreChange() {
+  if (!m_initialized) return;
+  PublishScores(FieldValue(kScore1Field), FieldValue(kScore2Field));
+}
+
+// Announces the additional minutes the field shows.
+void OperatorConsole::OnUpdateAdditionalTime() { PublishAdditionalMinutes(FieldValue(kAdditionalField)); }
+
+// Recomputes the clock face from the working copy and the wall clock; any timer refreshes it.
+void OperatorConsole::OnTimer() { m_view.SetClockText(ClockText(m_period, m_start, m_now())); }
+
+// Starts the server on the port field's value while the box is checked, and stops it otherwise.
+void OperatorConsole::OnRunAtPort() {
+  if (m_view.RunAtPortChecked() && m_server.Start(this, static_cast<std::uint16_t>(FieldValue(kPortField)))) {
+    m_view.EnablePortField(false);
+    return;
+  }
+  m_view.EnablePortField(true);
+  m_server.Stop();
+}
+
+void OperatorConsole::OnDestroy() { m_server.Stop(); }
+
+int OperatorConsole::FieldValue(Field field) const { return m_view.FieldValue(field); }
+
+std::uint16_t OperatorConsole::ServerPort() const { return m_server.BoundPort(); }
+
+MatchState OperatorConsole::PublishedMatch() {
+  std::lock_guard lock(m_stateMutex);
+  return m_state;
+}
+
+// The publish operations store under the lock and announce after releasing it.
+void OperatorConsole::PublishPeriodStart() {
+  MatchState published;
+  {
+    std::lock_guard lock(m_stateMutex);
+    m_state.period = m_period;
+    m_state.start = m_start;
+    published = m_state;
+  }
+  Announce(published);
+}
+
+void OperatorConsole::PublishStart() {
+  MatchState published;
+  {
+    std::lock_guard lock(m_stateMutex);
+    m_state.start = m_start;
+    published = m_state;
+  }
+  Announce(published);
+}
+
+void OperatorConsole::PublishScores(std::int32_t first, std::int32_t second) {
+  MatchState published;
+  {
+    std::lock_guard lock(m_stateMutex);
+    m_state.score1 = first;
+    m_state.score2 = second;
+    published = m_state;
+  }
+  Announce(published);
+}
+
+void OperatorConsole::PublishAdditionalMinutes(std::int32_t minutes) {
+  MatchState published;
+  {
+    std::lock_guard lock(m_stateMutex);
+    m_state.additionalMinutes = minutes;
+    published = m_state;
+  }
+  Announce(published);
+}
+
+void OperatorConsole::Announce(const MatchState& published) {
+  m_server.NotifyStateChanged();
+  for (const PublicationListener& listener : m_listeners) listener(published);
+}
+
+std::string OperatorConsole::GetState() {
+  const MatchState snapshot = PublishedMatch();
+  // The clock is read outside the lock, and only when the report needs it.
+  const LocalTicks now = snapshot.period != 0 ? m_now() : 0;
+  return StateText(snapshot, now);
+}
+
+MatchSnapshot OperatorConsole::GetMatchSnapshot() {
+  MatchSnapshot snapshot;
+  snapshot.state = PublishedMatch();
+  snapshot.now = m_now();
+  return snapshot;
+}
+
+}  // namespace velmarch

@@ -1,0 +1,87 @@
+// The program's options: the port and its bounds, help and version, and the refusal texts.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+
+namespace velmarch {
+namespace {
+
+struct PortCase {
+  const char* what;
+  std::vector<std::string> options;
+  bool accepted;
+  int port;
+  std::string error;
+};
+
+void PrintTo(const PortCase& c, std::ostream* out) { *out << c.what; }
+
+class CommandLineRows : public ::testing::TestWithParam<PortCase> {};
+
+TEST_P(CommandLineRows, AcceptsOrExplains) {
+  const PortCase& c = GetParam();
+  std::vector<std::string> arguments{"velmarch"};
+  arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+  CommandLine commandLine;
+
+  ASSERT_EQ(commandLine.Parse(arguments), c.accepted) << commandLine.ErrorText();
+
+  if (c.accepted) {
+    EXPECT_EQ(commandLine.Port(), c.port);
+    EXPECT_EQ(commandLine.ErrorText(), "");
+  } else {
+    EXPECT_EQ(commandLine.ErrorText(), c.error);
+    EXPECT_EQ(commandLine.RefusalText(), "velmarch: " + c.error + "\nTry 'velmarch --help'.\n");
+  }
+}
+
+const std::string kPortHint = ": give a whole number from 0 to 49999.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLineRows,
+    ::testing::Values(PortCase{"no options", {}, true, 8182, ""},
+                      PortCase{"a port", {"--port", "9000"}, true, 9000, ""},
+                      PortCase{"port with =", {"--port=0"}, true, 0, ""},
+                      PortCase{"highest port", {"--port", "49999"}, true, 49999, ""},
+                      PortCase{"leading zeros", {"--port", "08080"}, true, 8080, ""},
+                      PortCase{"port too high", {"--port", "50000"}, false, 0, "Invalid port '50000'" + kPortHint},
+                      PortCase{"port beyond 32 bits", {"--port", "4294967297"}, false, 0,
+                               "Invalid port '4294967297'" + kPortHint},
+                      PortCase{"negative port", {"--port", "-1"}, false, 0, "Invalid port '-1'" + kPortHint},
+                      PortCase{"plus sign", {"--port", "+80"}, false, 0, "Invalid port '+80'" + kPortHint},
+                      PortCase{"not a number", {"--port", "80x"}, false, 0, "Invalid port '80x'" + kPortHint},
+                      PortCase{"empty port", {"--port="}, false, 0, "Invalid port ''" + kPortHint},
+                      PortCase{"missing value", {"--port"}, false, 0, "Missing value after '--port'."},
+                      PortCase{"unknown option", {"--colour"}, false, 0, "Unknown option 'colour'."},
+                      PortCase{"stray argument", {"8182"}, false, 0, "Unexpected argument '8182'."}));
+
+TEST(CommandLine, HelpAndVersionAreFlagsWithLetters) {
+  CommandLine commandLine;
+  ASSERT_TRUE(commandLine.Parse({"velmarch", "-v"}));
+  EXPECT_TRUE(commandLine.VersionRequested());
+  EXPECT_FALSE(commandLine.HelpRequested());
+
+  ASSERT_TRUE(commandLine.Parse({"velmarch", "--help"}));
+  EXPECT_TRUE(commandLine.HelpRequested());
+  EXPECT_FALSE(commandLine.VersionRequested());  // each reading starts afresh
+  EXPECT_EQ(CommandLine::VersionText(), "velmarch 1.0.0.1\n");
+}
+
+TEST(CommandLine, HelpListsTheOptionsUnderTheUsageLine) {
+  const CommandLine commandLine;
+  EXPECT_EQ(commandLine.HelpText("./velmarch"),
+            "Usage: ./velmarch [options]\n"
+            "Football match clock with an HTTP state feed\n"
+            "\n"
+            "Options:\n"
+            "  -h, --help     Shows these options and exits.\n"
+            "  -v, --version  Shows the version and exits.\n"
+            "  --port <N>     Port the state server starts on (0 to 49999, default 8182).\n");
+}
+
+}  // namespace
+}  // namespace velmarch

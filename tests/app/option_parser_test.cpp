@@ -1,0 +1,86 @@
+// The parser's reading rules: letters run together, values in either form, unknown options all seen
+// (a toolkit's own among them), and "--" ending the options.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "option_parser.h"
+
+namespace velmarch {
+namespace {
+
+// A parser with two switches and one value option, recording what it read.
+struct Parsed {
+  bool alpha = false;
+  bool beta = false;
+  std::vector<std::string> values;
+  OptionParser parser{"A test program"};
+
+  Parsed() {
+    parser.AddFlag("alpha", 'a', "First switch.", alpha);
+    parser.AddFlag("beta", 'b', "Second switch.", beta);
+    parser.AddValue("file", "FILE", "Takes a name.", [this](std::string_view value) {
+      values.emplace_back(value);
+      return value == "bad" ? std::string("Bad file.") : std::string();
+    });
+  }
+};
+
+TEST(OptionParser, LettersRunTogetherAndValuesComeInEitherForm) {
+  Parsed p;
+  ASSERT_TRUE(p.parser.Parse({"prog", "-ab", "--file", "-a", "--file=x=y"})) << p.parser.ErrorText();
+  EXPECT_TRUE(p.alpha);
+  EXPECT_TRUE(p.beta);
+  // The argument after a value option is its value, whatever it looks like.
+  EXPECT_EQ(p.values, (std::vector<std::string>{"-a", "x=y"}));
+}
+
+TEST(OptionParser, UnknownOptionsAreAllSeenAndTheFirstErrorIsKept) {
+  Parsed p;
+  EXPECT_FALSE(p.parser.Parse({"prog", "-platform", "offscreen", "--file", "bad", "--beta"}));
+  EXPECT_TRUE(p.parser.HasUnknownOptions());
+  EXPECT_EQ(p.parser.ErrorText(), "Unknown option 'p'.");
+  EXPECT_TRUE(p.beta);  // reading went on to the end
+
+  EXPECT_TRUE(p.parser.Parse({"prog", "--alpha"}));
+  EXPECT_FALSE(p.parser.HasUnknownOptions());
+  EXPECT_EQ(p.parser.ErrorText(), "");
+}
+
+struct RefusalCase {
+  const char* what;
+  std::vector<std::string> arguments;
+  std::string error;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.what; }
+
+class OptionParserRefusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(OptionParserRefusals, NameWhatWasNotUnderstood) {
+  Parsed p;
+  EXPECT_FALSE(p.parser.Parse(GetParam().arguments));
+  EXPECT_EQ(p.parser.ErrorText(), GetParam().error);
+  EXPECT_FALSE(p.parser.HasUnknownOptions());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OptionParserRefusals,
+    ::testing::Values(RefusalCase{"value given to a switch", {"prog", "--alpha=1"}, "Unexpected value after '--alpha'."},
+                      RefusalCase{"value refused by its reader", {"prog", "--file=bad"}, "Bad file."},
+                      RefusalCase{"missing value", {"prog", "--file"}, "Missing value after '--file'."},
+                      RefusalCase{"options ended by --", {"prog", "--", "--alpha"}, "Unexpected argument '--alpha'."},
+                      RefusalCase{"a lone dash", {"prog", "-"}, "Unexpected argument '-'."}));
+
+TEST(OptionParser, HelpAlignsTheDescriptions) {
+  Parsed p;
+  EXPECT_EQ(p.parser.HelpText("prog"),
+            "Usage: prog [options]\nA test program\n\nOptions:\n"
+            "  -a, --alpha    First switch.\n"
+            "  -b, --beta     Second switch.\n"
+            "  --file <FILE>  Takes a name.\n");
+}
+
+}  // namespace
+}  // namespace velmarch

@@ -1,0 +1,45 @@
+// The operator logic over a fake view, a hand-set clock and a record of every publication.
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "fake_operator_view.h"
+#include "manual_clock.h"
+#include "operator_console.h"
+
+namespace velmarch {
+
+// Failure messages show a match as its five fields.
+inline void PrintTo(const MatchState& match, std::ostream* out) {
+  *out << "{period " << match.period << ", start " << match.start << ", scores " << match.score1 << ':'
+       << match.score2 << ", +" << match.additionalMinutes << '}';
+}
+
+}  // namespace velmarch
+
+namespace velmarch::testing {
+
+struct ConsoleHarness {
+  ManualClock clock;
+  FakeOperatorView view;
+  OperatorConsole console{view, clock.Source()};
+  // What each publication handed its listeners, in order.
+  std::vector<MatchState> published;
+
+  ConsoleHarness() {
+    view.Connect(console);
+    console.AddPublicationListener([this](const MatchState& match) { published.push_back(match); });
+  }
+  // Opens on a port the system picks, so tests never collide.
+  void Open() { console.OnInitDialog(0); }
+  // The published state at the last publication.
+  MatchState Last() const { return published.empty() ? MatchState{} : published.back(); }
+  // The four start-time fields: hour, minute, second, tenths.
+  std::vector<int> StartFields() const {
+    return {view.FieldValue(kStartHourField), view.FieldValue(kStartMinuteField),
+            view.FieldValue(kStartSecondField), view.FieldValue(kStartTenthsField)};
+  }
+};
+
+}  // namespace velmarch::testing

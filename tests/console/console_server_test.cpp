@@ -1,0 +1,116 @@
+// The server the console owns: the switch, publications reaching the event streams, and a server
+// thread that is joined before the console goes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "console_harness.h"
+#include "local_instant.h"
+#include "loopback_http.h"
+#include "match_feed.h"
+#include "raw_http_client.h"
+
+namespace velmarch::testing {
+namespace {
+
+TEST(ConsoleServer, RunAtPortStopsAndStartsTheServer) {
+  ConsoleHarness h;
+  h.Open();
+  const std::uint16_t port = h.console.ServerPort();
+  ASSERT_NE(port, 0);
+
+  h.view.ClickRunAtPort();
+  EXPECT_FALSE(h.view.runAtPortChecked);
+  EXPECT_EQ(h.console.ServerPort(), 0);
+  EXPECT_TRUE(h.view.portFieldEnabled);
+  EXPECT_FALSE(GetBody(port, "/state"));
+
+  h.view.ClickRunAtPort();
+  EXPECT_TRUE(h.view.runAtPortChecked);
+  EXPECT_NE(h.console.ServerPort(), 0);
+  EXPECT_FALSE(h.view.portFieldEnabled);
+  EXPECT_TRUE(GetBody(h.console.ServerPort(), "/state"));
+}
+
+TEST(ConsoleServer, OnDestroyStopsTheServerAndFreesThePort) {
+  ConsoleHarness h;
+  h.Open();
+  const std::uint16_t port = h.console.ServerPort();
+
+  h.console.OnDestroy();
+
+  EXPECT_EQ(h.console.ServerPort(), 0);
+  EXPECT_TRUE(PortIsFree(port));
+}
+
+// Whether the stream brings the expected event; wakes close together may merge into one event with
+// the latest match, so earlier events of a burst may or may not come first.
+bool StreamBrings(RawHttpClient& stream, const std::string& expected) {
+  for (int message = 0; message < 8; ++message) {
+    const auto event = stream.ReadStreamMessage();
+    if (!event) return false;
+    if (*event == expected) return true;
+  }
+  return false;
+}
+
+TEST(ConsoleServer, PublicationsReachTheEventStreamsAndFeeds) {
+  ConsoleHarness h;
+  h.clock.Set(OnMatchDay(20, 47, 10));
+  h.Open();
+  RawHttpClient stream(h.console.ServerPort());
+  ASSERT_TRUE(stream.Send("GET /events HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  ASSERT_TRUE(stream.ReadResponse(true));
+  const auto matchEvent = [&] { return "event: match\ndata: " + MatchJson(h.console.GetMatchSnapshot()) + "\n\n"; };
+  EXPECT_EQ(stream.ReadStreamMessage(), std::optional(matchEvent()));
+
+  h.view.Choose(2);
+  EXPECT_TRUE(StreamBrings(stream, matchEvent()));
+  h.view.Type(kScore1Field, 2);
+  EXPECT_TRUE(StreamBrings(stream, matchEvent()));
+
+  h.clock.Set(OnMatchDay(21, 35, 12, 600));
+  const auto json = GetBody(h.console.ServerPort(), "/match.json");
+  ASSERT_TRUE(json);
+  EXPECT_NE(json->find(R"("clock":"90:00 + 03:02.6","broadcast":"90+4'")"), std::string::npos) << *json;
+  const auto overlay = GetBody(h.console.ServerPort(), "/overlay");
+  ASSERT_TRUE(overlay);
+  EXPECT_NE(overlay->find("<html"), std::string::npos);
+}
+
+// A client keeps asking while the console goes: the server thread must be joined before the state it
+// reads is freed (the sanitizers report a GetState on freed memory), and no reply may be cut short.
+TEST(ConsoleServer, ServerIsJoinedBeforeTheConsoleGoes) {
+  auto h = std::make_unique<ConsoleHarness>();
+  h->clock.Set(OnMatchDay(15, 0, 0));
+  h->Open();
+  h->view.Choose(1);
+  const std::uint16_t port = h->console.ServerPort();
+  ASSERT_NE(port, 0);
+  std::atomic<bool> stop{false};
+  std::atomic<int> answered{0};
+  std::atomic<int> malformed{0};
+  std::thread client([&] {
+    while (!stop) {
+      if (auto body = GetBody(port, "/state")) {
+        ++answered;
+        if (std::count(body->begin(), body->end(), ' ') != 4) ++malformed;
+      }
+    }
+  });
+  for (int wait = 0; wait < 5000 && answered == 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  h.reset();
+  stop = true;
+  client.join();
+
+  EXPECT_GT(answered.load(), 0);
+  EXPECT_EQ(malformed.load(), 0);
+  EXPECT_TRUE(PortIsFree(port));
+}
+
+}  // namespace
+}  // namespace velmarch::testing
