@@ -1,9 +1,6 @@
 // The operator's dialog on Win32: the IDD_MAIN template's controls as the operator logic's view.
 #pragma once
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <cstdint>

@@ -31,6 +31,3 @@
 #define IDC_PORT_SPIN 1019
 #define IDC_RUN_AT_PORT 1020
 
-// The version the resource reports, also printed by --version.
-#define VELMARCH_FILE_VERSION 1, 0, 0, 1
-#define VELMARCH_FILE_VERSION_TEXT "1.0.0.1"

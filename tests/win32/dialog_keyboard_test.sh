@@ -104,9 +104,9 @@ start_program() {
   expect_state "0 0 0 0 0"
 }
 
-# Presses a key that ends the dialog; the program ends with status 0 and the port is free again.
+# Ends the dialog with a key or an action; the program ends with status 0 and the port is free again.
 end_with() {
-  keys "$1"
+  if declare -F "$1" >/dev/null; then "$1"; else keys "$1"; fi
   wait_for 30 "$1 did not end the program" process_gone
   local status=0
   wait "$program_pid" || status=$?
@@ -164,4 +164,13 @@ wait_for 20 "OK did not close the About box" about_closed
 wait_for 10 "the dialog did not take the focus back" focus_dialog
 keys Tab Tab 1
 end_with Return
+
+# The close box, at the right end of the caption that Wine draws, ends it too.
+click_close_box() {
+  local width
+  width=$(xdotool getwindowgeometry --shell "$dialog" | awk -F= '/^WIDTH=/ {print $2}')
+  xdotool mousemove --window "$dialog" $((width - 12)) 11 click 1
+}
+start_program
+end_with click_close_box
 echo "PASS"
