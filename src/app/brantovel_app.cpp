@@ -1,6 +1,7 @@
 #include "brantovel_app.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 
 #include <utility>
@@ -10,6 +11,19 @@
 #endif
 
 namespace velmarch {
+namespace {
+
+// Runs the dialog as the program's main window until it ends and returns its result, as exec()
+// does, but without making it modal: a modal window is mapped as a transient dialog under X11,
+// and many taskbars then show no button for the program.
+int RunAsMainWindow(QDialog& dialog) {
+  QEventLoop loop;
+  QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::exit);
+  dialog.show();
+  return dialog.isVisible() ? loop.exec(QEventLoop::DialogExec) : dialog.result();
+}
+
+}  // namespace
 
 bool StartSockets() {
 #ifdef _WIN32
@@ -24,15 +38,16 @@ CBrantovelApp::CBrantovelApp(SocketInitializer startSockets) : m_startSockets(st
 
 int CBrantovelApp::InitInstance(std::uint16_t port) {
   if (!m_startSockets()) {
-    // Captioned with the program's name, which Qt takes from the executable's file name.
-    QMessageBox failure(QMessageBox::NoIcon, QCoreApplication::applicationName(),
+    // Captioned with the program's name, which Qt takes from the executable's file name; the
+    // warning icon is the one a Windows box with only OK shows.
+    QMessageBox failure(QMessageBox::Warning, QCoreApplication::applicationName(),
                         QStringLiteral("Windows sockets initialization failed."), QMessageBox::Ok);
     failure.exec();
     return 1;
   }
   // The dialog lives in this scope only: every run starts from its defaults and stores nothing.
   CBrantovelDlg dialog(port);
-  dialog.exec();
+  RunAsMainWindow(dialog);
   return 0;
 }
 

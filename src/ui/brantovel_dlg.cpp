@@ -24,8 +24,9 @@ QString ToQString(std::wstring_view text) {
 
 }  // namespace
 
+// A normal top-level window, not Qt::Dialog: X11 maps a dialog as transient, without a taskbar button.
 CBrantovelDlg::CBrantovelDlg(std::uint16_t port, NowSource now, YesNoQuestion ask)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_firstPort(port),
       m_ask(std::move(ask)),

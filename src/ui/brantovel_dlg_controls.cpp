@@ -9,6 +9,8 @@
 
 #include "brantovel_dlg.h"
 #include "dialog_units.h"
+#include "drop_down_list.h"
+#include "numeric_field.h"
 
 namespace velmarch {
 namespace {
@@ -31,11 +33,10 @@ constexpr StaticText kStaticTexts[] = {
     {"Score", 122, 99, 19, 8, Qt::AlignRight},
 };
 
-// A numeric field: any digits the range allows, no thousands separators, a name tests can find.
+// A numeric field with a name tests can find.
 QSpinBox* AddField(QWidget* dialog, const QString& name, QRect rect, bool wraps) {
-  auto* field = new QSpinBox(dialog);
+  auto* field = new NumericField(dialog);
   field->setObjectName(name);
-  field->setGroupSeparatorShown(false);
   field->setWrapping(wraps);
   field->setGeometry(rect);
   return field;
@@ -58,7 +59,7 @@ void CBrantovelDlg::CreateControls() {
     label->setGeometry(units.Rect(text.x, text.y, text.width, text.height));
   }
 
-  m_periodCombo = new QComboBox(this);
+  m_periodCombo = new DropDownList(this);
   m_periodCombo->setObjectName(QStringLiteral("IDC_PERIOD"));
   // The template height includes the drop-down list; the closed box takes its natural height.
   const QRect periodRect = units.Rect(7, 7, 92, 30);

@@ -12,7 +12,8 @@ namespace velmarch {
 // True when the operator answers Yes.
 using YesNoQuestion = std::function<bool(QWidget* owner, const QString& text, const QString& caption)>;
 
-// Asks with a real message box: question icon, Yes and No, Yes the default.
+// Asks with a real message box: question icon, Yes and No, Yes the default; Esc and the close box
+// do not answer it.
 bool AskYesNo(QWidget* owner, const QString& text, const QString& caption);
 
 }  // namespace velmarch

@@ -39,6 +39,7 @@ void AppTest::socketFailureShowsTheMessageAndNoDialog() {
   CBrantovelApp app([] { return false; });
   QString text;
   QString caption;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
   bool onlyOk = false;
   bool dialogShown = true;
   QTimer::singleShot(0, this, [&] {
@@ -46,6 +47,7 @@ void AppTest::socketFailureShowsTheMessageAndNoDialog() {
     if (box == nullptr) return;
     text = box->text();
     caption = box->windowTitle();
+    icon = box->icon();
     onlyOk = box->buttons().size() == 1 && box->button(QMessageBox::Ok) != nullptr;
     dialogShown = ShownDialog() != nullptr;
     box->button(QMessageBox::Ok)->click();
@@ -54,6 +56,7 @@ void AppTest::socketFailureShowsTheMessageAndNoDialog() {
   QCOMPARE(app.InitInstance(0), 1);
   QCOMPARE(text, QStringLiteral("Windows sockets initialization failed."));
   QCOMPARE(caption, QStringLiteral("app_test"));
+  QCOMPARE(icon, QMessageBox::Warning);  // as a box with only OK shows it on Windows
   QVERIFY(onlyOk);
   QVERIFY(!dialogShown);
 }
@@ -70,10 +73,13 @@ void AppTest::dialogRunsUntilItEnds() {
   const TerminationSignals terminationSignals([] { QApplication::closeAllWindows(); });
   CBrantovelApp app([] { return true; });
   std::uint16_t port = 0;
+  bool normalWindow = false;
   QTimer::singleShot(0, this, [&] {
     CBrantovelDlg* dialog = nullptr;
     if (!QTest::qWaitFor([&] { return (dialog = ShownDialog()); })) return;
     port = dialog->ServerPort();
+    // A modal dialog window has no taskbar button under many X11 desktops.
+    normalWindow = dialog->windowType() == Qt::Window && !dialog->isModal();
     if (signal == 0) {
       dialog->close();
     } else if (signal == SIGINT) {
@@ -93,6 +99,7 @@ void AppTest::dialogRunsUntilItEnds() {
 
   QCOMPARE(app.InitInstance(0), 0);
   QVERIFY(port != 0);
+  QVERIFY(normalWindow);
   QCOMPARE(ShownDialog(), nullptr);
   QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }

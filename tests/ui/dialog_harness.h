@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QSpontaneKeyEvent>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QtTest>
@@ -61,6 +64,31 @@ Box* WaitForModal() {
   });
   sweeper->start(50);
   return nullptr;
+}
+
+// Turns the mouse wheel over a control as the window system does: the event goes to the child under
+// the pointer, may give the focus on its way, and passes on to the parents while it is ignored.
+inline void TurnWheel(QWidget* control, int angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const QPoint centre = control->rect().center();
+  QWidget* target = control->childAt(centre);
+  if (target == nullptr) target = control;
+  const QPointF position = target->mapFrom(control, centre);
+  QWheelEvent wheel(position, target->mapToGlobal(position), QPoint(), QPoint(0, angle), Qt::NoButton, modifiers,
+                    Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&wheel);
+  qApp->notify(target, &wheel);  // sendEvent would clear the spontaneous flag
+}
+
+// Clicks the up or the down arrow of a spin box.
+inline void ClickArrow(QSpinBox* field, bool up, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QStyleOptionSpinBox option;
+  option.initFrom(field);
+  option.subControls = QStyle::SC_All;
+  option.buttonSymbols = field->buttonSymbols();
+  option.frame = field->hasFrame();
+  const QRect arrow = field->style()->subControlRect(QStyle::CC_SpinBox, &option,
+                                                     up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, field);
+  QTest::mouseClick(field, Qt::LeftButton, modifiers, arrow.center());
 }
 
 // The dialog under test; its server takes a port the system picks, so tests never collide.

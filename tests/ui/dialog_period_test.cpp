@@ -22,6 +22,8 @@ class DialogPeriodTest : public QObject {
   void steppingTheMinuteFieldMovesTheStart();
   void timerWritesTheFaceOfTheWorkingCopy();
   void clockKeepsRunningWhileTheRealQuestionIsOpen();
+  void realQuestionIsAnsweredOnlyByYesOrNo_data();
+  void realQuestionIsAnsweredOnlyByYesOrNo();
 };
 
 void DialogPeriodTest::confirmedStartPublishesEachFieldStepThenThePeriod() {
@@ -162,6 +164,53 @@ void DialogPeriodTest::clockKeepsRunningWhileTheRealQuestionIsOpen() {
   const MatchState state = dialog.GetMatchSnapshot().state;
   QCOMPARE(state.period, 1);
   QCOMPARE(state.start, OnMatchDay(15, 30, 0, 100));
+}
+
+// Esc and the close box used to count as No, which ends a running period: a slip of the hand lost
+// the period. The question has no Cancel; only Yes or No answers it.
+void DialogPeriodTest::realQuestionIsAnsweredOnlyByYesOrNo_data() {
+  QTest::addColumn<bool>("closeBox");
+  QTest::addColumn<bool>("yes");
+  QTest::newRow("Esc, then Yes") << false << true;
+  QTest::newRow("close box, then Yes") << true << true;
+  QTest::newRow("Esc, then No") << false << false;
+}
+
+void DialogPeriodTest::realQuestionIsAnsweredOnlyByYesOrNo() {
+  QFETCH(bool, closeBox);
+  QFETCH(bool, yes);
+  ManualClock clock;
+  clock.Set(OnMatchDay(15, 30, 0));
+  CBrantovelDlg dialog(0, clock.Source());
+  dialog.show();
+  auto* periods = Find<QComboBox>(dialog, "IDC_PERIOD");
+  bool asked = false;
+  bool openAfterwards = false;
+  bool hasCloseButton = true;
+  QTimer::singleShot(0, this, [&] {
+    auto* box = WaitForModal<QMessageBox>();
+    if (box == nullptr) return;
+    asked = true;
+    hasCloseButton = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+    if (closeBox) {
+      QCloseEvent close;  // as the window system sends it for the close box
+      QSpontaneKeyEvent::setSpontaneous(&close);
+      qApp->notify(box, &close);  // sendEvent would clear the spontaneous flag
+    } else {
+      QTest::keyClick(box, Qt::Key_Escape);
+    }
+    openAfterwards = box->isVisible();
+    if (openAfterwards) box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+  });
+
+  periods->setCurrentIndex(2);
+  emit periods->activated(2);
+
+  QVERIFY(asked);
+  QVERIFY(openAfterwards);
+  QCOMPARE(dialog.GetMatchSnapshot().state.period, yes ? 2 : 0);
+  QCOMPARE(periods->currentIndex(), yes ? 2 : 0);
+  QVERIFY(!hasCloseButton);
 }
 
 }  // namespace velmarch::testing

@@ -1,0 +1,29 @@
+// A numeric field of the dialog: an edit and its up-down in one control, as the native pair behaves.
+#pragma once
+
+#include <QSpinBox>
+
+class QWheelEvent;
+
+namespace velmarch {
+
+// Steps by one per key press, click or wheel notch, takes the wheel only while it has the keyboard
+// focus, and shows plain decimal digits without separators whatever the locale.
+class NumericField : public QSpinBox {
+  Q_OBJECT
+
+ public:
+  explicit NumericField(QWidget* parent);
+
+  // Moves one step in the direction asked: Qt asks for ten on PageUp/PageDown and with Ctrl held.
+  void stepBy(int steps) override;
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  // The part of a wheel turn, in eighths of a degree, that has not yet made a whole notch.
+  int m_wheelRemainder = 0;
+};
+
+}  // namespace velmarch
