@@ -29,14 +29,13 @@ fail() {
   exit 1
 }
 
-# Retries a command every 0.2 s for at most the given seconds; fails with the message otherwise.
+# Retries a command every 0.2 s for at most the given seconds; false if it never succeeded.
 wait_for() {
-  local seconds=$1 message=$2
-  shift 2
-  local tries=$((seconds * 5))
+  local tries=$(($1 * 5))
+  shift
   until "$@"; do
     tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || fail "$message"
+    [ "$tries" -gt 0 ] || return 1
     sleep 0.2
   done
 }
@@ -63,7 +62,7 @@ state_is() { [ "$(state)" = "$1" ]; }
 
 # Waits until GET /state answers exactly the given report.
 expect_state() {
-  wait_for 20 "expected state '$1', last seen '$(state || true)'" state_is "$1"
+  wait_for 20 state_is "$1" || fail "expected state '$1', last seen '$(state || true)'"
   echo "state: $1"
 }
 
@@ -81,7 +80,7 @@ port_released() { ! curl -s --max-time 2 -o /dev/null "http://127.0.0.1:$port/st
 # The virtual X server takes the first free display itself and says which.
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
-wait_for 20 "Xvfb did not start" test -s "$work/display"
+wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
 
 # Without a window manager Wine draws the caption itself only when told to; the screenshot shows it.
@@ -98,21 +97,21 @@ start_program() {
   [ -n "$port" ] || fail "no free port"
   "$wine64" "$program" --port "$port" &
   program_pid=$!
-  wait_for 60 "the dialog did not open" windows_are 1
+  wait_for 60 windows_are 1 || fail "the dialog did not open"
   dialog=$(xdotool search --onlyvisible --name '^Velmarch$')
-  wait_for 10 "the dialog did not take the focus" focus_dialog
+  wait_for 10 focus_dialog || fail "the dialog did not take the focus"
   expect_state "0 0 0 0 0"
 }
 
 # Ends the dialog with a key or an action; the program ends with status 0 and the port is free again.
 end_with() {
   if declare -F "$1" >/dev/null; then "$1"; else keys "$1"; fi
-  wait_for 30 "$1 did not end the program" process_gone
+  wait_for 30 process_gone || fail "$1 did not end the program"
   local status=0
   wait "$program_pid" || status=$?
   program_pid=''
   [ "$status" -eq 0 ] || fail "exit status $status after $1"
-  wait_for 10 "port $port still answers after $1" port_released
+  wait_for 10 port_released || fail "port $port still answers after $1"
 }
 
 start_program
@@ -135,13 +134,13 @@ process_gone && fail "Enter on the button ended the dialog"
 
 # Back to the period box; Down selects "Time 1", and the question's default answer is Yes.
 keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Down
-wait_for 20 "the period question did not open" windows_are 2
+wait_for 20 windows_are 2 || fail "the period question did not open"
 keys Return
-wait_for 20 "the period question did not close" windows_are 1
+wait_for 20 windows_are 1 || fail "the period question did not close"
 
 # The first period runs from now: its match time leaves 0 and counts up, with no overtime.
 running() { [[ "$(state)" =~ ^3\ 2\ ([1-9][0-9]*)\ 0\ 5$ ]] && [ "${BASH_REMATCH[1]}" -lt 2700 ]; }
-wait_for 20 "the period did not start: '$(state || true)'" running
+wait_for 20 running || fail "the period did not start: '$(state || true)'"
 echo "state: $(state)"
 
 if [ -n "$screenshot" ]; then
@@ -158,10 +157,10 @@ about_open() { xdotool search --onlyvisible --name '^About Velmarch$' >/dev/null
 about_closed() { ! about_open; }
 start_program
 keys alt+space Up Return
-wait_for 20 "the About box did not open from the window menu" about_open
+wait_for 20 about_open || fail "the About box did not open from the window menu"
 keys Return
-wait_for 20 "OK did not close the About box" about_closed
-wait_for 10 "the dialog did not take the focus back" focus_dialog
+wait_for 20 about_closed || fail "OK did not close the About box"
+wait_for 10 focus_dialog || fail "the dialog did not take the focus back"
 keys Tab Tab 1
 end_with Return
 
