@@ -1,4 +1,4 @@
-// The application object: starts the sockets, runs the operator dialog modally and ends with it.
+// The application object: starts the sockets, runs the operator dialog until it ends and ends with it.
 #pragma once
 
 #include <cstdint>

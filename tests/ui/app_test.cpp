@@ -1,4 +1,4 @@
-// Start-up: the sockets failure message, and the dialog run modally until it ends,
+// Start-up: the sockets failure message, and the dialog run as the main window until it ends,
 // also when the process is asked to terminate.
 #include <QAbstractButton>
 #include <QApplication>
