@@ -41,7 +41,8 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   using PublicationListener = std::function<void(const MatchState&)>;
   void AddPublicationListener(PublicationListener listener);
   // Opens the dialog with this match instead of the empty one (a restored journal): call before
-  // OnInitDialog. A running period goes on from its start instant without the question.
+  // OnInitDialog. A running period goes on from its start instant without the question. Values no
+  // field can hold are brought into its range; a call after OnInitDialog changes nothing.
   void RestoreMatch(const MatchState& match);
 
   // Once the view has made its controls: ranges and first values, the check box, the clock timer,

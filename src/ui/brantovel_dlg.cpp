@@ -38,8 +38,8 @@ CBrantovelDlg::CBrantovelDlg(std::uint16_t port, NowSource now, YesNoQuestion as
   ConnectHandlers();
 }
 
-// The console stops its server itself; stopping here too keeps it off the widgets' way out.
-CBrantovelDlg::~CBrantovelDlg() { m_console.OnDestroy(); }
+// The console joins its server thread as it goes, before the widgets and before the state it reads.
+CBrantovelDlg::~CBrantovelDlg() = default;
 
 OperatorConsole& CBrantovelDlg::Console() { return m_console; }
 

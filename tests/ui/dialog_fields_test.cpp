@@ -45,6 +45,7 @@ class DialogFieldsTest : public QObject {
   void additionalMinutesArePublishedOnlyByTheButton();
   void serverReportsWhatTheDialogPublished();
   void everyPublicationReachesTheBroadcastFeeds();
+  void restoredMatchIsShownAndServedWithoutAQuestion();
 };
 
 void DialogFieldsTest::nothingIsPublishedBeforeTheDialogIsInitialised() {
@@ -313,6 +314,30 @@ void DialogFieldsTest::everyPublicationReachesTheBroadcastFeeds() {
   QVERIFY(json);
   QVERIFY(json->find(R"("score1":2,"score2":0,"matchSeconds":5400,"overtimeSeconds":183,"additionalMinutes":4,)"
                      R"("clock":"90:00 + 03:02.6","broadcast":"90+4'")") != std::string::npos);
+}
+
+void DialogFieldsTest::restoredMatchIsShownAndServedWithoutAQuestion() {
+  DialogHarness h;
+  h.clock.Set(OnMatchDay(21, 35, 12, 600));
+  QList<MatchState> published;
+  h.dialog.Console().AddPublicationListener([&](const MatchState& match) { published << match; });
+  h.dialog.Console().RestoreMatch({2, OnMatchDay(20, 47, 10, 300), 2, 1, 4});
+
+  h.dialog.show();
+
+  QCOMPARE(h.PeriodBox()->currentIndex(), 2);
+  QCOMPARE(h.StartFields(), (QList<int>{20, 47, 10, 3}));
+  QCOMPARE(h.Field("IDC_SCORE1")->value(), 2);
+  QCOMPARE(h.Field("IDC_SCORE2")->value(), 1);
+  QCOMPARE(h.Field("IDC_ADDITIONAL")->value(), 4);
+  QCOMPARE(h.answers.questions, 0);
+  QVERIFY(published.isEmpty());
+  QCOMPARE(GetBody(h.dialog.ServerPort(), "/state"), std::optional<std::string>("2 1 5400 182 4"));
+  QTRY_COMPARE(h.ClockFace()->text(), QStringLiteral("90:00 + 03:02.3"));
+
+  QTest::keyClick(h.Field("IDC_SCORE2"), Qt::Key_Up);
+  QCOMPARE(published.size(), 1);
+  QVERIFY(published.last() == (MatchState{2, OnMatchDay(20, 47, 10, 300), 2, 2, 4}));
 }
 
 }  // namespace velmarch::testing
