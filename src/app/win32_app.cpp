@@ -19,19 +19,22 @@ class SocketsForProgram {
   SocketsForProgram() {
     WSADATA data;
     m_started = WSAStartup(MAKEWORD(1, 1), &data) == 0;
+    m_usable = m_started && data.wVersion == MAKEWORD(1, 1);
   }
   ~SocketsForProgram() {
     if (m_started) WSACleanup();
   }
   SocketsForProgram(const SocketsForProgram&) = delete;
   SocketsForProgram& operator=(const SocketsForProgram&) = delete;
-  bool Started() const { return m_started; }
+  // Started, and in the version asked for.
+  bool Usable() const { return m_usable; }
 
  private:
   bool m_started = false;
+  bool m_usable = false;
 };
 
-// The executable's file name without folder and extension, as the framework names the program.
+// The executable's file name without folder and extension: the caption of the program's own messages.
 std::wstring ProgramName() {
   wchar_t path[MAX_PATH] = L"";
   GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -53,7 +56,7 @@ int CBrantovelApp::InitInstance(std::uint16_t port) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   const SocketsForProgram sockets;
-  if (!sockets.Started()) {
+  if (!sockets.Usable()) {
     Warn(IDS_SOCKETS_INIT_FAILED);
     return 1;
   }
