@@ -9,6 +9,7 @@
 
 #include "http_replies.h"
 #include "server_sent_event.h"
+#include "vanished_peer.h"
 
 namespace velmarch {
 namespace {
@@ -19,16 +20,19 @@ constexpr std::size_t kMaxUnreadInputBytes = 4096;
 
 void EventStreamHub::EventDeleter::operator()(event* e) const { event_free(e); }
 
-EventStreamHub::EventStreamHub(event_base* base, Settings settings, std::function<std::string()> currentMatchJson)
-    : m_settings(std::move(settings)),
+EventStreamHub::EventStreamHub(event_base* base, const ZqWebServerLimits& limits, std::string serverName,
+                               std::function<std::string()> currentMatchJson)
+    : m_limits(limits),
+      m_serverName(std::move(serverName)),
       m_currentMatchJson(std::move(currentMatchJson)),
       m_wake(event_new(base, -1, 0, &EventStreamHub::OnWake, this)),
-      m_keepAlive(event_new(base, -1, EV_PERSIST, &EventStreamHub::OnKeepAlive, this)) {
-  m_subscribers.reserve(m_settings.maxStreams);
-  // A zero interval would fire on every pass of the loop; it means no keep-alive comments.
-  if (m_keepAlive && m_settings.keepAliveSeconds > 0) {
-    const timeval interval{m_settings.keepAliveSeconds, 0};
-    event_add(m_keepAlive.get(), &interval);
+      m_refresh(event_new(base, -1, EV_PERSIST, &EventStreamHub::OnRefresh, this)) {
+  m_subscribers.reserve(m_limits.maxEventStreams);
+  // An interval of 0 or less means no events between publications: libevent would fire a zero
+  // timer once at once, and a negative one on every pass of the loop.
+  if (m_refresh && m_limits.streamKeepAliveSeconds > 0) {
+    const timeval interval{m_limits.streamKeepAliveSeconds, 0};
+    event_add(m_refresh.get(), &interval);
   }
 }
 
@@ -36,27 +40,34 @@ EventStreamHub::~EventStreamHub() {
   while (!m_subscribers.empty()) Drop(m_subscribers.size() - 1);
 }
 
-bool EventStreamHub::Ready() const { return m_wake && m_keepAlive; }
+bool EventStreamHub::Ready() const { return m_wake && m_refresh; }
 
 void EventStreamHub::Subscribe(evhttp_request* request) {
   evhttp_connection* connection = evhttp_request_get_connection(request);
-  if (m_subscribers.size() >= m_settings.maxStreams || connection == nullptr) {
+  if (m_subscribers.size() >= m_limits.maxEventStreams || connection == nullptr) {
     SendLibraryError(request, HTTP_SERVUNAVAIL);
     return;
   }
-  AddFeedHeaders(request, m_settings.serverName, "text/event-stream");
+  // A stream has no length and is the last reply on its connection, so it says "Connection: close".
+  // The client's own Connection header goes first: after an HTTP/1.0 "keep-alive" the library
+  // would add "Content-Length: 0" and so cut the stream off. A 1.1 stream is chunked either way.
+  evhttp_remove_header(evhttp_request_get_input_headers(request), "Connection");
+  AddReplyHeaders(request, {.serverName = m_serverName, .contentType = "text/event-stream"});
+  evhttp_add_header(evhttp_request_get_output_headers(request), "Connection", "close");
   evhttp_send_reply_start(request, HTTP_OK, "OK");
   // A stream is quiet on the client's side for its whole life, so the idle limit must not cut it:
   // only a write that the client leaves unread for too long ends it.
-  const timeval writeTimeout{m_settings.writeTimeoutSeconds, 0};
+  const timeval writeTimeout{m_limits.idleTimeoutSeconds, 0};
   bufferevent* socket = evhttp_connection_get_bufferevent(connection);
   bufferevent_set_timeouts(socket, nullptr, &writeTimeout);
   // The library keeps reading a stream only to notice the close; whatever else a client sends is
   // never consumed, so stop reading at a small bound instead of buffering it without end.
   bufferevent_setwatermark(socket, EV_READ, 0, kMaxUnreadInputBytes);
+  // A subscriber that vanishes without a close would otherwise keep its place for many minutes.
+  DetectVanishedPeer(bufferevent_getfd(socket));
   evhttp_connection_set_closecb(connection, &EventStreamHub::OnConnectionClosed, this);
   m_subscribers.push_back({request, connection});
-  if (!Send(m_subscribers.back(), ServerSentEvent("match", m_currentMatchJson()))) Drop(m_subscribers.size() - 1);
+  if (!Send(m_subscribers.back(), CurrentMatchEvent())) Drop(m_subscribers.size() - 1);
 }
 
 void EventStreamHub::Wake() {
@@ -65,12 +76,14 @@ void EventStreamHub::Wake() {
 
 void EventStreamHub::OnWake(evutil_socket_t /*socket*/, short /*events*/, void* hub) {
   auto* self = static_cast<EventStreamHub*>(hub);
-  if (!self->m_subscribers.empty()) self->Broadcast(ServerSentEvent("match", self->m_currentMatchJson()));
+  if (!self->m_subscribers.empty()) self->Broadcast(self->CurrentMatchEvent());
 }
 
-void EventStreamHub::OnKeepAlive(evutil_socket_t /*socket*/, short /*events*/, void* hub) {
-  static_cast<EventStreamHub*>(hub)->Broadcast(kServerSentKeepAlive);
-}
+// The periodic full match: it keeps proxies from closing a quiet stream, and it corrects a viewer
+// whose clock has drifted or whose server's clock was stepped since the last publication.
+void EventStreamHub::OnRefresh(evutil_socket_t socket, short events, void* hub) { OnWake(socket, events, hub); }
+
+std::string EventStreamHub::CurrentMatchEvent() const { return ServerSentEvent("match", m_currentMatchJson()); }
 
 // The library calls this when a subscriber's connection goes away, whoever ended it.
 void EventStreamHub::OnConnectionClosed(evhttp_connection* connection, void* hub) {
@@ -94,7 +107,7 @@ void EventStreamHub::Broadcast(std::string_view text) {
 // Queues text for one subscriber; false when the subscriber has fallen too far behind.
 bool EventStreamHub::Send(const Subscriber& subscriber, std::string_view text) {
   evbuffer* pending = bufferevent_get_output(evhttp_connection_get_bufferevent(subscriber.connection));
-  if (evbuffer_get_length(pending) + text.size() > m_settings.maxBacklogBytes) return false;
+  if (evbuffer_get_length(pending) + text.size() > m_limits.maxStreamBacklogBytes) return false;
   std::unique_ptr<evbuffer, void (*)(evbuffer*)> chunk(evbuffer_new(), &evbuffer_free);
   if (!chunk || evbuffer_add(chunk.get(), text.data(), text.size()) != 0) return false;
   evhttp_send_reply_chunk(subscriber.request, chunk.get());

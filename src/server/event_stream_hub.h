@@ -10,6 +10,8 @@
 
 #include <event2/util.h>
 
+#include "server_limits.h"
+
 struct event;
 struct event_base;
 struct evhttp_connection;
@@ -19,18 +21,10 @@ namespace velmarch {
 
 class EventStreamHub {
  public:
-  struct Settings {
-    std::size_t maxStreams = 64;
-    // Output a subscriber may leave unread; past it the subscriber is dropped.
-    std::size_t maxBacklogBytes = 256 * 1024;
-    int keepAliveSeconds = 15;
-    // How long a write may wait for a subscriber that does not read before the library drops it.
-    int writeTimeoutSeconds = 60;
-    std::string serverName;
-  };
-
-  // currentMatchJson gives the data of a match event; it runs on the server thread.
-  EventStreamHub(event_base* base, Settings settings, std::function<std::string()> currentMatchJson);
+  // Bounded by limits' stream fields; currentMatchJson gives the data of a match event and runs on
+  // the server thread.
+  EventStreamHub(event_base* base, const ZqWebServerLimits& limits, std::string serverName,
+                 std::function<std::string()> currentMatchJson);
   // Closes every stream. Runs on the server thread, or after it has ended.
   ~EventStreamHub();
   EventStreamHub(const EventStreamHub&) = delete;
@@ -38,7 +32,8 @@ class EventStreamHub {
 
   // False when the library could not make the hub's events.
   bool Ready() const;
-  // Turns a GET /events into a stream that starts with the current match; 503 once the hub is full.
+  // Turns a GET /events into a stream that starts with the current match and ends only with its
+  // connection (announced by "Connection: close"); 503 once the hub is full.
   void Subscribe(evhttp_request* request);
   // Makes the server thread push the current match to every subscriber; callable from any thread.
   void Wake();
@@ -53,17 +48,19 @@ class EventStreamHub {
   };
 
   static void OnWake(evutil_socket_t socket, short events, void* hub);
-  static void OnKeepAlive(evutil_socket_t socket, short events, void* hub);
+  static void OnRefresh(evutil_socket_t socket, short events, void* hub);
   static void OnConnectionClosed(evhttp_connection* connection, void* hub);
   void Broadcast(std::string_view text);
+  std::string CurrentMatchEvent() const;
   bool Send(const Subscriber& subscriber, std::string_view text);
   void Drop(std::size_t index);
 
-  Settings m_settings;
+  const ZqWebServerLimits m_limits;
+  const std::string m_serverName;
   std::function<std::string()> m_currentMatchJson;
   std::vector<Subscriber> m_subscribers;
   std::unique_ptr<event, EventDeleter> m_wake;
-  std::unique_ptr<event, EventDeleter> m_keepAlive;
+  std::unique_ptr<event, EventDeleter> m_refresh;
 };
 
 }  // namespace velmarch

@@ -21,25 +21,27 @@ void SendLibraryError(evhttp_request* request, int status) {
   evhttp_send_reply(request, status, nullptr, nullptr);
 }
 
-void AddFeedHeaders(evhttp_request* request, const std::string& serverName, const char* contentType) {
+void AddReplyHeaders(evhttp_request* request, const ReplyHead& head) {
   evkeyvalq* headers = evhttp_request_get_output_headers(request);
-  evhttp_add_header(headers, "Server", serverName.c_str());
-  evhttp_add_header(headers, "Content-Type", contentType);
-  evhttp_add_header(headers, "Access-Control-Allow-Origin", "*");
-  evhttp_add_header(headers, "Cache-Control", "no-store");
+  evhttp_add_header(headers, "Server", head.serverName.c_str());
+  evhttp_add_header(headers, "Content-Type", head.contentType);
+  if (head.allowAnyOrigin) evhttp_add_header(headers, "Access-Control-Allow-Origin", "*");
+  if (head.noStore) evhttp_add_header(headers, "Cache-Control", "no-store");
 }
 
-void SendFeedDocument(evhttp_request* request, const std::string& serverName, const char* contentType,
-                      std::string_view body) {
-  evbuffer* output = evhttp_request_get_output_buffer(request);
-  if (output == nullptr) {
-    SendLibraryError(request, HTTP_INTERNAL);
+void SendReply(evhttp_request* request, const ReplyHead& head, const std::function<std::string()>& produce) {
+  evbuffer* body = evhttp_request_get_output_buffer(request);
+  if (body == nullptr) {
+    SendLibraryError(request, HTTP_NOTFOUND);
     return;
   }
-  // libevent 2.1 sends whatever the buffer holds even after a HEAD.
-  if (!IsHeadRequest(request)) evbuffer_add(output, body.data(), body.size());
-  AddFeedHeaders(request, serverName, contentType);
-  evhttp_send_reply(request, HTTP_OK, "OK", output);
+  // libevent 2.1 sends whatever the buffer holds even after a HEAD, so a HEAD reply gets nothing.
+  if (!IsHeadRequest(request)) {
+    const std::string text = produce();
+    evbuffer_add(body, text.data(), text.size());
+  }
+  AddReplyHeaders(request, head);
+  evhttp_send_reply(request, HTTP_OK, "OK", body);
 }
 
 }  // namespace velmarch

@@ -1,12 +1,21 @@
 // The reply helpers every handler of the server goes through.
 #pragma once
 
+#include <functional>
 #include <string>
-#include <string_view>
 
 struct evhttp_request;
 
 namespace velmarch {
+
+// The headers a successful reply carries, sent in this order: Server, Content-Type, then
+// Access-Control-Allow-Origin "*" and Cache-Control "no-store" when asked for.
+struct ReplyHead {
+  const std::string& serverName;
+  const char* contentType;
+  bool allowAnyOrigin = true;
+  bool noStore = true;
+};
 
 // True for a HEAD request, whose reply must carry no body.
 bool IsHeadRequest(evhttp_request* request);
@@ -14,12 +23,11 @@ bool IsHeadRequest(evhttp_request* request);
 // The library's error page with its standard reason phrase; the connection closes after it.
 void SendLibraryError(evhttp_request* request, int status);
 
-// Adds the headers of a feed reply, in this order: Server, Content-Type,
-// Access-Control-Allow-Origin "*" and Cache-Control "no-store".
-void AddFeedHeaders(evhttp_request* request, const std::string& serverName, const char* contentType);
+// Adds the headers of head to the request's reply.
+void AddReplyHeaders(evhttp_request* request, const ReplyHead& head);
 
-// A complete 200 reply with the feed headers and the body (left out for HEAD).
-void SendFeedDocument(evhttp_request* request, const std::string& serverName, const char* contentType,
-                      std::string_view body);
+// A complete 200 reply with head's headers and the body that produce gives; for HEAD, produce is not
+// called and no body is sent.
+void SendReply(evhttp_request* request, const ReplyHead& head, const std::function<std::string()>& produce);
 
 }  // namespace velmarch

@@ -6,6 +6,8 @@
 #include <mutex>
 
 #ifndef _WIN32
+#include <sys/resource.h>
+
 #include <csignal>
 #endif
 
@@ -27,9 +29,20 @@ void PrepareProcessForServers() {
     evthread_use_pthreads();
     // A client that hangs up mid-reply must cost its connection, not the process.
     std::signal(SIGPIPE, SIG_IGN);
+    RaiseOpenFileLimit();
 #endif
     event_set_log_callback(&DropLibraryMessage);
   });
+}
+
+void RaiseOpenFileLimit() {
+#ifndef _WIN32
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  // Refused only where the hard limit is unlimited but descriptors are not; the limit then stays.
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+#endif
 }
 
 }  // namespace velmarch

@@ -3,8 +3,14 @@
 
 namespace velmarch {
 
-// Switches on libevent's thread support, silences its log output and, on POSIX, ignores SIGPIPE.
-// Safe to call from any thread any number of times; the work is done once per process.
+// Switches on libevent's thread support, silences its log output and, on POSIX, ignores SIGPIPE and
+// raises the open-file limit. Safe to call from any thread any number of times; the work is done
+// once per process.
 void PrepareProcessForServers();
+
+// Raises the soft limit on open descriptors to the hard limit, so that the server's bounds on
+// connections, not the default of 1024 descriptors, decide how many clients it holds. Does nothing
+// on Windows, whose sockets are not bound by such a limit.
+void RaiseOpenFileLimit();
 
 }  // namespace velmarch

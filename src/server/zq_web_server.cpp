@@ -3,16 +3,18 @@
 #include <event2/buffer.h>
 #include <event2/event.h>
 #include <event2/http.h>
+#include <event2/http_struct.h>
 #include <event2/util.h>
 
+#include <algorithm>
 #include <cstring>
-#include <string_view>
 #include <system_error>
 
 #include "accept_backoff.h"
 #include "event_stream_hub.h"
 #include "http_replies.h"
 #include "process_setup.h"
+#include "request_deadlines.h"
 
 #ifdef _WIN32
 #include <objbase.h>
@@ -26,10 +28,6 @@ namespace velmarch {
 namespace {
 
 constexpr std::string_view kStatePath = "/state";
-// The feed paths; none begins with "/state", so none is taken for a state request.
-constexpr std::string_view kMatchJsonPath = "/match.json";
-constexpr std::string_view kVmixJsonPath = "/match.vmix.json";
-constexpr std::string_view kOverlayPath = "/overlay";
 constexpr std::string_view kEventsPath = "/events";
 
 // The local port of a bound listening socket, or 0 when it cannot be read.
@@ -50,6 +48,13 @@ const char* RequestPath(evhttp_request* request) {
   const evhttp_uri* uri = evhttp_request_get_evhttp_uri(request);
   return uri != nullptr ? evhttp_uri_get_path(uri) : nullptr;
 }
+
+// libevent 2.1 takes an absolute-form target ("GET http://host/state") whose host it does not know
+// for a proxy request: it then closes the connection after the reply without announcing it and
+// drops whatever was pipelined behind. This server is no proxy and every target names it, so the
+// request is served as an origin-form one. Only the request's fields can say so: a wildcard virtual
+// host, the library's own way of knowing every name, matches nothing in 2.1.
+void ServeAsOriginForm(evhttp_request* request) { request->flags &= ~EVHTTP_PROXY_REQUEST; }
 
 }  // namespace
 
@@ -74,19 +79,28 @@ bool ZqWebServer::Start(IZqRemoteControlCallback* callback, std::uint16_t port) 
   m_base.reset(event_base_new());
   if (!m_base) return false;
   m_http.reset(evhttp_new(m_base.get()));
-  if (!m_http) return false;
-  ApplyLimits();
-  evhttp_bound_socket* bound = evhttp_bind_socket_with_handle(m_http.get(), "0.0.0.0", port);
-  if (bound == nullptr) return false;
-  InstallAcceptBackoff(evhttp_bound_socket_get_listener(bound));
-  m_boundPort = LocalPort(evhttp_bound_socket_get_fd(bound));
-  evhttp_set_gencb(m_http.get(), &ZqWebServer::HandleRequest, this);
+  if (!m_http || !ListenOn(port)) return false;
+  m_routes = FeedRoutes(m_feed);
   if (!StartEventStreams()) return false;
   try {
     m_thread = std::thread(&ZqWebServer::RunEventLoop, this);
   } catch (const std::system_error&) {
     return false;
   }
+  return true;
+}
+
+// Bounds every connection, binds and listens, and routes every request to HandleRequest.
+bool ZqWebServer::ListenOn(std::uint16_t port) {
+  evhttp_set_max_headers_size(m_http.get(), m_limits.maxHeaderBytes);
+  evhttp_set_max_body_size(m_http.get(), m_limits.maxBodyBytes);
+  evhttp_set_timeout(m_http.get(), m_limits.idleTimeoutSeconds);
+  m_deadlines = std::make_unique<RequestDeadlines>(m_http.get(), m_limits.requestTimeoutSeconds);
+  evhttp_set_gencb(m_http.get(), &ZqWebServer::HandleRequest, this);
+  evhttp_bound_socket* bound = evhttp_bind_socket_with_handle(m_http.get(), "0.0.0.0", port);
+  if (bound == nullptr) return false;
+  InstallAcceptBackoff(evhttp_bound_socket_get_listener(bound));
+  m_boundPort = LocalPort(evhttp_bound_socket_get_fd(bound));
   return true;
 }
 
@@ -99,6 +113,8 @@ void ZqWebServer::Stop() {
   }
   StopEventStreams();
   m_http.reset();
+  m_deadlines.reset();
+  m_routes.clear();
   m_base.reset();
   m_boundPort = 0;
 }
@@ -109,10 +125,7 @@ void ZqWebServer::SetLimits(const ZqWebServerLimits& limits) { m_limits = limits
 
 void ZqWebServer::SetFeed(IMatchStateSource* source, SnapshotFormatter matchJson, SnapshotFormatter vmixJson,
                           std::string_view overlayPage) {
-  m_feedSource = source;
-  m_matchJson = std::move(matchJson);
-  m_vmixJson = std::move(vmixJson);
-  m_overlayPage = overlayPage;
+  m_feed = {source, std::move(matchJson), std::move(vmixJson), std::string(overlayPage)};
 }
 
 void ZqWebServer::NotifyStateChanged() {
@@ -120,17 +133,11 @@ void ZqWebServer::NotifyStateChanged() {
   if (m_events) m_events->Wake();
 }
 
-// Makes the event-stream hub on the new base when a feed is set; false when the library cannot.
+// Makes the event-stream hub on the new base when the feed has a match; false when the library cannot.
 bool ZqWebServer::StartEventStreams() {
-  if (m_feedSource == nullptr || !m_matchJson) return true;
-  EventStreamHub::Settings settings;
-  settings.maxStreams = m_limits.maxEventStreams;
-  settings.maxBacklogBytes = m_limits.maxStreamBacklogBytes;
-  settings.keepAliveSeconds = m_limits.streamKeepAliveSeconds;
-  settings.writeTimeoutSeconds = m_limits.idleTimeoutSeconds;
-  settings.serverName = m_serverName;
-  auto hub = std::make_unique<EventStreamHub>(m_base.get(), std::move(settings),
-                                              [this] { return m_matchJson(m_feedSource->GetMatchSnapshot()); });
+  auto matchEventData = MatchEventData(m_feed);
+  if (!matchEventData) return true;
+  auto hub = std::make_unique<EventStreamHub>(m_base.get(), m_limits, m_serverName, std::move(matchEventData));
   if (!hub->Ready()) return false;
   std::lock_guard lock(m_eventsMutex);
   m_events = std::move(hub);
@@ -143,29 +150,34 @@ void ZqWebServer::StopEventStreams() {
   m_events.reset();
 }
 
-// Bounds every connection's memory and lifetime, so no client can make the server hold input forever.
-void ZqWebServer::ApplyLimits() {
-  evhttp_set_max_headers_size(m_http.get(), m_limits.maxHeaderBytes);
-  evhttp_set_max_body_size(m_http.get(), m_limits.maxBodyBytes);
-  evhttp_set_timeout(m_http.get(), m_limits.idleTimeoutSeconds);
-}
-
 void ZqWebServer::RunEventLoop() {
 #ifdef _WIN32
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
 #endif
+  RequestDeadlines::BindToThisThread(m_deadlines.get());
   if (m_base) event_base_dispatch(m_base.get());
+  RequestDeadlines::BindToThisThread(nullptr);
 #ifdef _WIN32
   CoUninitialize();
 #endif
 }
 
+// The library has already answered malformed requests, oversized ones and methods outside GET,
+// POST, HEAD, PUT and DELETE. Here, in order:
+//   1. no server: 404;
+//   2. an absolute-form target is taken as origin-form, and the request's deadline stops;
+//   3. GET or HEAD of a path beginning with "/state": the state;
+//   4. GET or HEAD of /events with a feed: a stream (for HEAD its headers);
+//   5. GET or HEAD of a feed document: the document;
+//   6. anything else, POST included: 404, rather than an open connection until Stop.
 void ZqWebServer::HandleRequest(evhttp_request* request, void* argument) {
   if (argument == nullptr) {
     SendLibraryError(request, HTTP_NOTFOUND);
     return;
   }
   auto* server = static_cast<ZqWebServer*>(argument);
+  ServeAsOriginForm(request);
+  server->m_deadlines->Arrived(request);
   const evhttp_cmd_type method = evhttp_request_get_command(request);
   const char* path = RequestPath(request);
   if (method == EVHTTP_REQ_GET || method == EVHTTP_REQ_HEAD) {
@@ -175,35 +187,29 @@ void ZqWebServer::HandleRequest(evhttp_request* request, void* argument) {
     }
     if (path != nullptr && server->ServeFeed(request, path)) return;
   }
-  // Everything else, POST included, gets the error reply rather than hanging open until Stop.
   SendLibraryError(request, HTTP_NOTFOUND);
 }
 
-// Answers a feed path when a feed is set; false for any other path.
+// Answers /events and the feed documents when a feed is set; false for any other path.
 bool ZqWebServer::ServeFeed(evhttp_request* request, std::string_view path) {
-  if (m_feedSource == nullptr) return false;
-  if (path == kMatchJsonPath && m_matchJson) {
-    SendFeedDocument(request, m_serverName, "application/json", m_matchJson(m_feedSource->GetMatchSnapshot()));
-  } else if (path == kVmixJsonPath && m_vmixJson) {
-    SendFeedDocument(request, m_serverName, "application/json", m_vmixJson(m_feedSource->GetMatchSnapshot()));
-  } else if (path == kOverlayPath) {
-    SendFeedDocument(request, m_serverName, "text/html; charset=utf-8", m_overlayPage);
-  } else if (path == kEventsPath && m_events) {
+  if (path == kEventsPath && m_events) {
     if (IsHeadRequest(request)) {
-      SendFeedDocument(request, m_serverName, "text/event-stream", {});
+      SendReply(request, {m_serverName, "text/event-stream"}, {});
     } else {
+      m_deadlines->Forget(request);
       m_events->Subscribe(request);
     }
-  } else {
-    return false;
+    return true;
   }
+  const auto route = std::find_if(m_routes.begin(), m_routes.end(), [path](const FeedRoute& r) { return r.path == path; });
+  if (route == m_routes.end()) return false;
+  SendReply(request, {m_serverName, route->contentType}, route->produce);
   return true;
 }
 
 void ZqWebServer::SendState(evhttp_request* request) {
   std::lock_guard lock(m_mutex);
-  evbuffer* body = evhttp_request_get_output_buffer(request);
-  if (!m_http || body == nullptr) {
+  if (!m_http || evhttp_request_get_output_buffer(request) == nullptr) {
     SendLibraryError(request, HTTP_NOTFOUND);
     return;
   }
@@ -211,16 +217,9 @@ void ZqWebServer::SendState(evhttp_request* request) {
     SendLibraryError(request, HTTP_INTERNAL);
     return;
   }
-  // libevent 2.1 sends whatever the buffer holds even after a HEAD, so a HEAD reply gets no text.
-  if (!IsHeadRequest(request)) {
-    const std::string text = m_callback->GetState();
-    evbuffer_add(body, text.data(), text.size());
-  }
-  evkeyvalq* headers = evhttp_request_get_output_headers(request);
-  evhttp_add_header(headers, "Server", m_serverName.c_str());
-  evhttp_add_header(headers, "Content-Type", "application/json");
-  if (m_allowAnyOrigin) evhttp_add_header(headers, "Access-Control-Allow-Origin", "*");
-  evhttp_send_reply(request, HTTP_OK, "OK", body);
+  SendReply(request, {.serverName = m_serverName, .contentType = "application/json",
+                      .allowAnyOrigin = m_allowAnyOrigin, .noStore = false},
+            [this] { return m_callback->GetState(); });
 }
 
 }  // namespace velmarch

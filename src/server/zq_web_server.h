@@ -2,17 +2,18 @@
 // richer match feeds for broadcast graphics when they are set.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
+#include "feed_routes.h"
 #include "match_state_source.h"
 #include "remote_control_callback.h"
+#include "server_limits.h"
 
 struct event_base;
 struct evhttp;
@@ -21,25 +22,7 @@ struct evhttp_request;
 namespace velmarch {
 
 class EventStreamHub;
-
-// Bounds on what one client may make the server hold; far above anything a scoreboard sends.
-struct ZqWebServerLimits {
-  // Request line plus headers; a longer head is answered with an error and the connection closed.
-  std::int64_t maxHeaderBytes = 16 * 1024;
-  // No path takes a body; a larger one is answered 413 before it is read into memory.
-  std::int64_t maxBodyBytes = 4 * 1024;
-  // An idle keep-alive connection, or one that stops sending or reading mid-request, is closed.
-  int idleTimeoutSeconds = 60;
-  // /events subscribers served at once; the next one gets 503.
-  std::size_t maxEventStreams = 64;
-  // Output an /events subscriber may leave unread before it is dropped.
-  std::size_t maxStreamBacklogBytes = 256 * 1024;
-  // Interval of the comment that keeps idle /events streams open through proxies.
-  int streamKeepAliveSeconds = 15;
-};
-
-// Turns one match snapshot into a feed document.
-using SnapshotFormatter = std::function<std::string(const MatchSnapshot&)>;
+class RequestDeadlines;
 
 class ZqWebServer {
  public:
@@ -55,11 +38,13 @@ class ZqWebServer {
   void Stop();
   // The port actually bound (the one the system picked for port 0); 0 while not listening.
   std::uint16_t BoundPort() const;
-  // Replaces the input bounds used from the next Start on.
+  // Replaces the input bounds; a running server keeps those it was started with until the next Start.
   void SetLimits(const ZqWebServerLimits& limits);
-  // Serves, from the next Start on, GET /match.json (matchJson), /match.vmix.json (vmixJson),
-  // /overlay (the page) and /events (a match event on connect and after each NotifyStateChanged).
-  // Without a feed, or with a null source, those paths answer 404.
+  // Serves GET /match.json (matchJson), /match.vmix.json (vmixJson), /overlay (the page) and /events
+  // (a match event on connect, after each NotifyStateChanged and at the keep-alive interval).
+  // Without a feed, or with a null source, those paths answer 404. Like SetLimits, this is a
+  // setting for the next Start: a running server goes on serving the feed it was started with, so
+  // the call is safe at any time from the thread that calls Start.
   void SetFeed(IMatchStateSource* source, SnapshotFormatter matchJson, SnapshotFormatter vmixJson,
                std::string_view overlayPage);
   // Pushes the current match to every /events subscriber; callable from any thread at any time.
@@ -77,26 +62,38 @@ class ZqWebServer {
   void SendState(evhttp_request* request);
   bool ServeFeed(evhttp_request* request, std::string_view path);
   void RunEventLoop();
-  void ApplyLimits();
+  bool ListenOn(std::uint16_t port);
   bool StartEventStreams();
   void StopEventStreams();
 
+  // "UI thread" is the thread that calls Start and Stop. Members the server thread reads are
+  // written only while it does not run: Start writes them before the launch, Stop after the join.
+
+  // UI thread: set by Start; the server thread reads it.
   IZqRemoteControlCallback* m_callback = nullptr;
+  // UI thread: launched by Start, joined by Stop.
   std::thread m_thread;
+  // Server thread: held by SendState for its whole run.
   std::recursive_mutex m_mutex;
+  // Constant after construction; read by both threads.
   std::string m_serverName = "Brantovel";
-  // Declared before m_http so that the HTTP object is always freed first.
+  // UI thread creates and frees them; between Start and Stop the server thread alone uses them,
+  // apart from the exit request of Stop. Declared before m_http so that the HTTP object goes first.
   std::unique_ptr<event_base, EventBaseDeleter> m_base;
   std::unique_ptr<evhttp, HttpDeleter> m_http;
+  // Constant after construction; read by the server thread.
   bool m_allowAnyOrigin = true;
+  // UI thread only.
   std::uint16_t m_boundPort = 0;
+  // UI thread only: the settings for the next Start.
   ZqWebServerLimits m_limits;
-
-  IMatchStateSource* m_feedSource = nullptr;
-  SnapshotFormatter m_matchJson;
-  SnapshotFormatter m_vmixJson;
-  std::string m_overlayPage;
-  // Guards m_events against NotifyStateChanged from other threads while Start and Stop change it.
+  FeedSettings m_feed;
+  // Made by Start from m_feed, then read by the server thread only.
+  std::vector<FeedRoute> m_routes;
+  // Made by Start, used by the server thread, freed by Stop after the HTTP object.
+  std::unique_ptr<RequestDeadlines> m_deadlines;
+  // Guards the m_events pointer against NotifyStateChanged from any thread while Start and Stop
+  // change it; the hub itself is used on the server thread only, apart from its Wake.
   std::mutex m_eventsMutex;
   std::unique_ptr<EventStreamHub> m_events;
 };

@@ -18,7 +18,7 @@ inline void PrintTo(const MatchState& match, std::ostream* out) {
 
 }  // namespace velmarch
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
 struct ConsoleHarness {
   ManualClock clock;
@@ -42,4 +42,4 @@ struct ConsoleHarness {
   }
 };
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -7,7 +7,7 @@
 #include "console_harness.h"
 #include "loopback_http.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 TEST(ConsoleOpen, FieldsGetTheirRangesThenTheirFirstValuesAndNothingIsPublished) {
@@ -81,4 +81,4 @@ TEST(ConsoleOpen, TimerWritesTheFaceAtEveryTick) {
 }
 
 }  // namespace
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -7,7 +7,7 @@
 #include "console_harness.h"
 #include "local_instant.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 TEST(ConsolePeriod, ConfirmedStartPublishesEachFieldStepThenThePeriod) {
@@ -185,4 +185,4 @@ TEST(ConsolePeriod, TimerShowsTheFaceOfTheRunningPeriod) {
 }
 
 }  // namespace
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

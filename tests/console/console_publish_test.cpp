@@ -5,7 +5,7 @@
 #include "console_harness.h"
 #include "local_instant.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 TEST(ConsolePublish, EitherScoreChangePublishesBothScores) {
@@ -97,4 +97,4 @@ TEST(ConsolePublish, ListenersHearEachPublicationOnceWithTheWholeMatch) {
 }
 
 }  // namespace
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -8,7 +8,7 @@
 #include "local_instant.h"
 #include "loopback_http.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 // A restored match and the start-time fields it shows.
@@ -85,4 +85,4 @@ TEST(ConsoleRestoreEdits, RestoreAfterOpeningChangesNothing) {
 }
 
 }  // namespace
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

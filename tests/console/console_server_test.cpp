@@ -13,7 +13,7 @@
 #include "match_feed.h"
 #include "raw_http_client.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 TEST(ConsoleServer, RunAtPortStopsAndStartsTheServer) {
@@ -113,4 +113,4 @@ TEST(ConsoleServer, ServerIsJoinedBeforeTheConsoleGoes) {
 }
 
 }  // namespace
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -12,7 +12,7 @@
 #include "operator_console.h"
 #include "operator_view.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
 class FakeOperatorView : public IOperatorView {
  public:
@@ -92,4 +92,4 @@ class FakeOperatorView : public IOperatorView {
   OperatorConsole* m_console = nullptr;
 };
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -9,7 +9,7 @@
 namespace velmarch {
 namespace {
 
-using testing::At;
+using test::At;
 
 constexpr LocalTicks kDay = 86'400 * kTicksPerSecond;
 

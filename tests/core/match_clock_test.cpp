@@ -9,8 +9,8 @@
 namespace velmarch {
 namespace {
 
-using testing::At;
-using testing::OnMatchDay;
+using test::At;
+using test::OnMatchDay;
 
 struct FaceCase {
   const char* what;

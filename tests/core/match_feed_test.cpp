@@ -10,8 +10,8 @@
 namespace velmarch {
 namespace {
 
-using testing::At;
-using testing::OnMatchDay;
+using test::At;
+using test::OnMatchDay;
 
 const LocalTicks kKickOff = OnMatchDay(15, 0, 0);
 const LocalTicks kSecondHalf = OnMatchDay(16, 0, 0);

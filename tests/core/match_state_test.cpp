@@ -11,7 +11,7 @@
 namespace velmarch {
 namespace {
 
-using testing::OnMatchDay;
+using test::OnMatchDay;
 
 struct ReportCase {
   const char* what;
@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"negative values as they come", {0, 0, -1, -22, -333}, kKickOff, "-1 -22 0 0 -333"}));
 
 TEST(StateReport, CenturiesOfOvertimeDoNotWrap) {
-  const MatchState state = Running(1, testing::At(1601, 1, 1, 0, 0, 0));
-  EXPECT_EQ(StateText(state, testing::At(9999, 12, 31, 23, 59, 59)), "0 0 2700 265046771699 0");
+  const MatchState state = Running(1, test::At(1601, 1, 1, 0, 0, 0));
+  EXPECT_EQ(StateText(state, test::At(9999, 12, 31, 23, 59, 59)), "0 0 2700 265046771699 0");
 }
 
 TEST(StateReport, IsFiveDecimalNumbersAndFourSpacesOnly) {

@@ -1,5 +1,6 @@
 // The velmarch program run as a process: it serves the state on the port it is given, ends cleanly
-// on SIGTERM or SIGINT with status 0 and its port released, and refuses bad options with status 2.
+// on SIGTERM or SIGINT with status 0 and its port released, refuses bad options with status 2, and
+// raises its open-file limit.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -17,7 +19,7 @@
 
 #include "loopback_http.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 const char* g_program = nullptr;
@@ -27,10 +29,17 @@ constexpr auto kPollInterval = std::chrono::milliseconds(50);
 constexpr int kStartPolls = 600;
 constexpr int kExitPolls = 600;
 
-// Starts the program with the given options, its output silenced; the child's id.
-pid_t Launch(const std::vector<std::string>& options) {
+// Starts the program with the given options, its output silenced, and the soft open-file limit given
+// (0: the test's own); the child's id.
+pid_t Launch(const std::vector<std::string>& options, rlim_t softFileLimit = 0) {
   const pid_t child = fork();
   if (child != 0) return child;
+  if (softFileLimit != 0) {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = softFileLimit;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
   const int devNull = ::open("/dev/null", O_WRONLY);
   dup2(devNull, STDOUT_FILENO);
   dup2(devNull, STDERR_FILENO);
@@ -87,6 +96,28 @@ TEST_P(EndingSignal, ServesTheStateThenEndsWithStatusZeroAndFreesThePort) {
 
 INSTANTIATE_TEST_SUITE_P(SigtermAndSigint, EndingSignal, ::testing::Values(SIGTERM, SIGINT));
 
+// With the usual soft limit of 1024 descriptors, 1024 slow clients used to shut everyone out.
+TEST(Startup, RaisesTheSoftOpenFileLimitToTheHardLimit) {
+  rlimit own{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &own), 0);
+  if (own.rlim_max == RLIM_INFINITY || own.rlim_max <= 128) GTEST_SKIP() << "no finite hard limit to raise to";
+  const std::uint16_t port = FreeLoopbackPort();
+  ASSERT_NE(port, 0);
+  const pid_t child = Launch({"--port", std::to_string(port)}, 128);
+  ASSERT_GT(child, 0);
+  const bool serving = PollState(child, port).has_value();
+  rlimit seen{};
+  const bool read = prlimit(child, RLIMIT_NOFILE, nullptr, &seen) == 0;
+  kill(child, SIGTERM);
+  if (!WaitForExit(child)) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  ASSERT_TRUE(serving);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(seen.rlim_cur, own.rlim_max);
+}
+
 struct CommandLineCase {
   const char* what;
   std::vector<std::string> options;
@@ -120,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{"toolkit option, bad port", {"-platform", "offscreen", "--port", "50000"}, 2}));
 
 }  // namespace
-}  // namespace velmarch::testing
+}  // namespace velmarch::test
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -128,6 +159,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s PATH_TO_VELMARCH\n", argv[0]);
     return 2;
   }
-  velmarch::testing::g_program = argv[1];
+  velmarch::test::g_program = argv[1];
   return RUN_ALL_TESTS();
 }

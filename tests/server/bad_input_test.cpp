@@ -4,35 +4,26 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <ostream>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "raw_http_client.h"
-#include "state_callbacks.h"
-#include "zq_web_server.h"
+#include "server_fixture.h"
 
 namespace velmarch {
 namespace {
 
-using testing::Exchange;
-using testing::RawHttpClient;
+using test::Exchange;
+using test::RawHttpClient;
 
-class BadInput : public ::testing::Test {
+class BadInput : public test::ServerFixture {
  protected:
-  void StartWith(const ZqWebServerLimits& limits) {
-    m_server.SetLimits(limits);
-    ASSERT_TRUE(m_server.Start(&m_callback, 0));
-  }
-  std::uint16_t Port() const { return m_server.BoundPort(); }
-  bool StillServesState() const {
-    const auto reply = Exchange(Port(), "GET /state HTTP/1.1\r\n\r\n");
-    return reply && reply->body == "0 0 0 0 0";
-  }
-
-  testing::PublishedStateCallback m_callback;
-  ZqWebServer m_server;
+  void StartWith(const ZqWebServerLimits& limits) { StartServer(limits); }
 };
 
 struct MalformedCase {
@@ -53,7 +44,7 @@ TEST_P(MalformedRequests, GetTheLibrarysErrorAndTheClose) {
   const auto answer = client.ReadUntilClosed();
   ASSERT_TRUE(answer) << "left open";
   EXPECT_TRUE(answer->starts_with(GetParam().statusLine)) << *answer;
-  EXPECT_EQ(m_callback.Calls(), 0);
+  EXPECT_EQ(m_match.StateReads(), 0);
   EXPECT_TRUE(StillServesState());
 }
 
@@ -120,6 +111,57 @@ TEST_F(BadInput, IdleAndHalfSentConnectionsAreClosedAfterTheTimeout) {
   EXPECT_TRUE(halfSent.ReadUntilClosed());
   EXPECT_TRUE(afterReply.WaitForClose());
   EXPECT_TRUE(StillServesState());
+}
+
+struct TrickleCase {
+  const char* what;
+  const char* start;
+  const char* piece;
+};
+
+// Names each row by what it trickles in test output.
+void PrintTo(const TrickleCase& c, std::ostream* out) { *out << c.what; }
+
+class TricklingRequests : public BadInput, public ::testing::WithParamInterface<TrickleCase> {};
+
+// Every byte restarts the idle limit, so a request that trickles in used to hold its connection for ever.
+TEST_P(TricklingRequests, AreClosedOnceTheRequestDeadlineHasPassed) {
+  StartWith({.idleTimeoutSeconds = 60, .requestTimeoutSeconds = 1});
+  RawHttpClient client(Port());
+  ASSERT_TRUE(client.Send(GetParam().start));
+  // Far more often than the idle limit, for far longer than the deadline; it stops once refused.
+  std::jthread trickler([&client, piece = GetParam().piece](std::stop_token stop) {
+    for (int i = 0; i < 100 && !stop.stop_requested() && client.Send(piece); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  const auto answer = client.ReadUntilClosed();
+  ASSERT_TRUE(answer) << "still open";
+  EXPECT_TRUE(answer->empty() || answer->starts_with("HTTP/1.1 408")) << *answer;
+  trickler.request_stop();
+  EXPECT_EQ(m_match.StateReads(), 0);
+  EXPECT_TRUE(StillServesState());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, TricklingRequests,
+    ::testing::Values(TrickleCase{"request line byte by byte", "G", "E"},
+                      TrickleCase{"one header line at a time", "GET /state HTTP/1.1\r\n", "X-Slow: 1\r\n"},
+                      TrickleCase{"body byte by byte", "POST /state HTTP/1.1\r\nContent-Length: 4000\r\n\r\n", "x"}));
+
+TEST_F(BadInput, TheRequestDeadlineRunsOnlyWhileARequestIsUnderWay) {
+  StartWith({.idleTimeoutSeconds = 60, .requestTimeoutSeconds = 1});
+  RawHttpClient client(Port());
+  // Sent in two parts, the second well within the deadline.
+  ASSERT_TRUE(client.Send("GET /state HTTP/1.1\r\n"));
+  ASSERT_TRUE(client.Send("Host: scoreboard\r\n\r\n"));
+  ASSERT_TRUE(client.ReadResponse());
+  // Idle past the deadline between requests: only the idle limit applies there.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(client.Send("GET /state HTTP/1.1\r\n\r\n"));
+  const auto reply = client.ReadResponse();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->statusLine, "HTTP/1.1 200 OK");
 }
 
 // Regression: with no descriptors left the listener used to retry accept in a busy loop.

@@ -1,25 +1,29 @@
-// The /events stream: a match event on connect and on every notification, keep-alive comments,
-// a bounded number of subscribers, slow readers dropped, and Stop closing every stream.
+// The /events stream: a match event on connect, on every notification and at the keep-alive
+// interval, framed for both HTTP versions, a bounded number of subscribers, slow readers dropped,
+// vanished ones detected, and Stop closing every stream.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <chrono>
-#include <stop_token>
 #include <memory>
+#include <ostream>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "feed_doubles.h"
 #include "raw_http_client.h"
-#include "state_callbacks.h"
-#include "zq_web_server.h"
+#include "server_end.h"
+#include "server_fixture.h"
 
 namespace velmarch {
 namespace {
 
-using testing::RawHttpClient;
+using test::RawHttpClient;
 using ::testing::ElementsAre;
 
 std::string MatchEvent(int score1, int score2) {
@@ -27,13 +31,11 @@ std::string MatchEvent(int score1, int score2) {
          "}\n\n";
 }
 
-class EventStreams : public ::testing::Test {
+class EventStreams : public test::ServerFixture {
  protected:
   void StartWith(const ZqWebServerLimits& limits) {
-    m_source.Publish(MatchState{1, 0, 2, 1, 4});
-    m_server.SetLimits(limits);
-    m_server.SetFeed(&m_source, testing::ScoresJson(&m_padding), testing::ScoresJsonArray(), testing::kOverlayPage);
-    ASSERT_TRUE(m_server.Start(&m_callback, 0));
+    m_match.Publish(MatchState{1, 0, 2, 1, 4});
+    StartServer(limits, Feed::Scores);
   }
   // Opens a stream and reads its head; the caller checks Connected and the returned status line.
   std::unique_ptr<RawHttpClient> Subscribe(std::string* statusLine = nullptr, int receiveBufferBytes = 0) {
@@ -44,14 +46,9 @@ class EventStreams : public ::testing::Test {
     return client;
   }
   void Publish(int score1, int score2) {
-    m_source.Publish(MatchState{1, 0, score1, score2, 0});
+    m_match.Publish(MatchState{1, 0, score1, score2, 0});
     m_server.NotifyStateChanged();
   }
-
-  testing::PublishedStateCallback m_callback;
-  testing::FakeMatchSource m_source;
-  std::atomic<std::size_t> m_padding{0};
-  ZqWebServer m_server;
 };
 
 TEST_F(EventStreams, OpenWithTheStreamHeadersAndTheCurrentMatch) {
@@ -62,11 +59,46 @@ TEST_F(EventStreams, OpenWithTheStreamHeadersAndTheCurrentMatch) {
   ASSERT_TRUE(head);
   EXPECT_EQ(head->statusLine, "HTTP/1.1 200 OK");
   EXPECT_THAT(head->HeaderNames(), ElementsAre("Server", "Content-Type", "Access-Control-Allow-Origin",
-                                               "Cache-Control", "Transfer-Encoding", "Date"));
+                                               "Cache-Control", "Connection", "Transfer-Encoding", "Date"));
   EXPECT_EQ(head->Header("Content-Type"), "text/event-stream");
   EXPECT_EQ(head->Header("Cache-Control"), "no-store");
   EXPECT_EQ(client.ReadStreamMessage(), MatchEvent(2, 1));
 }
+
+struct VersionCase {
+  const char* request;
+  bool chunked;
+};
+
+// Names each row by its request in test output.
+void PrintTo(const VersionCase& c, std::ostream* out) { *out << c.request; }
+
+class StreamFraming : public EventStreams, public ::testing::WithParamInterface<VersionCase> {};
+
+// An HTTP/1.0 stream asked for with keep-alive used to go out with "Content-Length: 0" and then
+// stream on regardless, which a client reads as an empty reply followed by garbage.
+TEST_P(StreamFraming, IsChunkedOrEndsWithTheConnectionAndSaysSo) {
+  StartWith({});
+  RawHttpClient client(m_server.BoundPort());
+  ASSERT_TRUE(client.Send(GetParam().request));
+  const auto head = client.ReadResponse(true);
+  ASSERT_TRUE(head);
+  EXPECT_TRUE(head->statusLine.ends_with(" 200 OK")) << head->statusLine;
+  EXPECT_EQ(head->Header("Connection"), "close");
+  EXPECT_FALSE(head->Header("Content-Length"));
+  EXPECT_EQ(head->Header("Transfer-Encoding") == "chunked", GetParam().chunked);
+  EXPECT_EQ(client.ReadStreamMessage(), MatchEvent(2, 1));
+  Publish(4, 4);
+  EXPECT_EQ(client.ReadStreamMessage(), MatchEvent(4, 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, StreamFraming,
+    ::testing::Values(VersionCase{"GET /events HTTP/1.1\r\n\r\n", true},
+                      VersionCase{"GET /events HTTP/1.1\r\nConnection: keep-alive\r\n\r\n", true},
+                      VersionCase{"GET /events HTTP/1.1\r\nConnection: close\r\n\r\n", true},
+                      VersionCase{"GET /events HTTP/1.0\r\n\r\n", false},
+                      VersionCase{"GET /events HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", false}));
 
 TEST_F(EventStreams, EveryNotificationPushesTheMatchOfThatMoment) {
   StartWith({});
@@ -78,17 +110,63 @@ TEST_F(EventStreams, EveryNotificationPushesTheMatchOfThatMoment) {
   }
 }
 
-TEST_F(EventStreams, KeepAliveCommentsFlowAndTheStreamOutlivesTheIdleLimit) {
+// The stream used to carry only comments between publications, so a viewer whose clock drifted, or
+// whose server's clock was stepped, stayed wrong until the next one.
+TEST_F(EventStreams, TheKeepAliveIsTheFullMatchOfThatMomentAndOutlivesTheIdleLimit) {
   StartWith({.idleTimeoutSeconds = 1, .streamKeepAliveSeconds = 1});
   auto client = Subscribe();
   ASSERT_EQ(client->ReadStreamMessage(), MatchEvent(2, 1));
-  // Three comments a second apart: well past the one-second idle limit of other connections.
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(client->ReadStreamMessage(), ": keep-alive\n\n") << i;
-  Publish(7, 7);
-  // A slow test thread may let another comment in before the event.
+  // Three a second apart: well past the one-second idle limit of other connections.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(client->ReadStreamMessage(), MatchEvent(2, 1)) << i;
+  // A change nobody announced still reaches the viewer with the next keep-alive.
+  m_match.Publish(MatchState{1, 0, 7, 7, 0});
   auto message = client->ReadStreamMessage();
-  if (message == ": keep-alive\n\n") message = client->ReadStreamMessage();
+  // One may have left just before the change.
+  if (message == MatchEvent(2, 1)) message = client->ReadStreamMessage();
   EXPECT_EQ(message, MatchEvent(7, 7));
+}
+
+// Regression: an interval of 0 or less used to be handed to the library as it was; a negative
+// timer fires on every pass of the loop.
+TEST_F(EventStreams, AKeepAliveIntervalOfZeroOrLessSendsNothingBetweenPublications) {
+  for (const int interval : {0, -1}) {
+    SCOPED_TRACE(interval);
+    StartWith({.streamKeepAliveSeconds = interval});
+    auto client = Subscribe();
+    ASSERT_EQ(client->ReadStreamMessage(), MatchEvent(2, 1));
+    // Let a busy timer pile up events before the publication; none may come.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Publish(5, 5);
+    EXPECT_EQ(client->ReadStreamMessage(), MatchEvent(5, 5));
+    EXPECT_TRUE(StillServesState());
+    m_server.Stop();
+  }
+}
+
+// A subscriber whose computer vanished without closing used to keep its place for about fifteen
+// minutes; the kernel must give it up within a minute.
+TEST_F(EventStreams, StreamSocketsDetectAVanishedPeerWithinAMinute) {
+  StartWith({});
+  auto client = Subscribe();
+  ASSERT_TRUE(client->ReadStreamMessage());
+  const int socket = test::ServerEndOf(*client);
+  ASSERT_GE(socket, 0);
+  // The option's value, or -1 when it cannot be read.
+  const auto option = [socket](int level, int name) {
+    int value = -1;
+    socklen_t length = sizeof value;
+    return getsockopt(socket, level, name, &value, &length) == 0 ? value : -1;
+  };
+  EXPECT_EQ(option(SOL_SOCKET, SO_KEEPALIVE), 1);
+  const int idle = option(IPPROTO_TCP, TCP_KEEPIDLE);
+  const int interval = option(IPPROTO_TCP, TCP_KEEPINTVL);
+  const int probes = option(IPPROTO_TCP, TCP_KEEPCNT);
+  ASSERT_GT(idle, 0);
+  EXPECT_LT(idle + interval * probes, 60);
+  const int unacknowledged = option(IPPROTO_TCP, TCP_USER_TIMEOUT);
+  EXPECT_GT(unacknowledged, 0);
+  // Data left unacknowledged this long ends the connection; writes come every keep-alive interval.
+  EXPECT_LE(unacknowledged + ZqWebServerLimits{}.streamKeepAliveSeconds * 1000, 60'000);
 }
 
 TEST_F(EventStreams, SixtyFourSubscribersAreServedAndTheNextIsRefused) {
@@ -126,7 +204,8 @@ TEST_F(EventStreams, ASubscriberThatLeavesFreesItsPlace) {
 
 // Regression guard: a subscriber that stops reading must not make the server buffer without end.
 TEST_F(EventStreams, AStalledReaderIsDroppedOnceItsBacklogPassesTheBound) {
-  StartWith({.maxStreamBacklogBytes = 64 * 1024});
+  // Only the publications below fill the backlog: no periodic events on a slow run.
+  StartWith({.maxStreamBacklogBytes = 64 * 1024, .streamKeepAliveSeconds = 0});
   m_padding = 32 * 1024;
   auto stalled = Subscribe(nullptr, 4096);
   auto reader = Subscribe();

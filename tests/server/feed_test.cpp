@@ -6,30 +6,22 @@
 #include <ostream>
 #include <string>
 
-#include "feed_doubles.h"
 #include "raw_http_client.h"
-#include "state_callbacks.h"
-#include "zq_web_server.h"
+#include "server_fixture.h"
 
 namespace velmarch {
 namespace {
 
-using testing::Exchange;
-using testing::RawHttpClient;
+using test::Exchange;
+using test::RawHttpClient;
 using ::testing::ElementsAre;
 
-class FeedDocuments : public ::testing::Test {
+class FeedDocuments : public test::ServerFixture {
  protected:
   void SetUp() override {
-    m_source.Publish(MatchState{1, 0, 2, 1, 4});
-    m_server.SetFeed(&m_source, testing::ScoresJson(), testing::ScoresJsonArray(), testing::kOverlayPage);
-    ASSERT_TRUE(m_server.Start(&m_callback, 0));
+    m_match.Publish(MatchState{1, 0, 2, 1, 4});
+    StartServer({}, Feed::Scores);
   }
-  std::uint16_t Port() const { return m_server.BoundPort(); }
-
-  testing::PublishedStateCallback m_callback;
-  testing::FakeMatchSource m_source;
-  ZqWebServer m_server;
 };
 
 struct DocumentCase {
@@ -60,15 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DocumentCase{"/match.json", "application/json", "{\"score1\":2,\"score2\":1}"},
                       DocumentCase{"/match.json?t=1", "application/json", "{\"score1\":2,\"score2\":1}"},
                       DocumentCase{"/match.vmix.json", "application/json", "[{\"score1\":2,\"score2\":1}]"},
-                      DocumentCase{"/overlay", "text/html; charset=utf-8", testing::kOverlayPage},
+                      DocumentCase{"/overlay", "text/html; charset=utf-8", test::kOverlayPage},
                       DocumentCase{"/overlay?home=ARS&away=CHE&homeColor=%23c00", "text/html; charset=utf-8",
-                                   testing::kOverlayPage}));
+                                   test::kOverlayPage}));
 
 TEST_F(FeedDocuments, EachRequestReadsAFreshSnapshot) {
   ASSERT_EQ(Exchange(Port(), "GET /match.json HTTP/1.1\r\n\r\n")->body, "{\"score1\":2,\"score2\":1}");
-  m_source.Publish(MatchState{1, 0, 3, 1, 4});
+  m_match.Publish(MatchState{1, 0, 3, 1, 4});
   EXPECT_EQ(Exchange(Port(), "GET /match.json HTTP/1.1\r\n\r\n")->body, "{\"score1\":3,\"score2\":1}");
-  EXPECT_EQ(m_source.Reads(), 2);
+  EXPECT_EQ(m_match.SnapshotReads(), 2);
 }
 
 TEST_F(FeedDocuments, HeadGetsTheHeadersWithoutABody) {
@@ -76,7 +68,7 @@ TEST_F(FeedDocuments, HeadGetsTheHeadersWithoutABody) {
   ASSERT_TRUE(client.Send("HEAD /match.json HTTP/1.1\r\n\r\nHEAD /events HTTP/1.1\r\n\r\nGET /overlay HTTP/1.1\r\n\r\n"));
   EXPECT_EQ(client.ReadResponse(true)->Header("Content-Type"), "application/json");
   EXPECT_EQ(client.ReadResponse(true)->Header("Content-Type"), "text/event-stream");
-  EXPECT_EQ(client.ReadResponse()->body, testing::kOverlayPage);
+  EXPECT_EQ(client.ReadResponse()->body, test::kOverlayPage);
 }
 
 TEST_F(FeedDocuments, OtherMethodsAndNearbyPathsStayNotFound) {
@@ -96,9 +88,8 @@ std::optional<std::string> RawHttp10Reply(std::uint16_t port, const char* target
 }
 
 TEST_F(FeedDocuments, StateRepliesAreByteForByteThoseOfAServerWithoutFeed) {
-  testing::PublishedStateCallback callback;
   ZqWebServer plain;
-  ASSERT_TRUE(plain.Start(&callback, 0));
+  ASSERT_TRUE(plain.Start(&m_match, 0));
   for (const char* target : {"/state", "/state/x?y=1", "/stateful"}) {
     const auto expected = RawHttp10Reply(plain.BoundPort(), target);
     ASSERT_TRUE(expected) << target;
@@ -107,9 +98,9 @@ TEST_F(FeedDocuments, StateRepliesAreByteForByteThoseOfAServerWithoutFeed) {
 }
 
 TEST(FeedNotSet, FeedPathsAnswerNotFound) {
-  testing::PublishedStateCallback callback;
+  test::FakeMatch match;
   ZqWebServer server;
-  ASSERT_TRUE(server.Start(&callback, 0));
+  ASSERT_TRUE(server.Start(&match, 0));
   for (const char* path : {"/match.json", "/match.vmix.json", "/overlay", "/events"}) {
     const auto reply = Exchange(server.BoundPort(), std::string("GET ") + path + " HTTP/1.1\r\n\r\n");
     ASSERT_TRUE(reply) << path;
@@ -117,6 +108,21 @@ TEST(FeedNotSet, FeedPathsAnswerNotFound) {
   }
   // Without a feed there is nothing to notify; it must not fail either.
   server.NotifyStateChanged();
+}
+
+// SetFeed used to change what the server thread was reading; now a running server keeps the feed it
+// was started with, and the new one applies from the next Start.
+TEST_F(FeedDocuments, ANewFeedWhileRunningAppliesFromTheNextStart) {
+  test::FakeMatch other;
+  other.Publish(MatchState{1, 0, 9, 9, 0});
+  m_server.SetFeed(&other, test::ScoresJsonArray(), nullptr, "new page");
+  EXPECT_EQ(Exchange(Port(), "GET /match.json HTTP/1.1\r\n\r\n")->body, "{\"score1\":2,\"score2\":1}");
+  EXPECT_EQ(Exchange(Port(), "GET /overlay HTTP/1.1\r\n\r\n")->body, test::kOverlayPage);
+  m_server.Stop();
+  ASSERT_TRUE(m_server.Start(&m_match, 0));
+  EXPECT_EQ(Exchange(Port(), "GET /match.json HTTP/1.1\r\n\r\n")->body, "[{\"score1\":9,\"score2\":9}]");
+  EXPECT_EQ(Exchange(Port(), "GET /match.vmix.json HTTP/1.1\r\n\r\n")->statusLine, "HTTP/1.1 404 Not Found");
+  EXPECT_EQ(Exchange(Port(), "GET /overlay HTTP/1.1\r\n\r\n")->body, "new page");
 }
 
 }  // namespace

@@ -7,27 +7,21 @@
 #include <vector>
 
 #include "raw_http_client.h"
-#include "state_callbacks.h"
-#include "zq_web_server.h"
+#include "server_fixture.h"
 
 namespace velmarch {
 namespace {
 
-using testing::Exchange;
-using testing::HttpResponse;
-using testing::RawHttpClient;
+using test::Exchange;
+using test::HttpResponse;
+using test::RawHttpClient;
 using ::testing::ElementsAre;
 
 constexpr char kStateText[] = "0 0 0 0 0";
 
-class HttpContract : public ::testing::Test {
+class HttpContract : public test::ServerFixture {
  protected:
-  void SetUp() override { ASSERT_TRUE(m_server.Start(&m_callback, 0)); }
-
-  std::uint16_t Port() const { return m_server.BoundPort(); }
-
-  testing::PublishedStateCallback m_callback;
-  ZqWebServer m_server;
+  void SetUp() override { StartServer(); }
 };
 
 TEST_F(HttpContract, StateReplyHasTheExactHeadersInOrderAndTheReportAsBody) {
@@ -48,7 +42,7 @@ TEST_F(HttpContract, EachReplyCarriesTheStateAtThatMoment) {
   RawHttpClient client(Port());
   ASSERT_TRUE(client.Send("GET /state HTTP/1.1\r\n\r\n"));
   ASSERT_EQ(client.ReadResponse()->body, kStateText);
-  m_callback.Publish(MatchState{0, 0, 2, 1, 4}, 0);
+  m_match.Publish(MatchState{0, 0, 2, 1, 4}, 0);
   ASSERT_TRUE(client.Send("GET /state HTTP/1.1\r\n\r\n"));
   EXPECT_EQ(client.ReadResponse()->body, "2 1 0 0 4");
 }
@@ -81,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, StatePaths,
                                            PathCase{"/STATE", false}, PathCase{"/stat", false},
                                            PathCase{"/", false}, PathCase{"/%73tate", false},
                                            PathCase{"/favicon.ico", false}, PathCase{"http://host", false},
-                                           PathCase{"*", false}));
+                                           PathCase{"*", false}, PathCase{"http://scoreboard/state", true},
+                                           PathCase{"http://10.0.0.5:8182/state?x=1", true},
+                                           PathCase{"http://scoreboard/State", false}));
 
 struct MethodCase {
   const char* request;
@@ -105,7 +101,7 @@ TEST_P(ErrorReplies, AreTheLibrarysHtmlPageWithoutOurHeadersAndThenClose) {
   EXPECT_FALSE(reply->Header("Access-Control-Allow-Origin"));
   EXPECT_NE(reply->body.find(GetParam().statusLine + 9), std::string::npos) << reply->body;
   EXPECT_TRUE(client.WaitForClose());
-  EXPECT_EQ(m_callback.Calls(), 0);
+  EXPECT_EQ(m_match.StateReads(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,7 +123,7 @@ TEST_F(HttpContract, ConnectGetsTheLibrarys501WithoutReachingTheHandler) {
   const auto reply = client.ReadResponse(true);
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->statusLine, "HTTP/1.1 501 Not Implemented");
-  EXPECT_EQ(m_callback.Calls(), 0);
+  EXPECT_EQ(m_match.StateReads(), 0);
 }
 
 TEST_F(HttpContract, HeadOfTheStateGetsItsStatusAndHeadersWithoutABody) {
@@ -195,6 +191,23 @@ TEST_F(HttpContract, OneConnectionServesRequestsOneAfterAnother) {
     ASSERT_TRUE(reply) << "request " << i;
     EXPECT_EQ(reply->body, kStateText);
   }
+}
+
+// Absolute-form targets used to be taken for proxy requests: answered, then the connection closed
+// without a word, and the request pipelined behind dropped.
+TEST_F(HttpContract, AbsoluteFormTargetsKeepTheConnectionLikeOriginForm) {
+  RawHttpClient client(Port());
+  ASSERT_TRUE(client.Send("GET http://scoreboard/state HTTP/1.1\r\nHost: scoreboard\r\n\r\n"
+                          "GET http://127.0.0.1/state/2 HTTP/1.1\r\n\r\nGET /state HTTP/1.1\r\n\r\n"));
+  for (int i = 0; i < 3; ++i) {
+    const auto reply = client.ReadResponse();
+    ASSERT_TRUE(reply) << "request " << i;
+    EXPECT_EQ(reply->statusLine, "HTTP/1.1 200 OK");
+    EXPECT_FALSE(reply->Header("Connection")) << "request " << i;
+    EXPECT_EQ(reply->body, kStateText);
+  }
+  ASSERT_TRUE(client.Send("GET http://scoreboard/state HTTP/1.1\r\n\r\n"));
+  EXPECT_TRUE(client.ReadResponse());
 }
 
 TEST_F(HttpContract, PipelinedRequestsAreAnsweredInOrder) {

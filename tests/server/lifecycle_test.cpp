@@ -1,47 +1,22 @@
 // Starting and stopping: failures leave nothing behind, and Stop always ends the thread and the sockets.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
 
+#include "fake_match.h"
+#include "held_state_callback.h"
+#include "listening_socket.h"
 #include "raw_http_client.h"
-#include "state_callbacks.h"
 #include "zq_web_server.h"
 
 namespace velmarch {
 namespace {
 
-using testing::Exchange;
-using testing::RawHttpClient;
-
-// A socket listening on 0.0.0.0 at a port the system picks, to stand in for another program.
-class ForeignListener {
- public:
-  ForeignListener() {
-    m_socket = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    socklen_t length = sizeof address;
-    if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(m_socket, 1) == 0 &&
-        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-      m_port = ntohs(address.sin_port);
-    }
-  }
-  ~ForeignListener() { close(m_socket); }
-  std::uint16_t Port() const { return m_port; }
-
- private:
-  int m_socket = -1;
-  std::uint16_t m_port = 0;
-};
+using test::Exchange;
+using test::RawHttpClient;
 
 bool ServesState(std::uint16_t port) {
   const auto reply = Exchange(port, "GET /state HTTP/1.1\r\n\r\n");
@@ -60,7 +35,7 @@ TEST(ServerLifecycle, StopOfANeverStartedServerAndASecondStopDoNothing) {
   ZqWebServer server;
   server.Stop();
   server.Stop();
-  testing::PublishedStateCallback callback;
+  test::FakeMatch callback;
   ASSERT_TRUE(server.Start(&callback, 0));
   server.Stop();
   server.Stop();
@@ -68,9 +43,10 @@ TEST(ServerLifecycle, StopOfANeverStartedServerAndASecondStopDoNothing) {
 }
 
 TEST(ServerLifecycle, PortInUseFailsThenStopFreesAndAFreePortWorks) {
-  ForeignListener other;
+  // Another program's socket on every interface, as the server would bind.
+  const test::ListeningSocket other(0, test::ListeningSocket::Interface::Any);
   ASSERT_NE(other.Port(), 0);
-  testing::PublishedStateCallback callback;
+  test::FakeMatch callback;
   ZqWebServer server;
   EXPECT_FALSE(server.Start(&callback, other.Port()));
   EXPECT_EQ(server.BoundPort(), 0);
@@ -81,7 +57,7 @@ TEST(ServerLifecycle, PortInUseFailsThenStopFreesAndAFreePortWorks) {
 }
 
 TEST(ServerLifecycle, PortZeroGetsAPortFromTheSystemAndStopReleasesIt) {
-  testing::PublishedStateCallback callback;
+  test::FakeMatch callback;
   ZqWebServer server;
   ASSERT_TRUE(server.Start(&callback, 0));
   const std::uint16_t port = server.BoundPort();
@@ -95,7 +71,7 @@ TEST(ServerLifecycle, PortZeroGetsAPortFromTheSystemAndStopReleasesIt) {
 }
 
 TEST(ServerLifecycle, StopRightAfterStartEndsTheThreadBeforeItsLoopRuns) {
-  testing::PublishedStateCallback callback;
+  test::FakeMatch callback;
   for (int i = 0; i < 50; ++i) {
     ZqWebServer server;
     ASSERT_TRUE(server.Start(&callback, 0));
@@ -104,19 +80,19 @@ TEST(ServerLifecycle, StopRightAfterStartEndsTheThreadBeforeItsLoopRuns) {
 }
 
 TEST(ServerLifecycle, ManyStartStopCyclesEachServe) {
-  testing::PublishedStateCallback callback;
+  test::FakeMatch callback;
   ZqWebServer server;
   for (int i = 0; i < 30; ++i) {
     ASSERT_TRUE(server.Start(&callback, 0)) << "cycle " << i;
     ASSERT_TRUE(ServesState(server.BoundPort())) << "cycle " << i;
     server.Stop();
   }
-  EXPECT_EQ(callback.Calls(), 30);
+  EXPECT_EQ(callback.StateReads(), 30);
 }
 
 // A second Start without Stop used to free the running loop's event base under it.
 TEST(ServerLifecycle, StartOnARunningServerReplacesItCleanly) {
-  testing::PublishedStateCallback callback;
+  test::FakeMatch callback;
   ZqWebServer server;
   ASSERT_TRUE(server.Start(&callback, 0));
   const std::uint16_t first = server.BoundPort();
@@ -126,7 +102,7 @@ TEST(ServerLifecycle, StartOnARunningServerReplacesItCleanly) {
 }
 
 TEST(ServerLifecycle, DestructorStopsARunningServer) {
-  testing::PublishedStateCallback callback;
+  test::FakeMatch callback;
   std::uint16_t port = 0;
   {
     ZqWebServer server;
@@ -138,7 +114,7 @@ TEST(ServerLifecycle, DestructorStopsARunningServer) {
 }
 
 TEST(ServerLifecycle, StopWaitsForAStateReplyInProgress) {
-  testing::HeldStateCallback callback;
+  test::HeldStateCallback callback;
   ZqWebServer server;
   ASSERT_TRUE(server.Start(&callback, 0));
   RawHttpClient client(server.BoundPort());
@@ -161,7 +137,7 @@ TEST(ServerLifecycle, StopWaitsForAStateReplyInProgress) {
 }
 
 TEST(ServerLifecycle, StopClosesAConnectionWithAnUnansweredRequest) {
-  testing::PublishedStateCallback callback;
+  test::FakeMatch callback;
   ZqWebServer server;
   ASSERT_TRUE(server.Start(&callback, 0));
   RawHttpClient halfSent(server.BoundPort());

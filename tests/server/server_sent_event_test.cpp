@@ -15,7 +15,5 @@ TEST(ServerSentEvent, GivesEachLineOfTheDataAFieldOfItsOwn) {
   EXPECT_EQ(ServerSentEvent("match", "{\n\"a\": 1\r\n}\r"), "event: match\ndata: {\ndata: \"a\": 1\ndata: }\ndata: \n\n");
 }
 
-TEST(ServerSentEvent, KeepAliveIsACommentMessage) { EXPECT_EQ(kServerSentKeepAlive, ": keep-alive\n\n"); }
-
 }  // namespace
 }  // namespace velmarch

@@ -5,7 +5,7 @@
 
 #include "local_time.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
 // The instant of year-month-day hour:minute:second.millisecond; throws for fields that do not exist.
 inline LocalTicks At(int year, int month, int day, int hour, int minute, int second, int millisecond = 0) {
@@ -27,4 +27,4 @@ inline LocalTicks OnMatchDay(int hour, int minute, int second, int millisecond =
   return At(2026, 5, 16, hour, minute, second, millisecond);
 }
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

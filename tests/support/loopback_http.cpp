@@ -1,53 +1,11 @@
 #include "loopback_http.h"
 
-#include "raw_http_client.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <random>
 
-namespace velmarch::testing {
-namespace {
+#include "listening_socket.h"
+#include "raw_http_client.h"
 
-// Closes a socket descriptor when it goes out of scope.
-class Socket {
- public:
-  Socket() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
-  ~Socket() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  int fd() const { return m_fd; }
-
- private:
-  int m_fd;
-};
-
-sockaddr_in Loopback(std::uint16_t port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
-}
-
-// Binds to 127.0.0.1:port the way a server would; the bound port, or 0 on failure.
-std::uint16_t BindListening(const Socket& socket, std::uint16_t port) {
-  const int on = 1;
-  setsockopt(socket.fd(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  sockaddr_in address = Loopback(port);
-  if (::bind(socket.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return 0;
-  if (::listen(socket.fd(), 1) != 0) return 0;
-  socklen_t length = sizeof address;
-  if (getsockname(socket.fd(), reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
-  return ntohs(address.sin_port);
-}
-
-}  // namespace
+namespace velmarch::test {
 
 std::optional<std::string> GetBody(std::uint16_t port, const std::string& path) {
   const auto response = Exchange(port, "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
@@ -67,9 +25,6 @@ std::uint16_t FreeLoopbackPort() {
   return 0;
 }
 
-bool PortIsFree(std::uint16_t port) {
-  Socket socket;
-  return socket.fd() >= 0 && BindListening(socket, port) == port;
-}
+bool PortIsFree(std::uint16_t port) { return ListeningSocket(port).Port() == port; }
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

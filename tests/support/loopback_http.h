@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
 // The body of GET path on 127.0.0.1:port; empty when no connection or no complete 200 reply.
 std::optional<std::string> GetBody(std::uint16_t port, const std::string& path);
@@ -16,4 +16,4 @@ std::uint16_t FreeLoopbackPort();
 // Whether a listening socket can be opened on 127.0.0.1:port, that is, nobody else holds it.
 bool PortIsFree(std::uint16_t port);
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -5,7 +5,7 @@
 
 #include "local_time.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
 class ManualClock {
  public:
@@ -18,4 +18,4 @@ class ManualClock {
   std::atomic<LocalTicks> m_now{0};
 };
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 constexpr int kDefaultReadWaitSeconds = 10;
@@ -111,6 +111,7 @@ std::optional<HttpResponse> RawHttpClient::ReadResponse(bool replyToHead) {
   const std::size_t statusEnd = head.find("\r\n");
   response.statusLine = head.substr(0, statusEnd);
   if (statusEnd != std::string::npos) response.headers = ParseHeaders(std::string_view(head).substr(statusEnd + 2));
+  m_chunked = response.Header("Transfer-Encoding") == "chunked";
   if (replyToHead) return response;
   if (const auto length = response.Header("Content-Length")) {
     const auto count = static_cast<std::size_t>(std::strtoull(length->c_str(), nullptr, 10));
@@ -125,7 +126,13 @@ std::optional<HttpResponse> RawHttpClient::ReadResponse(bool replyToHead) {
   return response;
 }
 
-bool RawHttpClient::ReadChunk() {
+bool RawHttpClient::ReadStreamPiece() {
+  if (!m_chunked) {
+    if (m_pending.empty() && ReadMore() <= 0) return false;
+    m_stream += m_pending;
+    m_pending.clear();
+    return true;
+  }
   std::size_t lineEnd;
   while ((lineEnd = m_pending.find("\r\n")) == std::string::npos) {
     if (ReadMore() <= 0) return false;
@@ -141,7 +148,7 @@ bool RawHttpClient::ReadChunk() {
 std::optional<std::string> RawHttpClient::ReadStreamMessage() {
   std::size_t end;
   while ((end = m_stream.find("\n\n")) == std::string::npos) {
-    if (!ReadChunk()) return std::nullopt;
+    if (!ReadStreamPiece()) return std::nullopt;
   }
   std::string message = m_stream.substr(0, end + 2);
   m_stream.erase(0, end + 2);
@@ -177,4 +184,4 @@ std::optional<HttpResponse> Exchange(std::uint16_t port, std::string_view reques
   return client.ReadResponse(replyToHead);
 }
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
 // One HTTP response as it came over the wire.
 struct HttpResponse {
@@ -32,13 +32,15 @@ class RawHttpClient {
   RawHttpClient& operator=(const RawHttpClient&) = delete;
 
   bool Connected() const { return m_socket >= 0; }
+  // The client's end of the connection, to find the server's end by.
+  int NativeHandle() const { return m_socket; }
   // Writes all bytes; false when the connection refused them.
   bool Send(std::string_view bytes);
   // Reads one response: its head, then Content-Length bytes, or everything up to the close when
   // there is no length. A reply to HEAD has no body whatever its headers say.
   std::optional<HttpResponse> ReadResponse(bool replyToHead = false);
-  // Reads the next Server-Sent Events message (up to its blank line) from a chunked reply body whose
-  // head has already been read.
+  // Reads the next Server-Sent Events message (up to its blank line) from a stream whose head has
+  // already been read: chunked when the head said so, otherwise the raw bytes up to the close.
   std::optional<std::string> ReadStreamMessage();
   // Reads until the server closes the connection; empty optional if it stays open past the wait.
   std::optional<std::string> ReadUntilClosed();
@@ -53,10 +55,12 @@ class RawHttpClient {
   // Appends what arrives next to m_pending; 0 at the close, -1 on error or when the wait ran out.
   long ReadMore();
   bool ReadExactly(std::size_t count);
-  // Decodes the next chunk of a chunked body onto m_stream; false at the last chunk or on error.
-  bool ReadChunk();
+  // Moves the next piece of a stream body onto m_stream; false at its end or on error.
+  bool ReadStreamPiece();
 
   int m_socket = -1;
+  // Whether the body of the last response head read is chunked.
+  bool m_chunked = false;
   std::string m_pending;
   std::string m_stream;
 };
@@ -64,4 +68,4 @@ class RawHttpClient {
 // Sends one request on a new connection and reads one response.
 std::optional<HttpResponse> Exchange(std::uint16_t port, std::string_view request, bool replyToHead = false);
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

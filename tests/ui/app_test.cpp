@@ -13,7 +13,7 @@
 #include "dialog_harness.h"
 #include "termination_signals.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 // The operator dialog, once it is shown as a top-level window.
@@ -104,7 +104,7 @@ void AppTest::dialogRunsUntilItEnds() {
   QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test
 
-QTEST_MAIN(velmarch::testing::AppTest)
+QTEST_MAIN(velmarch::test::AppTest)
 #include "app_test.moc"

@@ -5,7 +5,7 @@
 #include "brantovel_dlg.h"
 #include "loopback_http.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
 class DefaultPortTest : public QObject {
   Q_OBJECT
@@ -30,7 +30,7 @@ void DefaultPortTest::opensServingOnPort8182() {
   QVERIFY(PortIsFree(CBrantovelDlg::kDefaultPort));
 }
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test
 
-QTEST_MAIN(velmarch::testing::DefaultPortTest)
+QTEST_MAIN(velmarch::test::DefaultPortTest)
 #include "default_port_test.moc"

@@ -8,7 +8,7 @@
 #include "match_feed.h"
 #include "raw_http_client.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 // How a test moves a numeric field.
@@ -340,7 +340,7 @@ void DialogFieldsTest::restoredMatchIsShownAndServedWithoutAQuestion() {
   QVERIFY(published.last() == (MatchState{2, OnMatchDay(20, 47, 10, 300), 2, 2, 4}));
 }
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test
 
-QTEST_MAIN(velmarch::testing::DialogFieldsTest)
+QTEST_MAIN(velmarch::test::DialogFieldsTest)
 #include "dialog_fields_test.moc"

@@ -18,7 +18,7 @@
 #include "brantovel_dlg.h"
 #include "manual_clock.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
 // Answers the period question as told and remembers what it was asked.
 struct ScriptedOperator {
@@ -118,4 +118,4 @@ struct DialogHarness {
   }
 };
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -9,7 +9,7 @@
 #include "dialog_harness.h"
 #include "local_instant.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
 class DialogPeriodTest : public QObject {
   Q_OBJECT
@@ -213,7 +213,7 @@ void DialogPeriodTest::realQuestionIsAnsweredOnlyByYesOrNo() {
   QVERIFY(!hasCloseButton);
 }
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test
 
-QTEST_MAIN(velmarch::testing::DialogPeriodTest)
+QTEST_MAIN(velmarch::test::DialogPeriodTest)
 #include "dialog_period_test.moc"

@@ -8,48 +8,16 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <memory>
 #include <thread>
 
 #include "dialog_harness.h"
+#include "listening_socket.h"
 #include "local_instant.h"
 #include "loopback_http.h"
 
-namespace velmarch::testing {
-namespace {
-
-// Holds a port within the port field's range with a listening socket of its own for as long as it
-// lives; port 0 on failure.
-class PortBlocker {
- public:
-  PortBlocker() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    const std::uint16_t port = FreeLoopbackPort();
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (port != 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::listen(m_fd, 1) == 0) {
-      m_port = port;
-    }
-  }
-  ~PortBlocker() { ::close(m_fd); }
-  PortBlocker(const PortBlocker&) = delete;
-  PortBlocker& operator=(const PortBlocker&) = delete;
-  std::uint16_t port() const { return m_port; }
-
- private:
-  int m_fd;
-  std::uint16_t m_port = 0;
-};
-
-}  // namespace
+namespace velmarch::test {
 
 class DialogWindowTest : public QObject {
   Q_OBJECT
@@ -139,10 +107,11 @@ void DialogWindowTest::runAtPortStartsAndStopsTheServer() {
 }
 
 void DialogWindowTest::portInUseAtOpeningLeavesTheBoxCheckedAndThePortEditable() {
-  const PortBlocker blocker;
-  QVERIFY(blocker.port() != 0);
+  // Holds a port within the port field's range, as another program would.
+  const ListeningSocket blocker(FreeLoopbackPort());
+  QVERIFY(blocker.Port() != 0);
   ManualClock clock;
-  CBrantovelDlg dialog(blocker.port(), clock.Source());
+  CBrantovelDlg dialog(blocker.Port(), clock.Source());
   dialog.show();
   auto* runAtPort = Find<QCheckBox>(dialog, "IDC_RUN_AT_PORT");
   QSpinBox* portField = Find<QSpinBox>(dialog, "IDC_PORT");
@@ -295,7 +264,7 @@ void DialogWindowTest::serverIsJoinedBeforeTheDialogGoes() {
   QVERIFY(PortIsFree(port));
 }
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test
 
-QTEST_MAIN(velmarch::testing::DialogWindowTest)
+QTEST_MAIN(velmarch::test::DialogWindowTest)
 #include "dialog_window_test.moc"

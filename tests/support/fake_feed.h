@@ -1,34 +1,13 @@
-// A match source and feed formatters that stand in for the dialog and the JSON layer in server tests.
+// Feed formatters and an overlay page that stand in for the JSON layer and the real page in tests.
 #pragma once
 
 #include <atomic>
-#include <mutex>
+#include <cstddef>
 #include <string>
 
-#include "match_state_source.h"
-#include "zq_web_server.h"
+#include "feed_routes.h"
 
-namespace velmarch::testing {
-
-// Hands out the snapshot the test publishes and counts the reads.
-class FakeMatchSource : public IMatchStateSource {
- public:
-  MatchSnapshot GetMatchSnapshot() override {
-    ++m_reads;
-    std::lock_guard lock(m_mutex);
-    return m_snapshot;
-  }
-  void Publish(const MatchState& state) {
-    std::lock_guard lock(m_mutex);
-    m_snapshot.state = state;
-  }
-  int Reads() const { return m_reads; }
-
- private:
-  std::atomic<int> m_reads{0};
-  std::mutex m_mutex;
-  MatchSnapshot m_snapshot;
-};
+namespace velmarch::test {
 
 // A small JSON object of both scores, padded with `padding` spaces-worth of text when it is set.
 inline SnapshotFormatter ScoresJson(const std::atomic<std::size_t>* padding = nullptr) {
@@ -47,4 +26,4 @@ inline SnapshotFormatter ScoresJsonArray() {
 
 inline constexpr char kOverlayPage[] = "<!doctype html><title>scorebug</title><p>\xc3\xa9</p>";
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -1,41 +1,16 @@
-// Callbacks that stand in for the dialog in server tests.
+// A state callback that holds GetState until the test releases it, so a test can act while a reply
+// is being built.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 
-#include "match_state.h"
 #include "remote_control_callback.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
-// Reports a state the test sets, at a fixed instant, and counts the calls.
-class PublishedStateCallback : public IZqRemoteControlCallback {
- public:
-  std::string GetState() override {
-    ++m_calls;
-    std::lock_guard lock(m_mutex);
-    return StateText(m_state, m_now);
-  }
-  // Publishes a new state, as the dialog's handlers do.
-  void Publish(const MatchState& state, LocalTicks now) {
-    std::lock_guard lock(m_mutex);
-    m_state = state;
-    m_now = now;
-  }
-  int Calls() const { return m_calls; }
-
- private:
-  std::atomic<int> m_calls{0};
-  std::mutex m_mutex;
-  MatchState m_state;
-  LocalTicks m_now = 0;
-};
-
-// Holds GetState until the test releases it, so a test can act while a reply is being built.
 class HeldStateCallback : public IZqRemoteControlCallback {
  public:
   std::string GetState() override {
@@ -70,4 +45,4 @@ class HeldStateCallback : public IZqRemoteControlCallback {
   bool m_finished = false;
 };
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

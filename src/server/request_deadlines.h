@@ -1,0 +1,61 @@
+// Closes a connection whose request has not arrived whole within a bound of its first byte, however
+// steadily it trickles in; the library's own timeout restarts with every byte.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include <event2/util.h>
+
+struct bufferevent;
+struct event;
+struct event_base;
+struct evbuffer;
+struct evbuffer_cb_info;
+struct evhttp;
+struct evhttp_connection;
+struct evhttp_request;
+
+namespace velmarch {
+
+class RequestDeadlines {
+ public:
+  // Watches every connection that http accepts from now on; a timeout of 0 or less watches nothing.
+  RequestDeadlines(evhttp* http, int timeoutSeconds);
+  // Destroy only after the HTTP object, whose freeing ends every watch.
+  ~RequestDeadlines();
+  RequestDeadlines(const RequestDeadlines&) = delete;
+  RequestDeadlines& operator=(const RequestDeadlines&) = delete;
+
+  // Makes the input callbacks that run on this thread report to keeper (null: to none); the server
+  // thread binds its keeper around its loop, as the library keeps no user data on a connection.
+  static void BindToThisThread(RequestDeadlines* keeper);
+  // The request has arrived whole: its clock stops, and the next one's starts if it has begun.
+  void Arrived(evhttp_request* request);
+  // The connection turns into a stream that sends no further requests: stop watching it.
+  void Forget(evhttp_request* request);
+
+ private:
+  struct EventDeleter {
+    void operator()(event* e) const;
+  };
+  // One request under way: its connection and the timer that ends it.
+  struct Pending {
+    RequestDeadlines* owner;
+    bufferevent* socket;
+    evhttp_connection* connection;
+    std::unique_ptr<event, EventDeleter> timer;
+  };
+
+  static bufferevent* NewSocket(event_base* base, void* keeper);
+  static void OnInput(evbuffer* input, const evbuffer_cb_info* info, void* socket);
+  static void OnExpired(evutil_socket_t unused, short events, void* pending);
+  static void OnClosed(evhttp_connection* connection, void* pending);
+  void Begin(bufferevent* socket);
+  void End(bufferevent* socket);
+
+  int m_timeoutSeconds;
+  std::unordered_map<bufferevent*, std::unique_ptr<Pending>> m_pending;
+};
+
+}  // namespace velmarch
