@@ -4,7 +4,12 @@
 #include <QEventLoop>
 #include <QMessageBox>
 
+#include <cstdio>
+#include <memory>
 #include <utility>
+
+#include "broker_publication.h"
+#include "journal_link.h"
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -36,7 +41,7 @@ bool StartSockets() {
 
 CBrantovelApp::CBrantovelApp(SocketInitializer startSockets) : m_startSockets(std::move(startSockets)) {}
 
-int CBrantovelApp::InitInstance(std::uint16_t port) {
+int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& journal, const std::string& mqttUrl) {
   if (!m_startSockets()) {
     // Captioned with the program's name, which Qt takes from the executable's file name; the
     // warning icon is the one a Windows box with only OK shows.
@@ -45,8 +50,19 @@ int CBrantovelApp::InitInstance(std::uint16_t port) {
     failure.exec();
     return 1;
   }
-  // The dialog lives in this scope only: every run starts from its defaults and stores nothing.
+  // Outlives the dialog, whose console feeds it; says "offline" once the dialog has gone.
+  BrokerPublication publication(mqttUrl);
+  // Declared before the dialog, so that it outlives every publication and saves the last one.
+  std::unique_ptr<JournalWriter> journalWriter;
+  // The dialog lives in this scope only: every run starts from its defaults, or from the journal.
   CBrantovelDlg dialog(port);
+  if (!journal.empty()) {
+    journalWriter = ConnectJournal(journal, dialog.Console(), [](const std::string& line) {
+      std::fprintf(stderr, "velmarch: %s\n", line.c_str());
+    });
+    if (!journalWriter) return 2;
+  }
+  publication.Follow(dialog.Console());
   RunAsMainWindow(dialog);
   return 0;
 }

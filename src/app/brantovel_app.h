@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "brantovel_dlg.h"
 
@@ -19,8 +20,11 @@ class CBrantovelApp {
   explicit CBrantovelApp(SocketInitializer startSockets = StartSockets);
 
   // Runs the program once inside an existing QApplication and returns its exit status:
-  // 0 once the dialog has ended, 1 when the sockets could not be started.
-  int InitInstance(std::uint16_t port = CBrantovelDlg::kDefaultPort);
+  // 0 once the dialog has ended, 1 when the sockets could not be started, 2 when the journal
+  // (if one is named) cannot be kept. Messages about the journal go to standard error. With an
+  // MQTT URL the match is also published to that broker until the dialog has ended.
+  int InitInstance(std::uint16_t port = CBrantovelDlg::kDefaultPort, const std::string& journal = {},
+                   const std::string& mqttUrl = {});
 
  private:
   SocketInitializer m_startSockets;

@@ -4,6 +4,10 @@
 
 #include "operator_console.h"
 
+#ifdef VELMARCH_WITH_MQTT
+#include "mqtt_url.h"
+#endif
+
 namespace velmarch {
 namespace {
 
@@ -22,6 +26,28 @@ std::string ReadPort(std::string_view text, std::uint16_t& port) {
   return {};
 }
 
+// Takes a journal file name; the error text for an empty one.
+std::string ReadJournal(std::string_view text, std::string& journal) {
+  if (text.empty()) return "Give --journal the name of a file.";
+  journal = text;
+  return {};
+}
+
+// Takes a well-formed mqtt://HOST[:PORT]/PREFIX; the error text otherwise, and always in a build
+// without MQTT.
+std::string ReadMqttUrl(std::string_view text, std::string& url) {
+#ifdef VELMARCH_WITH_MQTT
+  const MqttUrlResult result = ParseMqttUrl(text);
+  if (!result.url) return result.error;
+  url = text;
+  return {};
+#else
+  static_cast<void>(text);
+  static_cast<void>(url);
+  return "--mqtt is not available in this build";
+#endif
+}
+
 }  // namespace
 
 CommandLine::CommandLine() : m_port(OperatorConsole::kDefaultPort), m_parser(VELMARCH_DESCRIPTION) {
@@ -31,6 +57,13 @@ CommandLine::CommandLine() : m_port(OperatorConsole::kDefaultPort), m_parser(VEL
                     "Port the state server starts on (0 to " + std::to_string(kHighestPort) + ", default " +
                         std::to_string(OperatorConsole::kDefaultPort) + ").",
                     [this](std::string_view text) { return ReadPort(text, m_port); });
+  m_parser.AddValue("journal", "FILE",
+                    "Keeps the match in FILE and opens with the match saved there (its folder must exist).",
+                    [this](std::string_view text) { return ReadJournal(text, m_journal); });
+}
+
+  m_parser.AddValue("mqtt", "URL", "Also publishes the match to an MQTT broker: mqtt://HOST[:PORT]/PREFIX.",
+                    [this](std::string_view text) { return ReadMqttUrl(text, m_mqtt); });
 }
 
 // Each reading starts from the defaults.
@@ -38,6 +71,8 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments) {
   m_help = false;
   m_version = false;
   m_port = OperatorConsole::kDefaultPort;
+  m_journal.clear();
+  m_mqtt.clear();
   return m_parser.Parse(arguments);
 }
 
@@ -50,6 +85,9 @@ bool CommandLine::HelpRequested() const { return m_help; }
 bool CommandLine::VersionRequested() const { return m_version; }
 
 std::uint16_t CommandLine::Port() const { return m_port; }
+
+const std::string& CommandLine::Journal() const { return m_journal; }
+const std::string& CommandLine::MqttUrlText() const { return m_mqtt; }
 
 std::string CommandLine::HelpText(std::string_view programName) const { return m_parser.HelpText(programName); }
 

@@ -1,4 +1,5 @@
-// The options of the velmarch program, the same for every front end: --port, --help and --version.
+// The options of the velmarch program, the same for every front end: --port, --journal, --mqtt,
+// --help and --version.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,10 @@ class CommandLine {
   bool VersionRequested() const;
   // The port the dialog's port field starts with.
   std::uint16_t Port() const;
+  // The journal file given with --journal, or empty when the match is not to be kept.
+  const std::string& Journal() const;
+  // The broker URL given with --mqtt, already checked; empty without the option.
+  const std::string& MqttUrlText() const;
   // The option list for --help, under a usage line naming the program as it was called.
   std::string HelpText(std::string_view programName) const;
   // "velmarch 1.0.0.1" and a line end, for --version.
@@ -38,6 +43,8 @@ class CommandLine {
   bool m_help = false;
   bool m_version = false;
   std::uint16_t m_port;
+  std::string m_journal;
+  std::string m_mqtt;
   OptionParser m_parser;
 };
 

@@ -59,5 +59,5 @@ int main(int argc, char** argv) {
   if (Inform(commandLine, program)) return 0;
   // Ends the dialog, and any box open over it, as if the operator had closed them.
   const velmarch::TerminationSignals terminationSignals([] { QApplication::closeAllWindows(); });
-  return theApp.InitInstance(commandLine.Port());
+  return theApp.InitInstance(commandLine.Port(), commandLine.Journal(), commandLine.MqttUrlText());
 }

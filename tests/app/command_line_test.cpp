@@ -1,4 +1,5 @@
-// The program's options: the port and its bounds, help and version, and the refusal texts.
+// The program's options: the port and its bounds, the journal, the MQTT URL, help and version,
+// and the refusal texts.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -59,6 +60,25 @@ INSTANTIATE_TEST_SUITE_P(
                       PortCase{"unknown option", {"--colour"}, false, 0, "Unknown option 'colour'."},
                       PortCase{"stray argument", {"8182"}, false, 0, "Unexpected argument '8182'."}));
 
+TEST(CommandLine, KeepsAWellFormedMqttUrlAndRefusesAnyOther) {
+  CommandLine commandLine;
+  ASSERT_TRUE(commandLine.Parse({"velmarch"}));
+  EXPECT_EQ(commandLine.MqttUrlText(), "");
+#ifdef VELMARCH_WITH_MQTT
+  ASSERT_TRUE(commandLine.Parse({"velmarch", "--mqtt", "mqtt://broker.local/stadium/pitch-1"}));
+  EXPECT_EQ(commandLine.MqttUrlText(), "mqtt://broker.local/stadium/pitch-1");
+  ASSERT_FALSE(commandLine.Parse({"velmarch", "--mqtt=mqtt://broker.local/pitch/#"}));
+  EXPECT_EQ(commandLine.ErrorText().rfind("invalid MQTT URL 'mqtt://broker.local/pitch/#': ", 0), 0u)
+      << commandLine.ErrorText();
+#else
+  ASSERT_FALSE(commandLine.Parse({"velmarch", "--mqtt", "mqtt://broker.local/stadium/pitch-1"}));
+  EXPECT_EQ(commandLine.RefusalText(),
+            "velmarch: --mqtt is not available in this build\nTry 'velmarch --help'.\n");
+#endif
+  ASSERT_TRUE(commandLine.Parse({"velmarch"}));
+  EXPECT_EQ(commandLine.MqttUrlText(), "");  // each reading starts afresh
+}
+
 TEST(CommandLine, HelpAndVersionAreFlagsWithLetters) {
   CommandLine commandLine;
   ASSERT_TRUE(commandLine.Parse({"velmarch", "-v"}));
@@ -78,9 +98,22 @@ TEST(CommandLine, HelpListsTheOptionsUnderTheUsageLine) {
             "Football match clock with an HTTP state feed\n"
             "\n"
             "Options:\n"
-            "  -h, --help     Shows these options and exits.\n"
-            "  -v, --version  Shows the version and exits.\n"
-            "  --port <N>     Port the state server starts on (0 to 49999, default 8182).\n");
+            "  -h, --help        Shows these options and exits.\n"
+            "  -v, --version     Shows the version and exits.\n"
+            "  --port <N>        Port the state server starts on (0 to 49999, default 8182).\n"
+            "  --journal <FILE>  Keeps the match in FILE and opens with the match saved there (its folder must "
+            "exist).\n"
+            "  --mqtt <URL>      Also publishes the match to an MQTT broker: mqtt://HOST[:PORT]/PREFIX.\n");
+}
+
+TEST(CommandLine, TheJournalIsAnyNonEmptyFileNameAndNoneByDefault) {
+  CommandLine commandLine;
+  ASSERT_TRUE(commandLine.Parse({"velmarch", "--journal", "matches/cup final.json"}));
+  EXPECT_EQ(commandLine.Journal(), "matches/cup final.json");
+  ASSERT_TRUE(commandLine.Parse({"velmarch", "--port", "9000"}));
+  EXPECT_EQ(commandLine.Journal(), "");  // each reading starts afresh
+  EXPECT_FALSE(commandLine.Parse({"velmarch", "--journal="}));
+  EXPECT_EQ(commandLine.ErrorText(), "Give --journal the name of a file.");
 }
 
 }  // namespace

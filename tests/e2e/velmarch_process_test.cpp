@@ -3,89 +3,35 @@
 // raises its open-file limit.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "loopback_http.h"
+#include "program_process.h"
 
 namespace velmarch::test {
 namespace {
 
 const char* g_program = nullptr;
 
-constexpr auto kPollInterval = std::chrono::milliseconds(50);
-// Generous bounds: a sanitizer build starts and stops several times slower.
-constexpr int kStartPolls = 600;
-constexpr int kExitPolls = 600;
-
-// Starts the program with the given options, its output silenced, and the soft open-file limit given
-// (0: the test's own); the child's id.
-pid_t Launch(const std::vector<std::string>& options, rlim_t softFileLimit = 0) {
-  const pid_t child = fork();
-  if (child != 0) return child;
-  if (softFileLimit != 0) {
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = softFileLimit;
-    setrlimit(RLIMIT_NOFILE, &limit);
-  }
-  const int devNull = ::open("/dev/null", O_WRONLY);
-  dup2(devNull, STDOUT_FILENO);
-  dup2(devNull, STDERR_FILENO);
-  std::vector<char*> argv{const_cast<char*>(g_program)};
-  for (const std::string& option : options) argv.push_back(const_cast<char*>(option.c_str()));
-  argv.push_back(nullptr);
-  execv(g_program, argv.data());
-  _exit(127);
-}
-
-// Waits a bounded time for the child to end; its wait status, or nothing if it is still running.
-std::optional<int> WaitForExit(pid_t child) {
-  for (int poll = 0; poll < kExitPolls; ++poll) {
-    int status = 0;
-    if (waitpid(child, &status, WNOHANG) == child) return status;
-    std::this_thread::sleep_for(kPollInterval);
-  }
-  return std::nullopt;
-}
-
-// Polls GET /state until the report arrives or the bound runs out.
-std::optional<std::string> PollState(pid_t child, std::uint16_t port) {
-  for (int poll = 0; poll < kStartPolls; ++poll) {
-    if (auto body = GetBody(port, "/state")) return body;
-    int status = 0;
-    if (waitpid(child, &status, WNOHANG) == child) return std::nullopt;
-    std::this_thread::sleep_for(kPollInterval);
-  }
-  return std::nullopt;
-}
-
 class EndingSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(EndingSignal, ServesTheStateThenEndsWithStatusZeroAndFreesThePort) {
   const std::uint16_t port = FreeLoopbackPort();
   ASSERT_NE(port, 0);
-  const pid_t child = Launch({"--port", std::to_string(port)});
+  const pid_t child = Launch(g_program, {"--port", std::to_string(port)});
   ASSERT_GT(child, 0);
 
-  const std::optional<std::string> state = PollState(child, port);
+  const std::optional<std::string> state = PollBody(child, port, "/state");
   kill(child, GetParam());
   const std::optional<int> status = WaitForExit(child);
-  if (!status) {
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-  }
+  if (!status) KillNow(child);
 
   EXPECT_EQ(state, "0 0 0 0 0");
   ASSERT_TRUE(status) << "still running after the signal";
@@ -103,16 +49,13 @@ TEST(Startup, RaisesTheSoftOpenFileLimitToTheHardLimit) {
   if (own.rlim_max == RLIM_INFINITY || own.rlim_max <= 128) GTEST_SKIP() << "no finite hard limit to raise to";
   const std::uint16_t port = FreeLoopbackPort();
   ASSERT_NE(port, 0);
-  const pid_t child = Launch({"--port", std::to_string(port)}, 128);
+  const pid_t child = Launch(g_program, {"--port", std::to_string(port)}, "/dev/null", 128);
   ASSERT_GT(child, 0);
-  const bool serving = PollState(child, port).has_value();
+  const bool serving = PollBody(child, port, "/state").has_value();
   rlimit seen{};
   const bool read = prlimit(child, RLIMIT_NOFILE, nullptr, &seen) == 0;
   kill(child, SIGTERM);
-  if (!WaitForExit(child)) {
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-  }
+  if (!WaitForExit(child)) KillNow(child);
   ASSERT_TRUE(serving);
   ASSERT_TRUE(read);
   EXPECT_EQ(seen.rlim_cur, own.rlim_max);
@@ -130,7 +73,7 @@ void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.what; }
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLine, EndsWithTheExpectedStatus) {
-  const pid_t child = Launch(GetParam().options);
+  const pid_t child = Launch(g_program, GetParam().options);
   ASSERT_GT(child, 0);
   const std::optional<int> status = WaitForExit(child);
   ASSERT_TRUE(status);

@@ -1,9 +1,11 @@
-// Start-up: the sockets failure message, and the dialog run as the main window until it ends,
-// also when the process is asked to terminate.
+// Start-up: the sockets failure message, the dialog run as the main window until it ends, also when the
+// process is asked to terminate, and the journal: restored into the real dialog, its last change
+// saved by the time the program ends, and a folder it cannot use refused before any dialog.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -11,6 +13,9 @@
 
 #include "brantovel_app.h"
 #include "dialog_harness.h"
+#include "local_instant.h"
+#include "match_journal.h"
+#include "scratch_folder.h"
 #include "termination_signals.h"
 
 namespace velmarch::test {
@@ -33,6 +38,8 @@ class AppTest : public QObject {
   void socketFailureShowsTheMessageAndNoDialog();
   void dialogRunsUntilItEnds_data();
   void dialogRunsUntilItEnds();
+  void journalIsRestoredAndHoldsTheLastChangeAtTheEnd();
+  void journalInAMissingFolderEndsWithStatusTwoAndNoDialog();
 };
 
 void AppTest::socketFailureShowsTheMessageAndNoDialog() {
@@ -102,6 +109,44 @@ void AppTest::dialogRunsUntilItEnds() {
   QVERIFY(normalWindow);
   QCOMPARE(ShownDialog(), nullptr);
   QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void AppTest::journalIsRestoredAndHoldsTheLastChangeAtTheEnd() {
+  const ScratchFolder folder;
+  const auto journal = folder.Path() / "match.json";
+  const MatchState saved{2, OnMatchDay(20, 47, 10), 2, 1, 4};
+  QCOMPARE(SaveJournal(journal, saved), std::string());
+  CBrantovelApp app([] { return true; });
+  int shownPeriod = -1;
+  int shownScore1 = -1;
+  QTimer::singleShot(0, this, [&] {
+    CBrantovelDlg* dialog = nullptr;
+    if (!QTest::qWaitFor([&] { return (dialog = ShownDialog()); })) return;
+    shownPeriod = dialog->findChild<QComboBox*>(QStringLiteral("IDC_PERIOD"))->currentIndex();
+    shownScore1 = dialog->findChild<QSpinBox*>(QStringLiteral("IDC_SCORE1"))->value();
+    dialog->findChild<QSpinBox*>(QStringLiteral("IDC_SCORE2"))->setValue(3);
+    dialog->close();
+  });
+
+  QCOMPARE(app.InitInstance(0, journal.string()), 0);
+  QCOMPARE(shownPeriod, 2);
+  QCOMPARE(shownScore1, 2);
+  const JournalLoad load = LoadJournal(journal);
+  QCOMPARE(load.outcome, JournalLoad::Outcome::kRestored);
+  QVERIFY(load.match == (MatchState{2, saved.start, 2, 3, 4}));
+}
+
+void AppTest::journalInAMissingFolderEndsWithStatusTwoAndNoDialog() {
+  const ScratchFolder folder;
+  CBrantovelApp app([] { return true; });
+  bool dialogShown = false;
+  QTimer timer;
+  connect(&timer, &QTimer::timeout, this, [&] { dialogShown = dialogShown || ShownDialog() != nullptr; });
+  timer.start(10);
+
+  QCOMPARE(app.InitInstance(0, (folder.Path() / "missing" / "match.json").string()), 2);
+  QVERIFY(!dialogShown);
+  QCOMPARE(ShownDialog(), nullptr);
 }
 
 }  // namespace velmarch::test

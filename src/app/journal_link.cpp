@@ -1,0 +1,18 @@
+#include "journal_link.h"
+
+#include "match_journal.h"
+
+namespace velmarch {
+
+std::unique_ptr<JournalWriter> ConnectJournal(const std::filesystem::path& file, OperatorConsole& console,
+                                              const JournalWriter::Report& report) {
+  const JournalLoad load = OpenJournal(file);
+  if (!load.message.empty()) report(load.message);
+  if (load.outcome == JournalLoad::Outcome::kFailed) return nullptr;
+  if (load.outcome == JournalLoad::Outcome::kRestored) console.RestoreMatch(load.match);
+  auto writer = std::make_unique<JournalWriter>(file, report);
+  console.AddPublicationListener([journal = writer.get()](const MatchState& match) { journal->Hand(match); });
+  return writer;
+}
+
+}  // namespace velmarch

@@ -1,0 +1,193 @@
+#include "durable_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace velmarch {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder that holds file; the current one for a bare name.
+fs::path FolderOf(const fs::path& file) {
+  const fs::path folder = file.parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
+
+#ifdef _WIN32
+
+// The text of the calling thread's last Win32 error.
+std::string LastError() { return std::system_category().message(static_cast<int>(GetLastError())); }
+
+// Writes contents into a new file at path and flushes it to disk; why it failed, or empty.
+std::string WriteAndFlush(const fs::path& path, std::string_view contents) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return LastError();
+  DWORD written = 0;
+  const bool ok = WriteFile(file, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr) &&
+                  written == contents.size() && FlushFileBuffers(file);
+  const std::string error = ok ? std::string() : LastError();
+  CloseHandle(file);
+  return error;
+}
+
+// Renames from to to, replacing to only when asked (else taken tells that to exists); returns once
+// the rename is on disk.
+std::string Rename(const fs::path& from, const fs::path& to, bool replace, bool& taken) {
+  const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+  if (MoveFileExW(from.c_str(), to.c_str(), flags)) return {};
+  taken = GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS;
+  return LastError();
+}
+
+// MOVEFILE_WRITE_THROUGH already made the rename durable; Windows cannot flush a folder.
+std::string FlushFolder(const fs::path&) { return {}; }
+
+#else
+
+// The text of the calling thread's errno.
+std::string LastError() { return std::generic_category().message(errno); }
+
+// Writes contents into a new file at path and flushes it to disk; why it failed, or empty.
+std::string WriteAndFlush(const fs::path& path, std::string_view contents) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return LastError();
+  std::string error;
+  while (error.empty() && !contents.empty()) {
+    const ssize_t written = ::write(fd, contents.data(), contents.size());
+    if (written > 0) contents.remove_prefix(static_cast<std::size_t>(written));
+    if (written < 0 && errno != EINTR) error = LastError();
+  }
+  if (error.empty() && ::fsync(fd) != 0) error = LastError();
+  if (::close(fd) != 0 && error.empty()) error = LastError();
+  return error;
+}
+
+// Renames from to to, replacing to only when asked (else taken tells that to exists).
+std::string Rename(const fs::path& from, const fs::path& to, bool replace, bool& taken) {
+  if (replace) return ::rename(from.c_str(), to.c_str()) == 0 ? std::string() : LastError();
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  taken = errno == EEXIST;
+  if (errno != EINVAL && errno != ENOSYS) return LastError();
+  // A file system without the no-replace flag: check first; only a racing writer could slip in.
+  std::error_code ignored;
+  taken = fs::exists(fs::symlink_status(to, ignored));
+  if (taken) return "it exists";
+  return ::rename(from.c_str(), to.c_str()) == 0 ? std::string() : LastError();
+}
+
+// Flushes the folder's entries, so that a rename in it survives a power cut.
+std::string FlushFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return LastError();
+  const std::string error = ::fsync(fd) == 0 ? std::string() : LastError();
+  ::close(fd);
+  return error;
+}
+
+#endif
+
+// Opens file for reading in binary mode.
+std::FILE* OpenForReading(const fs::path& file) {
+#ifdef _WIN32
+  return _wfopen(file.c_str(), L"rb");
+#else
+  return std::fopen(file.c_str(), "rbe");
+#endif
+}
+
+}  // namespace
+
+fs::path TemporaryPathFor(const fs::path& file) {
+  fs::path temporary = file;
+  temporary += ".tmp";
+  return temporary;
+}
+
+std::string WriteFileDurably(const fs::path& file, std::string_view contents) {
+  const fs::path temporary = TemporaryPathFor(file);
+  if (std::string error = WriteAndFlush(temporary, contents); !error.empty()) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return "cannot write " + temporary.string() + ": " + error;
+  }
+  bool taken = false;
+  if (std::string error = Rename(temporary, file, true, taken); !error.empty()) {
+    return "cannot rename " + temporary.string() + " to " + file.string() + ": " + error;
+  }
+  if (std::string error = FlushFolder(FolderOf(file)); !error.empty()) {
+    return "cannot flush the folder " + FolderOf(file).string() + ": " + error;
+  }
+  return {};
+}
+
+std::optional<std::string> ReadSmallFile(const fs::path& file, std::size_t maxBytes, std::string& error) {
+  std::error_code status;
+  if (fs::is_directory(file, status)) {
+    error = "it is a folder, not a file";
+    return std::nullopt;
+  }
+  std::FILE* stream = OpenForReading(file);
+  if (stream == nullptr) {
+    error = "it cannot be opened: " + std::generic_category().message(errno);
+    return std::nullopt;
+  }
+  std::string contents(maxBytes + 1, '\0');
+  contents.resize(std::fread(contents.data(), 1, contents.size(), stream));
+  const bool failed = std::ferror(stream) != 0;
+  std::fclose(stream);
+  if (failed) {
+    error = "it cannot be read";
+    return std::nullopt;
+  }
+  if (contents.size() > maxBytes) {
+    error = "it is larger than " + std::to_string(maxBytes) + " bytes";
+    return std::nullopt;
+  }
+  return contents;
+}
+
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
+  // Bounded: a folder holding this many kept files needs a person's attention anyway.
+  constexpr int kMaxKept = 1000;
+  for (int n = 0; n < kMaxKept; ++n) {
+    fs::path target = file;
+    target += n == 0 ? std::string(".bad") : ".bad." + std::to_string(n);
+    bool taken = false;
+    const std::string failure = Rename(file, target, false, taken);
+    if (taken) continue;
+    if (!failure.empty()) {
+      error = "cannot rename it to " + target.string() + ": " + failure;
+      return std::nullopt;
+    }
+    FlushFolder(FolderOf(file));
+    return target;
+  }
+  error = "no free name from " + file.string() + ".bad to .bad." + std::to_string(kMaxKept - 1);
+  return std::nullopt;
+}
+
+std::string CheckFolderWritable(const fs::path& file) {
+  const fs::path folder = FolderOf(file);
+  std::error_code status;
+  if (!fs::exists(folder, status)) return "the folder " + folder.string() + " does not exist";
+  if (!fs::is_directory(folder, status)) return folder.string() + " is not a folder";
+  const fs::path probe = TemporaryPathFor(file);
+  if (std::string error = WriteAndFlush(probe, {}); !error.empty()) {
+    return "cannot create files in the folder " + folder.string() + ": " + error;
+  }
+  std::error_code ignored;
+  fs::remove(probe, ignored);
+  return {};
+}
+
+}  // namespace velmarch

@@ -1,0 +1,32 @@
+// File operations that survive a crash or a power cut: replace a file atomically and durably,
+// move a file aside without ever overwriting another, and check a folder before relying on it.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmarch {
+
+// Where a durable write of file puts its contents first: file's name plus ".tmp", beside it.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& file);
+
+// Replaces file with contents so that it holds either the old or the new contents, never a mix,
+// even after a power cut: writes the temporary file, flushes it to disk, renames it over file and
+// flushes the folder. Why it failed, or empty.
+std::string WriteFileDurably(const std::filesystem::path& file, std::string_view contents);
+
+// Reads a file of at most maxBytes; the contents, or nothing with why in error.
+std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                         std::string& error);
+
+// Renames file to the first free name of file.bad, file.bad.1, file.bad.2, ..., never replacing
+// anything that exists; the new name, or nothing with why in error.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& error);
+
+// Whether a file can be created in file's folder: why not (the folder missing, not a folder,
+// not writable), or empty. Leaves nothing behind.
+std::string CheckFolderWritable(const std::filesystem::path& file);
+
+}  // namespace velmarch

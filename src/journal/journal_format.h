@@ -1,0 +1,34 @@
+// The journal file's text: the published match as human-readable JSON, and its strict reader.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "match_state.h"
+
+namespace velmarch {
+
+// Raised whenever a field changes meaning or goes away; a reader refuses any other version.
+inline constexpr int kJournalVersion = 1;
+
+// The match as an indented JSON object, one field a line, ending in a line end:
+//   "version"           kJournalVersion
+//   "period"            0, 1 or 2
+//   "start"             the start instant in LocalTicks, the value that is restored
+//   "startLocal"        the same instant as local "2026-05-16T20:47:10.000", for a person reading it
+//   "score1", "score2"  0 to 999
+//   "additionalMinutes" 0 to 99
+std::string JournalText(const MatchState& match);
+
+// The match read back, or why the text is not a journal (one short clause for a message).
+struct JournalReading {
+  std::optional<MatchState> match;
+  std::string error;
+};
+
+// Accepts exactly what JournalText writes, up to JSON whitespace and the order of the fields:
+// every field once, nothing else, whole numbers in range, startLocal agreeing with start.
+JournalReading ReadJournalText(std::string_view text);
+
+}  // namespace velmarch

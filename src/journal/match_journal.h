@@ -1,0 +1,36 @@
+// The journal file of one program run: what start-up finds in it, and one durable save.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "match_state.h"
+
+namespace velmarch {
+
+// What start-up found at the journal's path.
+struct JournalLoad {
+  enum class Outcome {
+    kMissing,     // no file yet: start as without a journal
+    kRestored,    // match holds the journal's match
+    kMovedAside,  // unreadable or not a journal: kept under another name, message says which; start fresh
+    kFailed,      // unreadable and could not be moved aside: message says why; do not start
+  };
+  Outcome outcome = Outcome::kMissing;
+  MatchState match;
+  std::string message;
+};
+
+// Reads the journal at file; a bad one is renamed to file.bad (or file.bad.N, never replacing one).
+JournalLoad LoadJournal(const std::filesystem::path& file);
+
+// Whether the journal can be written at file: a sentence saying why not, or empty.
+std::string CheckJournalFolder(const std::filesystem::path& file);
+
+// Start-up with a journal: the folder check (kFailed when it fails), then LoadJournal.
+JournalLoad OpenJournal(const std::filesystem::path& file);
+
+// Replaces the journal at file with match, atomically and durably; why it failed, or empty.
+std::string SaveJournal(const std::filesystem::path& file, const MatchState& match);
+
+}  // namespace velmarch

@@ -1,0 +1,90 @@
+#include "mqtt_connection.h"
+
+#include <mosquitto.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+namespace velmarch {
+namespace {
+
+// libmosquitto's text for a result, without its full stop; errno's own text for a system error,
+// read before anything can change errno.
+std::string ErrorText(int result) {
+  std::string text = result == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(result);
+  if (text.ends_with('.')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+void InitialiseMqttLibrary() {
+  // Never undone: a client may exist until the process ends.
+  static std::once_flag once;
+  std::call_once(once, [] { mosquitto_lib_init(); });
+}
+
+MqttConnection::MqttConnection(IMqttConnectionEvents& events, const MqttMessage& will) : m_events(events) {
+  // No client id: the broker makes up a unique one, so two programs never push each other out.
+  m_client.reset(mosquitto_new(nullptr, true, this));
+  if (!m_client) throw std::bad_alloc();
+  mosquitto_will_set(m_client.get(), will.topic.c_str(), static_cast<int>(will.payload.size()), will.payload.data(),
+                     1, true);
+  mosquitto_connect_callback_set(m_client.get(), &MqttConnection::Connected);
+  mosquitto_disconnect_callback_set(m_client.get(), &MqttConnection::Disconnected);
+  mosquitto_publish_callback_set(m_client.get(), &MqttConnection::Acknowledged);
+}
+
+MqttConnection::~MqttConnection() = default;
+
+void MqttConnection::Destroy::operator()(mosquitto* client) const { mosquitto_destroy(client); }
+
+std::string MqttConnection::Connect(const std::string& host, std::uint16_t port, int keepaliveSeconds) {
+  m_disconnecting = false;
+  // The first attempt records host, port and keep-alive; later ones reuse them.
+  const int result = m_configured ? mosquitto_reconnect_async(m_client.get())
+                                  : mosquitto_connect_async(m_client.get(), host.c_str(), port, keepaliveSeconds);
+  m_configured = true;
+  return result == MOSQ_ERR_SUCCESS ? std::string() : ErrorText(result);
+}
+
+bool MqttConnection::Publish(const MqttMessage& message) {
+  const int result = mosquitto_publish(m_client.get(), nullptr, message.topic.c_str(),
+                                       static_cast<int>(message.payload.size()), message.payload.data(), 1, true);
+  // Without a connection the message stays queued and goes out after the next connect.
+  return result == MOSQ_ERR_SUCCESS || result == MOSQ_ERR_NO_CONN;
+}
+
+void MqttConnection::Disconnect() {
+  m_disconnecting = true;
+  mosquitto_disconnect(m_client.get());
+}
+
+int MqttConnection::Socket() const { return mosquitto_socket(m_client.get()); }
+
+bool MqttConnection::WantsWrite() const { return mosquitto_want_write(m_client.get()); }
+
+void MqttConnection::OnReadable() { mosquitto_loop_read(m_client.get(), 1); }
+
+void MqttConnection::OnWritable() { mosquitto_loop_write(m_client.get(), 1); }
+
+void MqttConnection::Service() { mosquitto_loop_misc(m_client.get()); }
+
+void MqttConnection::Connected(mosquitto*, void* self, int reason) {
+  std::string refusal = reason == 0 ? std::string() : mosquitto_connack_string(reason);
+  if (refusal.ends_with('.')) refusal.pop_back();
+  static_cast<MqttConnection*>(self)->m_events.OnConnected(refusal);
+}
+
+void MqttConnection::Disconnected(mosquitto*, void* self, int reason) {
+  auto* connection = static_cast<MqttConnection*>(self);
+  connection->m_events.OnDisconnected(connection->m_disconnecting, ErrorText(reason));
+}
+
+void MqttConnection::Acknowledged(mosquitto*, void* self, int) {
+  static_cast<MqttConnection*>(self)->m_events.OnAcknowledged();
+}
+
+}  // namespace velmarch

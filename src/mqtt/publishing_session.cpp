@@ -1,0 +1,148 @@
+#include "publishing_session.h"
+
+#include <poll.h>
+
+#include <algorithm>
+
+namespace velmarch {
+namespace {
+
+// More messages than this waiting for the broker's acknowledgement and the publisher holds back:
+// a slow broker then gets only the newest match once it catches up, not every one in between.
+constexpr int kMostUnacknowledged = 20;
+// libmosquitto's keep-alive bookkeeping wants a call at least this often while there is a socket.
+constexpr auto kServiceInterval = std::chrono::seconds(1);
+
+}  // namespace
+
+PublishingSession::PublishingSession(const MqttUrl& url, const PublisherTiming& timing, const NowSource& now,
+                                     const PublisherReporter& report, MatchHandOver& handOver)
+    : m_url(url),
+      m_timing(timing),
+      m_now(now),
+      m_report(report),
+      m_handOver(handOver),
+      m_connection(*this, StatusMessage(url.prefix, false)),
+      m_nextAttempt(Clock::now()) {}
+
+void PublishingSession::Run() {
+  bool stop = false;
+  while (true) {
+    TakeHandOver(stop);
+    if (stop) break;
+    ConnectWhenDue();
+    PublishWhenDue();
+    WaitForActivity(NextDeadline(), true);
+  }
+  SayGoodbye();
+}
+
+void PublishingSession::TakeHandOver(bool& stop) {
+  const MatchHandOver::Taken taken = m_handOver.Take();
+  if (taken.match) {
+    m_match = *taken.match;
+    m_changed = true;
+  }
+  stop = taken.stop;
+}
+
+void PublishingSession::ConnectWhenDue() {
+  if (m_connection.Socket() >= 0 || Clock::now() < m_nextAttempt) return;
+  const std::string failure =
+      m_connection.Connect(m_url.host, m_url.port, static_cast<int>(m_timing.keepalive.count()));
+  if (failure.empty()) return;
+  ReportTrouble("cannot reach the MQTT broker at " + BrokerAddress(m_url) + " (" + failure + "); still trying");
+  ScheduleRetry();
+}
+
+void PublishingSession::PublishWhenDue() {
+  if (!m_connected || m_unacknowledged >= kMostUnacknowledged) return;
+  const Clock::time_point now = Clock::now();
+  if (!m_announce && !m_changed && now < m_nextRepublish) return;
+  if (m_announce) Send(StatusMessage(m_url.prefix, true));
+  // The clock is read here, on this thread, so a republished match carries a fresh "now".
+  for (const MqttMessage& message : MatchMessages(m_url.prefix, MatchSnapshot{m_match, m_now()})) Send(message);
+  m_announce = false;
+  m_changed = false;
+  m_nextRepublish = now + m_timing.republish;
+}
+
+void PublishingSession::Send(const MqttMessage& message) {
+  if (m_connection.Publish(message)) ++m_unacknowledged;
+}
+
+void PublishingSession::WaitForActivity(Clock::time_point until, bool watchHandOver) {
+  pollfd watched[2]{};
+  nfds_t count = 0;
+  if (watchHandOver) watched[count++] = {m_handOver.WakeDescriptor(), POLLIN, 0};
+  const int socket = m_connection.Socket();
+  pollfd* socketEntry = nullptr;
+  if (socket >= 0) {
+    socketEntry = &watched[count++];
+    *socketEntry = {socket, static_cast<short>(POLLIN | (m_connection.WantsWrite() ? POLLOUT : 0)), 0};
+  }
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+  ::poll(watched, count, static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
+  if (socketEntry != nullptr) {
+    if ((socketEntry->revents & (POLLIN | POLLERR | POLLHUP)) != 0) m_connection.OnReadable();
+    if ((socketEntry->revents & POLLOUT) != 0 && m_connection.Socket() == socket) m_connection.OnWritable();
+  }
+  if (m_connection.Socket() >= 0) m_connection.Service();
+}
+
+PublishingSession::Clock::time_point PublishingSession::NextDeadline() const {
+  if (m_connection.Socket() < 0) return m_nextAttempt;
+  const Clock::time_point service = Clock::now() + kServiceInterval;
+  // While held back the next acknowledgement, not the clock, is what lets publishing go on.
+  const bool canPublish = m_connected && m_unacknowledged < kMostUnacknowledged;
+  return canPublish ? std::min(service, m_nextRepublish) : service;
+}
+
+void PublishingSession::SayGoodbye() {
+  // A half-open connection is simply closed with the connection object: the broker, if it has
+  // seen it at all, publishes the will.
+  if (!m_connected) return;
+  Send(StatusMessage(m_url.prefix, false));
+  m_connection.Disconnect();
+  const Clock::time_point until = Clock::now() + m_timing.goodbye;
+  while (m_connection.Socket() >= 0 && Clock::now() < until) WaitForActivity(until, false);
+}
+
+void PublishingSession::ScheduleRetry() { m_nextAttempt = Clock::now() + RetryDelay(m_timing, m_failures++); }
+
+void PublishingSession::ReportTrouble(const std::string& message) {
+  // Once per outage: the retries that follow would only repeat it.
+  if (m_troubleReported) return;
+  m_troubleReported = true;
+  if (m_report) m_report(message);
+}
+
+void PublishingSession::OnConnected(const std::string& refusal) {
+  if (!refusal.empty()) {
+    ReportTrouble("the MQTT broker at " + BrokerAddress(m_url) + " refused the connection (" + refusal +
+                  "); still trying");
+    return;  // libmosquitto closes the socket next, and OnDisconnected schedules the retry
+  }
+  m_connected = true;
+  m_announce = true;
+  m_failures = 0;
+  if (m_troubleReported && m_report) m_report("connected to the MQTT broker at " + BrokerAddress(m_url));
+  m_troubleReported = false;
+}
+
+void PublishingSession::OnDisconnected(bool expected, const std::string& reason) {
+  const bool wasConnected = m_connected;
+  m_connected = false;
+  if (expected) return;
+  ReportTrouble(wasConnected ? "lost the connection to the MQTT broker at " + BrokerAddress(m_url) + " (" + reason +
+                                   "); reconnecting"
+                             : "cannot reach the MQTT broker at " + BrokerAddress(m_url) + " (" + reason +
+                                   "); still trying");
+  ScheduleRetry();
+}
+
+void PublishingSession::OnAcknowledged() {
+  if (m_unacknowledged > 0) --m_unacknowledged;
+}
+
+}  // namespace velmarch

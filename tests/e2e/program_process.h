@@ -1,0 +1,27 @@
+// The built velmarch program as a child process: start it, poll it over HTTP, wait for its end.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <vector>
+
+namespace velmarch::test {
+
+// Starts program with the given options, standard output silenced, standard error into errorFile
+// and the soft open-file limit given (0: the test's own); the child's id.
+pid_t Launch(const std::string& program, const std::vector<std::string>& options,
+             const std::string& errorFile = "/dev/null", rlim_t softFileLimit = 0);
+
+// Waits a bounded time for the child to end; its wait status, or nothing if it is still running.
+std::optional<int> WaitForExit(pid_t child);
+
+// Polls GET path until a 200 reply arrives, the child ends or the bound runs out; the body.
+std::optional<std::string> PollBody(pid_t child, std::uint16_t port, const std::string& path);
+
+// Ends the child at once with SIGKILL and reaps it.
+void KillNow(pid_t child);
+
+}  // namespace velmarch::test

@@ -1,0 +1,143 @@
+// The writer thread: the UI thread only hands matches over, the newest waiting one is saved, the
+// last one handed over is saved before the writer goes, and a failing save is told once and retried.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "journal_writer.h"
+#include "local_instant.h"
+#include "match_journal.h"
+#include "scratch_folder.h"
+
+namespace velmarch::test {
+namespace {
+
+// The n-th match of a run of publications: a score that counts up.
+MatchState Nth(int n) { return MatchState{1, OnMatchDay(15, 0, 0), n, 0, 0}; }
+
+// A save that records what it was given, answers from a script of errors and can be held.
+class ScriptedSave {
+ public:
+  explicit ScriptedSave(std::vector<std::string> errors = {}) : m_errors(std::move(errors)) {}
+
+  // The save itself, on the writer thread.
+  std::string operator()(const MatchState& match) {
+    std::unique_lock lock(m_mutex);
+    m_saves.push_back(match);
+    const std::size_t number = m_saves.size();
+    m_changed.notify_all();
+    m_changed.wait(lock, [&] { return number <= m_allowed; });
+    return number <= m_errors.size() ? m_errors[number - 1] : std::string();
+  }
+
+  // Lets only the first count saves finish; the next one waits inside until allowed.
+  void AllowOnly(std::size_t count) {
+    const std::lock_guard lock(m_mutex);
+    m_allowed = count;
+    m_changed.notify_all();
+  }
+  // Waits, with a generous bound, until count saves have begun; whether they have.
+  bool AwaitSaves(std::size_t count) {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_saves.size() >= count; });
+  }
+  std::vector<MatchState> Saves() {
+    const std::lock_guard lock(m_mutex);
+    return m_saves;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<std::string> m_errors;
+  std::vector<MatchState> m_saves;
+  std::size_t m_allowed = SIZE_MAX;
+};
+
+// The writer's reports, collected from its thread.
+struct Reports {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  JournalWriter::Report Sink() {
+    return [this](const std::string& line) {
+      const std::lock_guard lock(mutex);
+      lines.push_back(line);
+    };
+  }
+};
+
+TEST(JournalWriter, TheLastMatchHandedOverIsInTheFileOnceTheWriterHasGone) {
+  ScratchFolder folder;
+  const auto file = folder.Path() / "match.json";
+  Reports reports;
+  {
+    JournalWriter writer(file, reports.Sink());
+    for (int n = 0; n <= 200; ++n) writer.Hand(Nth(n));
+  }
+  EXPECT_EQ(LoadJournal(file).match, Nth(200));
+  EXPECT_TRUE(reports.lines.empty());
+}
+
+TEST(JournalWriter, MatchesHandedOverDuringASaveCollapseIntoTheNewest) {
+  ScriptedSave save;
+  Reports reports;
+  {
+    JournalWriter writer([&save](const MatchState& m) { return save(m); }, reports.Sink());
+    save.AllowOnly(0);
+    writer.Hand(Nth(1));
+    ASSERT_TRUE(save.AwaitSaves(1));
+    for (int n = 2; n <= 5; ++n) writer.Hand(Nth(n));
+    save.AllowOnly(SIZE_MAX);
+  }
+  EXPECT_EQ(save.Saves(), (std::vector<MatchState>{Nth(1), Nth(5)}));
+}
+
+TEST(JournalWriter, AMatchTheFileAlreadyHoldsIsNotSavedAgain) {
+  ScriptedSave save;
+  Reports reports;
+  {
+    JournalWriter writer([&save](const MatchState& m) { return save(m); }, reports.Sink());
+    writer.Hand(Nth(1));
+    ASSERT_TRUE(save.AwaitSaves(1));
+    writer.Hand(Nth(1));
+  }
+  EXPECT_EQ(save.Saves(), std::vector<MatchState>{Nth(1)});
+}
+
+TEST(JournalWriter, AFailureIsToldOnceAndTheRecoveryOnce) {
+  ScriptedSave save({"disk full", "disk full"});
+  Reports reports;
+  {
+    JournalWriter writer([&save](const MatchState& m) { return save(m); }, reports.Sink());
+    // Each match is handed over while the save before it is still running, so no retry comes between.
+    save.AllowOnly(0);
+    writer.Hand(Nth(1));
+    ASSERT_TRUE(save.AwaitSaves(1));
+    writer.Hand(Nth(2));
+    save.AllowOnly(1);
+    ASSERT_TRUE(save.AwaitSaves(2));
+    writer.Hand(Nth(3));
+    save.AllowOnly(SIZE_MAX);
+  }
+  EXPECT_EQ(save.Saves(), (std::vector<MatchState>{Nth(1), Nth(2), Nth(3)}));
+  EXPECT_EQ(reports.lines,
+            (std::vector<std::string>{"the journal cannot be saved: disk full", "the journal is saved again"}));
+}
+
+TEST(JournalWriter, AFailedSaveIsRetriedWithoutANewerMatch) {
+  ScriptedSave save({"disk full"});
+  Reports reports;
+  JournalWriter writer([&save](const MatchState& m) { return save(m); }, reports.Sink());
+  writer.Hand(Nth(1));
+  ASSERT_TRUE(save.AwaitSaves(2));
+  EXPECT_EQ(save.Saves(), (std::vector<MatchState>{Nth(1), Nth(1)}));
+}
+
+}  // namespace
+}  // namespace velmarch::test

@@ -1,0 +1,219 @@
+// The publisher against a real Mosquitto broker: retained messages for late subscribers, every
+// change delivered, a restarted broker brought up to date, a frozen broker given only the newest
+// match, "offline" on a clean stop, a broker that is not there at start-up reached once it comes,
+// and the minute's republication.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "local_instant.h"
+#include "loopback_http.h"
+#include "match_feed.h"
+#include "match_state.h"
+#include "mosquitto_broker.h"
+#include "mqtt_match_publisher.h"
+#include "mqtt_subscriber.h"
+#include "silent_listener.h"
+
+namespace velmarch {
+namespace {
+
+using testing::MosquittoBroker;
+using testing::MqttSubscriber;
+using testing::OnMatchDay;
+
+const std::string kPrefix = "velmarch-test/pitch-1";
+const LocalTicks kKickOff = OnMatchDay(15, 0, 0);
+
+// What the operator sees of broker trouble, collected from the publishing thread.
+class Reports {
+ public:
+  PublisherReporter Reporter() {
+    return [this](const std::string& message) {
+      {
+        const std::lock_guard lock(m_mutex);
+        m_messages.push_back(message);
+      }
+      m_added.notify_all();
+    };
+  }
+  // Waits, bounded, for a message that contains text.
+  bool WaitFor(const std::string& text) {
+    std::unique_lock lock(m_mutex);
+    return m_added.wait_for(lock, std::chrono::seconds(30), [&] {
+      for (const std::string& message : m_messages) {
+        if (message.find(text) != std::string::npos) return true;
+      }
+      return false;
+    });
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_added;
+  std::vector<std::string> m_messages;
+};
+
+class PublisherWithBroker : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (testing::FindMosquitto().empty()) GTEST_SKIP() << "no mosquitto broker installed (Debian package mosquitto)";
+    m_broker = std::make_unique<MosquittoBroker>();
+    ASSERT_NE(m_broker->Port(), 0) << "the broker did not start";
+  }
+
+  std::unique_ptr<MqttMatchPublisher> MakePublisher(PublisherTiming timing = {}) {
+    return std::make_unique<MqttMatchPublisher>(MqttUrl{"127.0.0.1", m_broker->Port(), kPrefix}, m_reports.Reporter(),
+                                                [this] { return m_now.load(); }, timing);
+  }
+  std::unique_ptr<MqttSubscriber> Subscribe() {
+    auto subscriber = std::make_unique<MqttSubscriber>(m_broker->Port(), kPrefix + "/#");
+    EXPECT_TRUE(subscriber->Ready());
+    return subscriber;
+  }
+  // Whether the subscriber's newest match and state are those of this match at the test's now.
+  bool Sees(MqttSubscriber& subscriber, const MatchState& match) {
+    const MatchSnapshot snapshot{match, m_now.load()};
+    return subscriber.WaitForPayload(kPrefix + "/state", StateText(match, snapshot.now)) &&
+           subscriber.WaitForPayload(kPrefix + "/match", MatchJson(snapshot));
+  }
+
+  std::unique_ptr<MosquittoBroker> m_broker;
+  Reports m_reports;
+  std::atomic<LocalTicks> m_now{kKickOff + 754 * kTicksPerSecond};
+};
+
+TEST_F(PublisherWithBroker, LateSubscriberReceivesTheRetainedCurrentMatch) {
+  auto publisher = MakePublisher();
+  const auto early = Subscribe();
+  publisher->Start({1, kKickOff, 0, 0, 0});
+  ASSERT_TRUE(Sees(*early, {1, kKickOff, 0, 0, 0}));
+  const MatchState current{1, kKickOff, 2, 1, 0};
+  publisher->Publish(current);
+  ASSERT_TRUE(Sees(*early, current));
+
+  const auto late = Subscribe();
+  EXPECT_TRUE(Sees(*late, current));
+  EXPECT_TRUE(late->WaitForPayload(kPrefix + "/status", "online"));
+}
+
+TEST_F(PublisherWithBroker, EachChangeReachesTheSubscriber) {
+  auto publisher = MakePublisher();
+  const auto subscriber = Subscribe();
+  publisher->Start({});
+  ASSERT_TRUE(Sees(*subscriber, {}));
+  const MatchState changes[] = {
+      {1, kKickOff, 0, 0, 0},                          // first period started
+      {1, kKickOff, 1, 0, 0},                          // a goal
+      {1, kKickOff, 1, 0, 3},                          // additional minutes announced
+      {1, kKickOff + kTicksPerSecond * 2, 1, 0, 3},    // kick-off time corrected
+      {0, kKickOff + kTicksPerSecond * 2, 1, 0, 3},    // period ended
+      {2, OnMatchDay(16, 0, 0), 1, 0, 3},              // second period
+  };
+  for (const MatchState& change : changes) {
+    publisher->Publish(change);
+    EXPECT_TRUE(Sees(*subscriber, change)) << StateText(change, m_now.load());
+  }
+}
+
+// Whether the operator changes the match while the broker is down.
+class BrokerRestart : public PublisherWithBroker, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BrokerRestart, MidMatchIsFollowedByTheCurrentMatchAgain) {
+  auto publisher = MakePublisher();
+  MatchState current{1, kKickOff, 1, 0, 0};
+  publisher->Start(current);
+  {
+    const auto before = Subscribe();
+    ASSERT_TRUE(Sees(*before, current));
+  }
+  m_broker->Stop();  // without persistence the broker forgets every retained message
+  ASSERT_TRUE(m_reports.WaitFor("lost the connection to the MQTT broker at 127.0.0.1:"));
+  if (GetParam()) {
+    current.score1 = 2;
+    publisher->Publish(current);
+  }
+  ASSERT_TRUE(m_broker->Start());
+
+  const auto after = Subscribe();
+  EXPECT_TRUE(Sees(*after, current));
+  EXPECT_TRUE(after->WaitForPayload(kPrefix + "/status", "online"));
+  EXPECT_TRUE(m_reports.WaitFor("connected to the MQTT broker"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ChangedWhileDown, BrokerRestart, ::testing::Bool());
+
+TEST_F(PublisherWithBroker, CleanStopLeavesStatusOffline) {
+  auto publisher = MakePublisher();
+  const auto subscriber = Subscribe();
+  publisher->Start({});
+  ASSERT_TRUE(subscriber->WaitForPayload(kPrefix + "/status", "online"));
+  publisher->Stop();
+  EXPECT_TRUE(subscriber->WaitForPayload(kPrefix + "/status", "offline"));
+  EXPECT_TRUE(Subscribe()->WaitForPayload(kPrefix + "/status", "offline"));
+}
+
+TEST_F(PublisherWithBroker, BrokerMissingAtStartIsReachedOnceItComes) {
+  const std::uint16_t port = testing::FreeLoopbackPort();
+  ASSERT_NE(port, 0);
+  m_broker = std::make_unique<MosquittoBroker>(port);  // not started yet
+  auto publisher = MakePublisher();
+  const MatchState current{2, OnMatchDay(16, 0, 0), 3, 3, 0};
+  publisher->Start(current);
+  ASSERT_TRUE(m_reports.WaitFor("cannot reach the MQTT broker at 127.0.0.1:" + std::to_string(port)));
+
+  ASSERT_TRUE(m_broker->Start());
+  EXPECT_TRUE(Sees(*Subscribe(), current));
+}
+
+TEST_F(PublisherWithBroker, RepublishesAnUnchangedMatchWithTheTimeOfPublication) {
+  PublisherTiming timing;
+  timing.republish = std::chrono::milliseconds(50);
+  auto publisher = MakePublisher(timing);
+  const auto subscriber = Subscribe();
+  const MatchState running{1, kKickOff, 0, 0, 0};
+  publisher->Start(running);
+  ASSERT_TRUE(Sees(*subscriber, running));
+  m_now += 60 * kTicksPerSecond;  // a minute later, nothing published by the operator
+  EXPECT_TRUE(Sees(*subscriber, running));
+}
+
+TEST_F(PublisherWithBroker, BrokerTooSlowToAnswerGetsOnlyTheNewestMatchOnceItCatchesUp) {
+  auto publisher = MakePublisher();
+  const auto subscriber = Subscribe();
+  publisher->Start({});
+  ASSERT_TRUE(Sees(*subscriber, {}));
+  m_broker->Pause();
+  MatchState match{1, kKickOff, 0, 0, 0};
+  // Spaced out so the publishing thread takes most of them one by one instead of only the last.
+  for (match.score1 = 1; match.score1 <= 200; ++match.score1) {
+    publisher->Publish(match);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  --match.score1;
+  m_broker->Resume();
+  EXPECT_TRUE(Sees(*subscriber, match));
+  EXPECT_LT(subscriber->Received(kPrefix + "/state").size(), 50u) << "every change was queued, not only the newest";
+}
+
+// A listener that takes connections into its backlog and never answers, like a hung broker.
+TEST(PublisherWithSilentBroker, StopsWithoutWaitingForIt) {
+  const std::uint16_t port = testing::FreeLoopbackPort();
+  ASSERT_NE(port, 0);
+  const testing::SilentListener silent(port);
+  ASSERT_TRUE(silent.Listening());
+  MqttMatchPublisher publisher({"127.0.0.1", port, kPrefix}, {}, [] { return kKickOff; });
+  publisher.Start({});
+  for (int score = 1; score <= 100; ++score) publisher.Publish({1, kKickOff, score, 0, 0});
+  publisher.Stop();
+}
+
+}  // namespace
+}  // namespace velmarch

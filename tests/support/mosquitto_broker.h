@@ -1,0 +1,41 @@
+// A real Mosquitto broker for tests: its own config file, a free port on 127.0.0.1, started and
+// stopped as a child process.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+namespace velmarch::testing {
+
+// The mosquitto program's path, or empty when it is not installed.
+std::string FindMosquitto();
+
+class MosquittoBroker {
+ public:
+  // Picks a free port and starts the broker there; Port() is 0 when it could not be started.
+  MosquittoBroker();
+  // For a broker that is to be started later on a port chosen now.
+  explicit MosquittoBroker(std::uint16_t port);
+  // Stops the broker and removes its files.
+  ~MosquittoBroker();
+  MosquittoBroker(const MosquittoBroker&) = delete;
+  MosquittoBroker& operator=(const MosquittoBroker&) = delete;
+
+  // Starts the broker on Port() and waits, bounded, until it accepts connections; whether it does.
+  bool Start();
+  // Ends the broker with SIGTERM and waits for it; its retained messages go with it.
+  void Stop();
+  // Freezes the broker (SIGSTOP) and thaws it (SIGCONT): a broker too slow to answer, and then not.
+  void Pause();
+  void Resume();
+  std::uint16_t Port() const { return m_port; }
+
+ private:
+  std::string m_folder;
+  std::uint16_t m_port = 0;
+  pid_t m_child = -1;
+};
+
+}  // namespace velmarch::testing
