@@ -60,8 +60,6 @@ CommandLine::CommandLine() : m_port(OperatorConsole::kDefaultPort), m_parser(VEL
   m_parser.AddValue("journal", "FILE",
                     "Keeps the match in FILE and opens with the match saved there (its folder must exist).",
                     [this](std::string_view text) { return ReadJournal(text, m_journal); });
-}
-
   m_parser.AddValue("mqtt", "URL", "Also publishes the match to an MQTT broker: mqtt://HOST[:PORT]/PREFIX.",
                     [this](std::string_view text) { return ReadMqttUrl(text, m_mqtt); });
 }
