@@ -1,0 +1,15 @@
+// The Windows application object: common controls, Windows Sockets, then the operator dialog.
+#pragma once
+
+#include <cstdint>
+
+namespace velmarch::win32 {
+
+class CBrantovelApp {
+ public:
+  // Runs the program once and returns its exit status: 0 once the dialog has ended, 1 when
+  // Windows Sockets could not be started (after telling the operator).
+  static int InitInstance(std::uint16_t port);
+};
+
+}  // namespace velmarch::win32
