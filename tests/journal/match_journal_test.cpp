@@ -136,7 +136,9 @@ TEST_F(MatchJournal, AKeptBadFileIsNeverReplaced) {
 TEST_F(MatchJournal, ABadFileThatCannotBeMovedAsideStopsTheStartAndStaysAsItIs) {
   WriteText(m_file, "not a journal");
   fs::permissions(m_folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-  if (std::ofstream(m_folder.Path() / "probe").is_open()) GTEST_SKIP() << "this user writes in read-only folders (root)";
+  if (std::ofstream(m_folder.Path() / "probe").is_open()) {
+    GTEST_SKIP() << "this user writes in read-only folders (root), or the system lets anyone (Windows)";
+  }
 
   const JournalLoad load = LoadJournal(m_file);
 
@@ -167,7 +169,9 @@ TEST_F(MatchJournal, AFileInPlaceOfTheFolderIsNamed) {
 
 TEST_F(MatchJournal, AReadOnlyFolderIsNamed) {
   fs::permissions(m_folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-  if (std::ofstream(m_folder.Path() / "probe").is_open()) GTEST_SKIP() << "this user writes in read-only folders (root)";
+  if (std::ofstream(m_folder.Path() / "probe").is_open()) {
+    GTEST_SKIP() << "this user writes in read-only folders (root), or the system lets anyone (Windows)";
+  }
   const std::string error = CheckJournalFolder(m_file);
   fs::permissions(m_folder.Path(), fs::perms::owner_all);
   EXPECT_EQ(error, "cannot keep the journal " + m_file.string() + ": cannot create files in the folder " +
