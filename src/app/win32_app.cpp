@@ -5,10 +5,13 @@
 #include <commctrl.h>
 
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "brantovel_dlg.h"
+#include "journal_link.h"
 #include "resource.h"
+#include "win32_text_output.h"
 
 namespace velmarch::win32 {
 namespace {
@@ -52,7 +55,7 @@ void Warn(UINT stringId) {
 
 }  // namespace
 
-int CBrantovelApp::InitInstance(std::uint16_t port) {
+int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& journal) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   const SocketsForProgram sockets;
@@ -60,8 +63,15 @@ int CBrantovelApp::InitInstance(std::uint16_t port) {
     Warn(IDS_SOCKETS_INIT_FAILED);
     return 1;
   }
-  // The dialog lives in this scope only: every run starts from its defaults and stores nothing.
+  // Declared before the dialog, so that it outlives every publication and saves the last one.
+  std::unique_ptr<JournalWriter> journalWriter;
+  // The dialog lives in this scope only: every run starts from its defaults, or from the journal.
   CBrantovelDlg dialog(port);
+  if (!journal.empty()) {
+    journalWriter = ConnectJournal(journal, dialog.Console(),
+                                   [](const std::string& line) { WriteText("velmarch: " + line + "\n", true); });
+    if (!journalWriter) return 2;
+  }
   dialog.DoModal();
   return 0;
 }

@@ -52,10 +52,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     velmarch::win32::WriteText(velmarch::CommandLine::VersionText(), false);
     return 0;
   }
-  // Refused rather than ignored: an operator who asked for a journal must not lose the match.
-  if (!commandLine.Journal().empty()) {
-    velmarch::win32::WriteText("velmarch: --journal is not available in the Windows program yet.\n", true);
-    return 2;
-  }
-  return velmarch::win32::CBrantovelApp::InitInstance(commandLine.Port());
+  return velmarch::win32::CBrantovelApp::InitInstance(commandLine.Port(), commandLine.Journal());
 }

@@ -22,6 +22,8 @@ class CBrantovelDlg final : public IOperatorView {
 
   // Runs the dialog modally; returns once it has ended and its window is gone.
   INT_PTR DoModal();
+  // The operator logic behind the dialog, for what start-up connects to it before the dialog opens.
+  OperatorConsole& Console() { return m_console; }
 
   void SetFieldRange(Field field, int maximum) override;
   int FieldValue(Field field) const override;

@@ -91,16 +91,19 @@ fi
 
 focus_dialog() { xdotool windowfocus --sync "$dialog" 2>/dev/null; }
 
-# Starts the program on a free port and waits until its dialog has the focus and the server answers.
+# Starts the program on a free port with any further options, and waits until its dialog has the
+# focus and the server answers with the given first state (the defaults unless a journal says more).
 start_program() {
+  local first=${1:-0 0 0 0 0}
+  shift || true
   port=$(free_port)
   [ -n "$port" ] || fail "no free port"
-  "$wine64" "$program" --port "$port" &
+  "$wine64" "$program" --port "$port" "$@" &
   program_pid=$!
   wait_for 60 windows_are 1 || fail "the dialog did not open"
   dialog=$(xdotool search --onlyvisible --name '^Velmarch$')
   wait_for 10 focus_dialog || fail "the dialog did not take the focus"
-  expect_state "0 0 0 0 0"
+  expect_state "$first"
 }
 
 # Ends the dialog with a key or an action; the program ends with status 0 and the port is free again.
@@ -164,12 +167,18 @@ wait_for 10 focus_dialog || fail "the dialog did not take the focus back"
 keys Tab Tab 1
 end_with Return
 
-# The close box, at the right end of the caption that Wine draws, ends it too.
+# The close box, at the right end of the caption that Wine draws, ends it too; with --journal the
+# score typed before it is there again in the next run.
 click_close_box() {
   local width
   width=$(xdotool getwindowgeometry --shell "$dialog" | awk -F= '/^WIDTH=/ {print $2}')
   xdotool mousemove --window "$dialog" $((width - 12)) 11 click 1
 }
-start_program
+journal=$work/match.journal
+start_program "0 0 0 0 0" --journal "$journal"
+keys Tab Tab Tab Tab Tab Tab Tab Tab 7
+expect_state "7 0 0 0 0"
 end_with click_close_box
+start_program "7 0 0 0 0" --journal "$journal"
+end_with Escape
 echo "PASS"
