@@ -33,6 +33,8 @@ foreach(line IN LISTS lines)
   if(key IN_LIST system_dlls OR key MATCHES "^api-ms-win-")
     message(STATUS "imports ${dll}")
   else()
+    # A line of its own: the closing error wraps with the length of the program's path.
+    message(STATUS "not brought by Windows: ${dll}")
     list(APPEND foreign ${dll})
   endif()
 endforeach()
