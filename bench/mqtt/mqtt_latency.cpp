@@ -73,7 +73,7 @@ double Percentile(std::vector<double> sorted, double fraction) {
 int main(int argc, char** argv) {
   const int samples = argc > 1 ? std::atoi(argv[1]) : 2000;
   if (samples < 1) return 2;
-  velmarch::testing::MosquittoBroker broker;
+  velmarch::test::MosquittoBroker broker;
   if (broker.Port() == 0) {
     std::fprintf(stderr, "mqtt_latency: could not start mosquitto (Debian package mosquitto)\n");
     return 1;

@@ -21,7 +21,7 @@
 #include "mosquitto_broker.h"
 #include "mqtt_subscriber.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 const char* g_program = nullptr;
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, MalformedUrl,
                                            "mqtt://broker/pitch/#", "mqtt://broker//pitch"));
 
 }  // namespace
-}  // namespace velmarch::testing
+}  // namespace velmarch::test
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -188,6 +188,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s PATH_TO_VELMARCH\n", argv[0]);
     return 2;
   }
-  velmarch::testing::g_program = argv[1];
+  velmarch::test::g_program = argv[1];
   return RUN_ALL_TESTS();
 }

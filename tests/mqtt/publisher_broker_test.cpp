@@ -25,9 +25,9 @@
 namespace velmarch {
 namespace {
 
-using testing::MosquittoBroker;
-using testing::MqttSubscriber;
-using testing::OnMatchDay;
+using test::MosquittoBroker;
+using test::MqttSubscriber;
+using test::OnMatchDay;
 
 const std::string kPrefix = "velmarch-test/pitch-1";
 const LocalTicks kKickOff = OnMatchDay(15, 0, 0);
@@ -64,7 +64,7 @@ class Reports {
 class PublisherWithBroker : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (testing::FindMosquitto().empty()) GTEST_SKIP() << "no mosquitto broker installed (Debian package mosquitto)";
+    if (test::FindMosquitto().empty()) GTEST_SKIP() << "no mosquitto broker installed (Debian package mosquitto)";
     m_broker = std::make_unique<MosquittoBroker>();
     ASSERT_NE(m_broker->Port(), 0) << "the broker did not start";
   }
@@ -161,7 +161,7 @@ TEST_F(PublisherWithBroker, CleanStopLeavesStatusOffline) {
 }
 
 TEST_F(PublisherWithBroker, BrokerMissingAtStartIsReachedOnceItComes) {
-  const std::uint16_t port = testing::FreeLoopbackPort();
+  const std::uint16_t port = test::FreeLoopbackPort();
   ASSERT_NE(port, 0);
   m_broker = std::make_unique<MosquittoBroker>(port);  // not started yet
   auto publisher = MakePublisher();
@@ -205,9 +205,9 @@ TEST_F(PublisherWithBroker, BrokerTooSlowToAnswerGetsOnlyTheNewestMatchOnceItCat
 
 // A listener that takes connections into its backlog and never answers, like a hung broker.
 TEST(PublisherWithSilentBroker, StopsWithoutWaitingForIt) {
-  const std::uint16_t port = testing::FreeLoopbackPort();
+  const std::uint16_t port = test::FreeLoopbackPort();
   ASSERT_NE(port, 0);
-  const testing::SilentListener silent(port);
+  const test::SilentListener silent(port);
   ASSERT_TRUE(silent.Listening());
   MqttMatchPublisher publisher({"127.0.0.1", port, kPrefix}, {}, [] { return kKickOff; });
   publisher.Start({});

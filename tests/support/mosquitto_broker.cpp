@@ -16,7 +16,7 @@
 
 #include "loopback_http.h"
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
@@ -115,4 +115,4 @@ void MosquittoBroker::Stop() {
   m_child = -1;
 }
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
 // The mosquitto program's path, or empty when it is not installed.
 std::string FindMosquitto();
@@ -38,4 +38,4 @@ class MosquittoBroker {
   pid_t m_child = -1;
 };
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-namespace velmarch::testing {
+namespace velmarch::test {
 namespace {
 
 // A bound, not an expectation: sanitizer builds on a shared machine are slow.
@@ -88,4 +88,4 @@ void MqttSubscriber::Arrived(mosquitto*, void* self, const mosquitto_message* me
   subscriber->m_changed.notify_all();
 }
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

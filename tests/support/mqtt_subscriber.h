@@ -13,7 +13,7 @@
 struct mosquitto;
 struct mosquitto_message;
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
 class MqttSubscriber {
  public:
@@ -45,4 +45,4 @@ class MqttSubscriber {
   mosquitto* m_client = nullptr;
 };
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

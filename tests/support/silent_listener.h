@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace velmarch::testing {
+namespace velmarch::test {
 
 class SilentListener {
  public:
@@ -33,4 +33,4 @@ class SilentListener {
   int m_fd;
 };
 
-}  // namespace velmarch::testing
+}  // namespace velmarch::test

@@ -1,0 +1,48 @@
+#include "win32_text_output.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace velmarch::win32 {
+namespace {
+
+std::wstring Widen(std::string_view text) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+bool Usable(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
+
+// A windowed program has no standard handles unless its starter redirected them; it may still
+// borrow the console of the command prompt it was started from.
+HANDLE OutputHandle(bool isError) {
+  const HANDLE standard = GetStdHandle(isError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  if (Usable(standard)) return standard;
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return nullptr;
+  return CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+// Writes to a console in UTF-16, so that the console's code page does not matter, and the bytes
+// as they are to a file or pipe.
+bool Write(HANDLE handle, std::string_view text) {
+  DWORD mode = 0;
+  DWORD written = 0;
+  if (GetConsoleMode(handle, &mode)) {
+    const std::wstring wide = Widen(text);
+    return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
+  }
+  return WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0;
+}
+
+}  // namespace
+
+void WriteText(std::string_view text, bool isError) {
+  const HANDLE handle = OutputHandle(isError);
+  if (Usable(handle) && Write(handle, text)) return;
+  MessageBoxW(nullptr, Widen(text).c_str(), L"Velmarch", MB_OK | (isError ? MB_ICONERROR : MB_ICONINFORMATION));
+}
+
+}  // namespace velmarch::win32

@@ -1,0 +1,155 @@
+#include "brantovel_dlg.h"
+
+#include "resource.h"
+
+namespace velmarch::win32 {
+namespace {
+
+// The About box has no handlers of its own: OK, Esc and its close box end it.
+INT_PTR CALLBACK AboutProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+    EndDialog(window, LOWORD(wParam));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// A control's notification and the operator logic's handler for it.
+struct CommandRoute {
+  WORD id;
+  WORD code;
+  void (OperatorConsole::*handler)();
+};
+
+// No route for the additional minutes, the port or the clock: their changes are read when needed.
+constexpr CommandRoute kCommandRoutes[] = {
+    {IDC_RUN_AT_PORT, BN_CLICKED, &OperatorConsole::OnRunAtPort},
+    {IDC_PERIOD, CBN_SELCHANGE, &OperatorConsole::OnPeriodSelChange},
+    {IDC_UPDATE_ADDITIONAL, BN_CLICKED, &OperatorConsole::OnUpdateAdditionalTime},
+    {IDC_START_HOUR, EN_CHANGE, &OperatorConsole::OnStartTimeChange},
+    {IDC_START_MIN, EN_CHANGE, &OperatorConsole::OnStartTimeChange},
+    {IDC_START_SEC, EN_CHANGE, &OperatorConsole::OnStartTimeChange},
+    {IDC_START_TENTHS, EN_CHANGE, &OperatorConsole::OnStartTimeChange},
+    {IDC_SCORE1, EN_CHANGE, &OperatorConsole::OnScoreChange},
+    {IDC_SCORE2, EN_CHANGE, &OperatorConsole::OnScoreChange},
+};
+
+}  // namespace
+
+CBrantovelDlg::CBrantovelDlg(std::uint16_t firstPort)
+    : m_firstPort(firstPort),
+      m_instance(GetModuleHandleW(nullptr)),
+      m_hIcon(LoadIconW(m_instance, MAKEINTRESOURCEW(IDR_MAINFRAME))),
+      m_console(*this) {}
+
+INT_PTR CBrantovelDlg::DoModal() {
+  return DialogBoxParamW(m_instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, &CBrantovelDlg::DialogProc,
+                         reinterpret_cast<LPARAM>(this));
+}
+
+// Finds the dialog object of the window and hands it the message; those before WM_INITDIALOG get
+// the default processing.
+INT_PTR CALLBACK CBrantovelDlg::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    reinterpret_cast<CBrantovelDlg*>(lParam)->m_hWnd = window;
+    SetWindowLongPtrW(window, DWLP_USER, lParam);
+  }
+  auto* dialog = reinterpret_cast<CBrantovelDlg*>(GetWindowLongPtrW(window, DWLP_USER));
+  return dialog == nullptr ? FALSE : dialog->OnMessage(message, wParam, lParam);
+}
+
+// The message map; FALSE leaves a message to the dialog manager's default processing.
+INT_PTR CBrantovelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return OnInitDialog();
+    case WM_SYSCOMMAND:
+      return OnSysCommand(wParam);
+    case WM_PAINT:
+      return OnPaint();
+    case WM_QUERYDRAGICON:
+      return reinterpret_cast<INT_PTR>(m_hIcon);
+    case WM_DESTROY:
+      m_console.OnDestroy();
+      return FALSE;
+    case WM_TIMER:
+      // Whatever its id: every tick that reaches the dialog refreshes the face.
+      m_console.OnTimer();
+      return TRUE;
+    case WM_COMMAND:
+      return OnCommand(LOWORD(wParam), HIWORD(wParam));
+    default:
+      return FALSE;
+  }
+}
+
+// The About item, the icons and the period box; then the operator logic fills the fields, starts
+// the clock and the server. TRUE puts the focus on the first control in tab order, the period box.
+BOOL CBrantovelDlg::OnInitDialog() {
+  AppendAboutItem();
+  SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+  SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+  const HWND period = Control(IDC_PERIOD);
+  for (const std::wstring_view name : OperatorConsole::kPeriodNames) {
+    SendMessageW(period, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::wstring(name).c_str()));
+  }
+  SendMessageW(period, CB_SETCURSEL, 0, 0);
+  PrepareControls();
+  m_console.OnInitDialog(m_firstPort);
+  return TRUE;
+}
+
+// A separator and "&About Velmarch..." at the end of this window's own system menu, if it has one.
+void CBrantovelDlg::AppendAboutItem() {
+  const HMENU systemMenu = GetSystemMenu(m_hWnd, FALSE);
+  if (systemMenu == nullptr) return;
+  const wchar_t* text = nullptr;
+  // With a null buffer and no length, LoadString points at the resource's own text.
+  const int length = LoadStringW(m_instance, IDS_ABOUTBOX, reinterpret_cast<LPWSTR>(&text), 0);
+  if (length <= 0) return;
+  const std::wstring item(text, static_cast<std::size_t>(length));
+  AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, item.c_str());
+}
+
+// Shows the About box for its item; every other command keeps its default processing.
+bool CBrantovelDlg::OnSysCommand(WPARAM command) {
+  if ((command & 0xFFF0) != IDM_ABOUTBOX) return false;
+  DialogBoxParamW(m_instance, MAKEINTRESOURCEW(IDD_ABOUTBOX), m_hWnd, AboutProc, 0);
+  return true;
+}
+
+// Draws the icon centred in the client area of the minimised window.
+bool CBrantovelDlg::OnPaint() {
+  if (!IsIconic(m_hWnd)) return false;
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(m_hWnd, &paint);
+  SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  const int cx = GetSystemMetrics(SM_CXICON);
+  const int cy = GetSystemMetrics(SM_CYICON);
+  RECT client;
+  GetClientRect(m_hWnd, &client);
+  const int x = (client.right - client.left - cx + 1) / 2;
+  const int y = (client.bottom - client.top - cy + 1) / 2;
+  DrawIcon(dc, x, y, m_hIcon);
+  EndPaint(m_hWnd, &paint);
+  return true;
+}
+
+// Enter (IDOK), Esc and the close box (IDCANCEL) end the dialog; the rest reach the operator logic.
+bool CBrantovelDlg::OnCommand(WORD id, WORD code) {
+  if (id == IDOK || id == IDCANCEL) {
+    EndDialog(m_hWnd, id);
+    return true;
+  }
+  for (const CommandRoute& route : kCommandRoutes) {
+    if (route.id == id && route.code == code) {
+      (m_console.*route.handler)();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace velmarch::win32

@@ -1,0 +1,61 @@
+// The operator's dialog on Win32: the IDD_MAIN template's controls as the operator logic's view.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "operator_console.h"
+#include "operator_view.h"
+
+namespace velmarch::win32 {
+
+class CBrantovelDlg final : public IOperatorView {
+ public:
+  static constexpr UINT_PTR kClockTimerId = 101;
+
+  // firstPort is the port field's first value; the icon comes from the program's own resources.
+  explicit CBrantovelDlg(std::uint16_t firstPort = OperatorConsole::kDefaultPort);
+  CBrantovelDlg(const CBrantovelDlg&) = delete;
+  CBrantovelDlg& operator=(const CBrantovelDlg&) = delete;
+
+  // Runs the dialog modally; returns once it has ended and its window is gone.
+  INT_PTR DoModal();
+  // The operator logic behind the dialog, for what start-up connects to it before the dialog opens.
+  OperatorConsole& Console() { return m_console; }
+
+  void SetFieldRange(Field field, int maximum) override;
+  int FieldValue(Field field) const override;
+  void SetFieldValue(Field field, int value) override;
+  int PeriodSelection() const override;
+  void SetPeriodSelection(int index) override;
+  bool AskYesNo(std::wstring_view text, std::wstring_view caption) override;
+  void SetClockText(std::wstring_view text) override;
+  bool RunAtPortChecked() const override;
+  void SetRunAtPortChecked(bool checked) override;
+  void EnablePortField(bool enabled) override;
+  void StartClockTimer(int intervalMs) override;
+
+ private:
+  static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  BOOL OnInitDialog();
+  void AppendAboutItem();
+  void PrepareControls();
+  bool OnSysCommand(WPARAM command);
+  bool OnPaint();
+  bool OnCommand(WORD id, WORD code);
+  HWND Control(int id) const;
+  HWND Edit(Field field) const;
+  HWND Spin(Field field) const;
+
+  const std::uint16_t m_firstPort;
+  const HINSTANCE m_instance;
+  const HICON m_hIcon;
+  HWND m_hWnd = nullptr;
+  // Last, so that it goes first: its destructor stops the server while the view is still whole.
+  OperatorConsole m_console;
+};
+
+}  // namespace velmarch::win32
