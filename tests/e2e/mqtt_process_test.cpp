@@ -17,14 +17,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "program_under_test.h"
 #include "loopback_http.h"
 #include "mosquitto_broker.h"
 #include "mqtt_subscriber.h"
 
 namespace velmarch::test {
 namespace {
-
-const char* g_program = nullptr;
 
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
 // Generous bounds: a sanitizer build starts and stops several times slower.
@@ -181,13 +180,3 @@ INSTANTIATE_TEST_SUITE_P(Examples, MalformedUrl,
 
 }  // namespace
 }  // namespace velmarch::test
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s PATH_TO_VELMARCH\n", argv[0]);
-    return 2;
-  }
-  velmarch::test::g_program = argv[1];
-  return RUN_ALL_TESTS();
-}

@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "program_under_test.h"
 #include "local_time.h"
 #include "loopback_http.h"
 #include "match_journal.h"
@@ -20,8 +21,6 @@ namespace velmarch::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* g_program = nullptr;
 
 // The text of a field of a compact JSON object, up to the next comma or brace.
 std::string JsonField(const std::string& json, const std::string& name) {
@@ -118,13 +117,3 @@ TEST_F(JournalProcess, AFolderThatDoesNotExistStopsTheStartWithStatusTwo) {
 
 }  // namespace
 }  // namespace velmarch::test
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s PATH_TO_VELMARCH\n", argv[0]);
-    return 2;
-  }
-  velmarch::test::g_program = argv[1];
-  return RUN_ALL_TESTS();
-}

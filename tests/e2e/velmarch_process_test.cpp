@@ -12,13 +12,12 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "program_under_test.h"
 #include "loopback_http.h"
 #include "program_process.h"
 
 namespace velmarch::test {
 namespace {
-
-const char* g_program = nullptr;
 
 class EndingSignal : public ::testing::TestWithParam<int> {};
 
@@ -95,13 +94,3 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace velmarch::test
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s PATH_TO_VELMARCH\n", argv[0]);
-    return 2;
-  }
-  velmarch::test::g_program = argv[1];
-  return RUN_ALL_TESTS();
-}
