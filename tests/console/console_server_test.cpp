@@ -2,14 +2,13 @@
 // thread that is joined before the console goes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
 #include <memory>
 #include <thread>
 
 #include "console_harness.h"
 #include "local_instant.h"
 #include "loopback_http.h"
+#include "state_poller.h"
 #include "match_feed.h"
 #include "raw_http_client.h"
 
@@ -46,17 +45,6 @@ TEST(ConsoleServer, OnDestroyStopsTheServerAndFreesThePort) {
   EXPECT_TRUE(PortIsFree(port));
 }
 
-// Whether the stream brings the expected event; wakes close together may merge into one event with
-// the latest match, so earlier events of a burst may or may not come first.
-bool StreamBrings(RawHttpClient& stream, const std::string& expected) {
-  for (int message = 0; message < 8; ++message) {
-    const auto event = stream.ReadStreamMessage();
-    if (!event) return false;
-    if (*event == expected) return true;
-  }
-  return false;
-}
-
 TEST(ConsoleServer, PublicationsReachTheEventStreamsAndFeeds) {
   ConsoleHarness h;
   h.clock.Set(OnMatchDay(20, 47, 10));
@@ -68,9 +56,9 @@ TEST(ConsoleServer, PublicationsReachTheEventStreamsAndFeeds) {
   EXPECT_EQ(stream.ReadStreamMessage(), std::optional(matchEvent()));
 
   h.view.Choose(2);
-  EXPECT_TRUE(StreamBrings(stream, matchEvent()));
+  EXPECT_TRUE(stream.StreamBrings(matchEvent()));
   h.view.Type(kScore1Field, 2);
-  EXPECT_TRUE(StreamBrings(stream, matchEvent()));
+  EXPECT_TRUE(stream.StreamBrings(matchEvent()));
 
   h.clock.Set(OnMatchDay(21, 35, 12, 600));
   const auto json = GetBody(h.console.ServerPort(), "/match.json");
@@ -90,25 +78,14 @@ TEST(ConsoleServer, ServerIsJoinedBeforeTheConsoleGoes) {
   h->view.Choose(1);
   const std::uint16_t port = h->console.ServerPort();
   ASSERT_NE(port, 0);
-  std::atomic<bool> stop{false};
-  std::atomic<int> answered{0};
-  std::atomic<int> malformed{0};
-  std::thread client([&] {
-    while (!stop) {
-      if (auto body = GetBody(port, "/state")) {
-        ++answered;
-        if (std::count(body->begin(), body->end(), ' ') != 4) ++malformed;
-      }
-    }
-  });
-  for (int wait = 0; wait < 5000 && answered == 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  StatePoller client(port);
+  for (int wait = 0; wait < 5000 && client.Answered() == 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
   h.reset();
-  stop = true;
-  client.join();
+  client.Stop();
 
-  EXPECT_GT(answered.load(), 0);
-  EXPECT_EQ(malformed.load(), 0);
+  EXPECT_GT(client.Answered(), 0);
+  EXPECT_EQ(client.Malformed(), 0);
   EXPECT_TRUE(PortIsFree(port));
 }
 

@@ -140,6 +140,15 @@ bool RawHttpClient::ReadStreamPiece() {
   return true;
 }
 
+bool RawHttpClient::StreamBrings(const std::string& expected) {
+  for (int message = 0; message < 8; ++message) {
+    const auto event = ReadStreamMessage();
+    if (!event) return false;
+    if (*event == expected) return true;
+  }
+  return false;
+}
+
 std::optional<std::string> RawHttpClient::ReadStreamMessage() {
   std::size_t end;
   while ((end = m_stream.find("\n\n")) == std::string::npos) {

@@ -44,6 +44,9 @@ class RawHttpClient {
   // Reads the next Server-Sent Events message (up to its blank line) from a stream whose head has
   // already been read: chunked when the head said so, otherwise the raw bytes up to the close.
   std::optional<std::string> ReadStreamMessage();
+  // Whether one of the next few stream messages is the expected one: publications close together
+  // may merge into one event with the latest match, so earlier events of a burst may or may not come.
+  bool StreamBrings(const std::string& expected);
   // Reads until the server closes the connection; empty optional if it stays open past the wait.
   std::optional<std::string> ReadUntilClosed();
   // True when the server closes (or resets) the connection within the wait, with nothing more sent.

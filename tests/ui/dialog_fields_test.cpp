@@ -281,17 +281,6 @@ std::string MatchEvent(CBrantovelDlg& dialog) {
   return "event: match\ndata: " + MatchJson(dialog.GetMatchSnapshot()) + "\n\n";
 }
 
-// Whether the stream brings the expected event; wakes that come close together may merge into one
-// event with the latest match, so earlier events of a burst may or may not come first.
-bool StreamBrings(RawHttpClient& stream, const std::string& expected) {
-  for (int message = 0; message < 8; ++message) {
-    const auto event = stream.ReadStreamMessage();
-    if (!event) return false;
-    if (*event == expected) return true;
-  }
-  return false;
-}
-
 void DialogFieldsTest::everyPublicationReachesTheBroadcastFeeds() {
   DialogHarness h;
   h.clock.Set(OnMatchDay(20, 47, 10));
@@ -302,12 +291,12 @@ void DialogFieldsTest::everyPublicationReachesTheBroadcastFeeds() {
   QCOMPARE(stream.ReadStreamMessage(), std::optional(MatchEvent(h.dialog)));
 
   h.Choose(2);
-  QVERIFY(StreamBrings(stream, MatchEvent(h.dialog)));
+  QVERIFY(stream.StreamBrings(MatchEvent(h.dialog)));
   h.Field("IDC_SCORE1")->setValue(2);
-  QVERIFY(StreamBrings(stream, MatchEvent(h.dialog)));
+  QVERIFY(stream.StreamBrings(MatchEvent(h.dialog)));
   h.Field("IDC_ADDITIONAL")->setValue(4);
   Find<QPushButton>(h.dialog, "IDC_UPDATE_ADDITIONAL")->click();
-  QVERIFY(StreamBrings(stream, MatchEvent(h.dialog)));
+  QVERIFY(stream.StreamBrings(MatchEvent(h.dialog)));
 
   h.clock.Set(OnMatchDay(21, 35, 12, 600));
   const auto json = GetBody(h.dialog.ServerPort(), "/match.json");

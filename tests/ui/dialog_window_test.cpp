@@ -8,14 +8,13 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 #include "dialog_harness.h"
 #include "listening_socket.h"
 #include "local_instant.h"
 #include "loopback_http.h"
+#include "state_poller.h"
 
 namespace velmarch::test {
 
@@ -241,26 +240,15 @@ void DialogWindowTest::serverIsJoinedBeforeTheDialogGoes() {
   dialog->show();
   const std::uint16_t port = dialog->ServerPort();
   QVERIFY(port != 0);
-  std::atomic<bool> stop{false};
-  std::atomic<int> answered{0};
-  std::atomic<int> malformed{0};
-  std::thread client([&] {
-    while (!stop) {
-      if (auto body = GetBody(port, "/state")) {
-        ++answered;
-        if (std::count(body->begin(), body->end(), ' ') != 4) ++malformed;
-      }
-    }
-  });
-  QTRY_VERIFY(answered > 0);
+  StatePoller client(port);
+  QTRY_VERIFY(client.Answered() > 0);
 
   if (closeFirst) dialog->close();
   dialog.reset();
   QTest::qWait(50);
-  stop = true;
-  client.join();
+  client.Stop();
 
-  QCOMPARE(malformed.load(), 0);
+  QCOMPARE(client.Malformed(), 0);
   QVERIFY(PortIsFree(port));
 }
 
