@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "accept_backoff.h"
+#include "event_base_factory.h"
 #include "event_stream_hub.h"
 #include "http_replies.h"
 #include "process_setup.h"
@@ -71,7 +72,7 @@ bool ZqWebServer::Start(IZqRemoteControlCallback* callback, std::uint16_t port) 
 #endif
   PrepareProcessForServers();
   // event_base_new reports failure; event_init would end the whole program instead.
-  m_base.reset(event_base_new());
+  m_base.reset(NewServerEventBase());
   if (!m_base) return false;
   m_http.reset(evhttp_new(m_base.get()));
   if (!m_http) return false;
