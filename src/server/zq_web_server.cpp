@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "accept_backoff.h"
+#include "event_base_factory.h"
 #include "event_stream_hub.h"
 #include "http_replies.h"
 #include "process_setup.h"
@@ -76,7 +77,7 @@ bool ZqWebServer::Start(IZqRemoteControlCallback* callback, std::uint16_t port) 
   if (!m_socketLibraryStarted) return false;
   PrepareProcessForServers();
   // event_base_new reports failure; event_init would end the whole program instead.
-  m_base.reset(event_base_new());
+  m_base.reset(NewServerEventBase());
   if (!m_base) return false;
   m_http.reset(evhttp_new(m_base.get()));
   if (!m_http || !ListenOn(port)) return false;
