@@ -47,14 +47,7 @@ TEST(LocalTimeOnWindows, ComposesAndRefusesTheSameFields) {
         for (const auto& [hour, minute, second, millisecond] :
              {std::array{0, 0, 0, 0}, std::array{23, 59, 59, 999}, std::array{24, 0, 0, 0}, std::array{12, 60, 0, 0},
               std::array{12, 0, 60, 0}, std::array{12, 0, 0, 1000}}) {
-          CalendarFields fields;
-          fields.year = static_cast<std::uint16_t>(year);
-          fields.month = static_cast<std::uint16_t>(month);
-          fields.day = static_cast<std::uint16_t>(day);
-          fields.hour = static_cast<std::uint16_t>(hour);
-          fields.minute = static_cast<std::uint16_t>(minute);
-          fields.second = static_cast<std::uint16_t>(second);
-          fields.milliseconds = static_cast<std::uint16_t>(millisecond);
+          const CalendarFields fields = test::Fields(year, month, day, hour, minute, second, millisecond);
           ASSERT_EQ(ComposeLocalTicks(fields), civil::ComposeTicks(fields))
               << year << '-' << month << '-' << day << ' ' << hour << ':' << minute << ':' << second << '.'
               << millisecond;

@@ -3,16 +3,12 @@
 // node clock_wake_check.js <overlay.html>
 "use strict";
 const fs = require("fs");
+const pageFunctions = require("./page_functions.js");
 
 const page = fs.readFileSync(process.argv[2], "utf8");
 
 // The source of one top-level function of the page's script.
-function functionSource(name) {
-  const begin = page.indexOf("function " + name + "(");
-  const end = page.indexOf("\n}\n", begin);
-  if (begin < 0 || end < 0) throw new Error("the page has no function " + name);
-  return page.slice(begin, end + 2);
-}
+const functionSource = (name) => pageFunctions.functionSource(page, name);
 
 const { clockFace, msUntilFaceChanges } = new Function(
   ["pad2", "clockFace", "msUntilFaceChanges"].map(functionSource).join("") +

@@ -2,16 +2,12 @@
 // node poll_order_check.js <overlay.html>. A late reply used to overwrite a newer snapshot.
 "use strict";
 const fs = require("fs");
+const pageFunctions = require("./page_functions.js");
 
 const page = fs.readFileSync(process.argv[2], "utf8");
 
 // The source of one top-level function of the page's script.
-function functionSource(name) {
-  const begin = page.indexOf("function " + name + "(");
-  const end = page.indexOf("\n}\n", begin);
-  if (begin < 0 || end < 0) throw new Error("the page has no function " + name);
-  return page.slice(begin, end + 2);
-}
+const functionSource = (name) => pageFunctions.functionSource(page, name);
 
 // A fresh copy of the page's poll handling whose fetches wait until the case answers them.
 function pollHandling(shown) {

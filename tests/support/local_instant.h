@@ -7,8 +7,8 @@
 
 namespace velmarch::test {
 
-// The instant of year-month-day hour:minute:second.millisecond; throws for fields that do not exist.
-inline LocalTicks At(int year, int month, int day, int hour, int minute, int second, int millisecond = 0) {
+// The calendar fields year-month-day hour:minute:second.millisecond, whether or not they exist.
+inline CalendarFields Fields(int year, int month, int day, int hour, int minute, int second, int millisecond = 0) {
   CalendarFields fields;
   fields.year = static_cast<std::uint16_t>(year);
   fields.month = static_cast<std::uint16_t>(month);
@@ -17,7 +17,12 @@ inline LocalTicks At(int year, int month, int day, int hour, int minute, int sec
   fields.minute = static_cast<std::uint16_t>(minute);
   fields.second = static_cast<std::uint16_t>(second);
   fields.milliseconds = static_cast<std::uint16_t>(millisecond);
-  const auto ticks = ComposeLocalTicks(fields);
+  return fields;
+}
+
+// The instant of year-month-day hour:minute:second.millisecond; throws for fields that do not exist.
+inline LocalTicks At(int year, int month, int day, int hour, int minute, int second, int millisecond = 0) {
+  const auto ticks = ComposeLocalTicks(Fields(year, month, day, hour, minute, second, millisecond));
   if (!ticks) throw std::invalid_argument("no such local instant");
   return *ticks;
 }
