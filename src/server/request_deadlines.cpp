@@ -37,33 +37,41 @@ void RequestDeadlines::OnInput(evbuffer* /*input*/, const evbuffer_cb_info* info
 
 // Starts the clock of the request whose first bytes have just arrived, unless it runs already.
 void RequestDeadlines::Begin(bufferevent* socket) {
-  if (m_pending.contains(socket)) return;
+  const auto it = m_watches.find(socket);
+  Watch* watch = it != m_watches.end() ? it->second.get() : StartWatching(socket);
+  if (watch == nullptr || event_pending(watch->timer.get(), EV_TIMEOUT, nullptr)) return;
+  const timeval limit{m_timeoutSeconds, 0};
+  event_add(watch->timer.get(), &limit);
+}
+
+// Makes the watch of a connection whose first bytes have arrived; null when the library cannot.
+RequestDeadlines::Watch* RequestDeadlines::StartWatching(bufferevent* socket) {
   // The library reads with callbacks whose argument is the connection that owns the socket.
   void* connection = nullptr;
   bufferevent_getcb(socket, nullptr, nullptr, nullptr, &connection);
-  if (connection == nullptr) return;
-  auto pending = std::make_unique<Pending>(Pending{this, socket, static_cast<evhttp_connection*>(connection), {}});
-  pending->timer.reset(event_new(bufferevent_get_base(socket), -1, 0, &RequestDeadlines::OnExpired, pending.get()));
-  const timeval limit{m_timeoutSeconds, 0};
-  if (!pending->timer || event_add(pending->timer.get(), &limit) != 0) return;
-  // Tells us when the connection goes before its request is complete, so the timer goes with it.
-  evhttp_connection_set_closecb(pending->connection, &RequestDeadlines::OnClosed, pending.get());
-  m_pending.emplace(socket, std::move(pending));
+  if (connection == nullptr) return nullptr;
+  auto watch = std::make_unique<Watch>(Watch{this, socket, static_cast<evhttp_connection*>(connection), {}});
+  watch->timer.reset(event_new(bufferevent_get_base(socket), -1, 0, &RequestDeadlines::OnExpired, watch.get()));
+  if (!watch->timer) return nullptr;
+  // Tells us when the connection goes, so its watch goes with it.
+  evhttp_connection_set_closecb(watch->connection, &RequestDeadlines::OnClosed, watch.get());
+  return m_watches.emplace(socket, std::move(watch)).first->second.get();
 }
 
-// Stops the clock of the connection's request, if one runs.
-void RequestDeadlines::End(bufferevent* socket) {
-  const auto it = m_pending.find(socket);
-  if (it == m_pending.end()) return;
+// Ends the watch of a connection, if it has one.
+void RequestDeadlines::StopWatching(bufferevent* socket) {
+  const auto it = m_watches.find(socket);
+  if (it == m_watches.end()) return;
   evhttp_connection_set_closecb(it->second->connection, nullptr, nullptr);
-  m_pending.erase(it);
+  m_watches.erase(it);
 }
 
 void RequestDeadlines::Arrived(evhttp_request* request) {
   evhttp_connection* connection = evhttp_request_get_connection(request);
   if (connection == nullptr) return;
   bufferevent* socket = evhttp_connection_get_bufferevent(connection);
-  End(socket);
+  const auto it = m_watches.find(socket);
+  if (it != m_watches.end()) event_del(it->second->timer.get());
   // Bytes already read behind this request are the beginning of the next one.
   if (m_timeoutSeconds > 0 && evbuffer_get_length(bufferevent_get_input(socket)) > 0) Begin(socket);
 }
@@ -72,22 +80,22 @@ void RequestDeadlines::Forget(evhttp_request* request) {
   evhttp_connection* connection = evhttp_request_get_connection(request);
   if (connection == nullptr) return;
   bufferevent* socket = evhttp_connection_get_bufferevent(connection);
-  End(socket);
+  StopWatching(socket);
   evbuffer_remove_cb(bufferevent_get_input(socket), &RequestDeadlines::OnInput, socket);
 }
 
 // The request is still incomplete at its deadline: close its connection without a reply.
-void RequestDeadlines::OnExpired(evutil_socket_t /*unused*/, short /*events*/, void* pending) {
-  auto* expired = static_cast<Pending*>(pending);
+void RequestDeadlines::OnExpired(evutil_socket_t /*unused*/, short /*events*/, void* watch) {
+  auto* expired = static_cast<Watch*>(watch);
   evhttp_connection* connection = expired->connection;
-  expired->owner->End(expired->socket);
+  expired->owner->StopWatching(expired->socket);
   evhttp_connection_free(connection);
 }
 
-// The library closes the connection of an unfinished request (hang-up, error, idle limit, Stop).
-void RequestDeadlines::OnClosed(evhttp_connection* /*connection*/, void* pending) {
-  auto* closed = static_cast<Pending*>(pending);
-  closed->owner->m_pending.erase(closed->socket);
+// The library closes the connection (hang-up, error, idle limit, Stop).
+void RequestDeadlines::OnClosed(evhttp_connection* /*connection*/, void* watch) {
+  auto* closed = static_cast<Watch*>(watch);
+  closed->owner->m_watches.erase(closed->socket);
 }
 
 }  // namespace velmarch

@@ -39,8 +39,9 @@ class RequestDeadlines {
   struct EventDeleter {
     void operator()(event* e) const;
   };
-  // One request under way: its connection and the timer that ends it.
-  struct Pending {
+  // A connection under watch and the timer that ends it; the timer runs while a request is under
+  // way. Kept until the connection closes, so a keep-alive request allocates nothing.
+  struct Watch {
     RequestDeadlines* owner;
     bufferevent* socket;
     evhttp_connection* connection;
@@ -49,13 +50,14 @@ class RequestDeadlines {
 
   static bufferevent* NewSocket(event_base* base, void* keeper);
   static void OnInput(evbuffer* input, const evbuffer_cb_info* info, void* socket);
-  static void OnExpired(evutil_socket_t unused, short events, void* pending);
-  static void OnClosed(evhttp_connection* connection, void* pending);
+  static void OnExpired(evutil_socket_t unused, short events, void* watch);
+  static void OnClosed(evhttp_connection* connection, void* watch);
   void Begin(bufferevent* socket);
-  void End(bufferevent* socket);
+  Watch* StartWatching(bufferevent* socket);
+  void StopWatching(bufferevent* socket);
 
   int m_timeoutSeconds;
-  std::unordered_map<bufferevent*, std::unique_ptr<Pending>> m_pending;
+  std::unordered_map<bufferevent*, std::unique_ptr<Watch>> m_watches;
 };
 
 }  // namespace velmarch
