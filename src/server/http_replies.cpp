@@ -2,8 +2,21 @@
 
 #include <event2/buffer.h>
 #include <event2/http.h>
+#include <event2/http_struct.h>
+
+#include "http_date.h"
 
 namespace velmarch {
+namespace {
+
+// The library dates every HTTP/1.1 reply that has no Date of its own, as the last of its headers.
+void AddDateHeader(evhttp_request* request) {
+  if (request->major != 1 || request->minor < 1) return;
+  thread_local HttpDateClock clock;
+  evhttp_add_header(evhttp_request_get_output_headers(request), "Date", clock.Now());
+}
+
+}  // namespace
 
 bool IsHeadRequest(evhttp_request* request) { return evhttp_request_get_command(request) == EVHTTP_REQ_HEAD; }
 
@@ -41,6 +54,7 @@ void SendReply(evhttp_request* request, const ReplyHead& head, const std::functi
     evbuffer_add(body, text.data(), text.size());
   }
   AddReplyHeaders(request, head);
+  AddDateHeader(request);
   evhttp_send_reply(request, HTTP_OK, "OK", body);
 }
 

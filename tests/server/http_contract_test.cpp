@@ -2,10 +2,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "http_date.h"
 #include "raw_http_client.h"
 #include "server_fixture.h"
 
@@ -25,7 +27,9 @@ class HttpContract : public test::ServerFixture {
 };
 
 TEST_F(HttpContract, StateReplyHasTheExactHeadersInOrderAndTheReportAsBody) {
+  const std::time_t before = std::time(nullptr);
   const auto reply = Exchange(Port(), "GET /state HTTP/1.1\r\nHost: scoreboard\r\n\r\n");
+  const std::time_t after = std::time(nullptr);
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->statusLine, "HTTP/1.1 200 OK");
   EXPECT_THAT(reply->HeaderNames(),
@@ -34,7 +38,8 @@ TEST_F(HttpContract, StateReplyHasTheExactHeadersInOrderAndTheReportAsBody) {
   EXPECT_EQ(reply->Header("Content-Type"), "application/json");
   EXPECT_EQ(reply->Header("Access-Control-Allow-Origin"), "*");
   EXPECT_EQ(reply->Header("Content-Length"), "9");
-  EXPECT_TRUE(reply->Header("Date")->ends_with(" GMT"));
+  const std::string date = reply->Header("Date").value_or("");
+  EXPECT_TRUE(date == HttpDate(before) || date == HttpDate(after)) << date;
   EXPECT_EQ(reply->body, kStateText);
 }
 

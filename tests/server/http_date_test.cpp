@@ -1,0 +1,44 @@
+// The Date header's text: the form HTTP clients parse, in English whatever the locale.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <ctime>
+#include <ostream>
+
+#include "http_date.h"
+
+namespace velmarch {
+namespace {
+
+struct DateCase {
+  std::time_t utc;
+  const char* text;
+};
+
+void PrintTo(const DateCase& c, std::ostream* out) { *out << c.text; }
+
+class HttpDates : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(HttpDates, AreWrittenAsRfc1123) { EXPECT_EQ(HttpDate(GetParam().utc), GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Instants, HttpDates,
+    ::testing::Values(DateCase{0, "Thu, 01 Jan 1970 00:00:00 GMT"},
+                      DateCase{951868800, "Wed, 01 Mar 2000 00:00:00 GMT"},
+                      DateCase{1709251199, "Thu, 29 Feb 2024 23:59:59 GMT"},
+                      DateCase{1797337993, "Tue, 15 Dec 2026 12:33:13 GMT"},
+                      DateCase{2147483648, "Tue, 19 Jan 2038 03:14:08 GMT"}));
+
+TEST(HttpDateClock, GivesTheCurrentSecondInEnglishWhateverTheLocale) {
+  // The Qt front end adopts the user's locale, whose day and month names HTTP does not know.
+  std::setlocale(LC_ALL, "");
+  HttpDateClock clock;
+  const std::time_t before = std::time(nullptr);
+  const std::string now = clock.Now();
+  const std::time_t after = std::time(nullptr);
+  EXPECT_TRUE(now == HttpDate(before) || now == HttpDate(after)) << now;
+  std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace
+}  // namespace velmarch
