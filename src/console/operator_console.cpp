@@ -153,50 +153,35 @@ MatchState OperatorConsole::PublishedMatch() {
   return m_state;
 }
 
-// The publish operations store under the lock and announce after releasing it.
 void OperatorConsole::PublishPeriodStart() {
-  MatchState published;
-  {
-    std::lock_guard lock(m_stateMutex);
-    m_state.period = m_period;
-    m_state.start = m_start;
-    published = m_state;
-  }
-  Announce(published);
+  Publish([this](MatchState& state) {
+    state.period = m_period;
+    state.start = m_start;
+  });
 }
 
 void OperatorConsole::PublishStart() {
-  MatchState published;
-  {
-    std::lock_guard lock(m_stateMutex);
-    m_state.start = m_start;
-    published = m_state;
-  }
-  Announce(published);
+  Publish([this](MatchState& state) { state.start = m_start; });
 }
 
 void OperatorConsole::PublishScores(std::int32_t first, std::int32_t second) {
-  MatchState published;
-  {
-    std::lock_guard lock(m_stateMutex);
-    m_state.score1 = first;
-    m_state.score2 = second;
-    published = m_state;
-  }
-  Announce(published);
+  Publish([first, second](MatchState& state) {
+    state.score1 = first;
+    state.score2 = second;
+  });
 }
 
 void OperatorConsole::PublishAdditionalMinutes(std::int32_t minutes) {
+  Publish([minutes](MatchState& state) { state.additionalMinutes = minutes; });
+}
+
+void OperatorConsole::Publish(const std::function<void(MatchState&)>& change) {
   MatchState published;
   {
     std::lock_guard lock(m_stateMutex);
-    m_state.additionalMinutes = minutes;
+    change(m_state);
     published = m_state;
   }
-  Announce(published);
-}
-
-void OperatorConsole::Announce(const MatchState& published) {
   m_server.NotifyStateChanged();
   for (const PublicationListener& listener : m_listeners) listener(published);
 }

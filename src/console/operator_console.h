@@ -77,8 +77,9 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   void PublishStart();
   void PublishScores(std::int32_t first, std::int32_t second);
   void PublishAdditionalMinutes(std::int32_t minutes);
-  // After a publication, with the lock released: wakes the event streams, then tells the listeners.
-  void Announce(const MatchState& published);
+  // Applies change to m_state under the lock, then announces the result with the lock released:
+  // wakes the event streams, then tells the listeners.
+  void Publish(const std::function<void(MatchState&)>& change);
 
   IOperatorView& m_view;
   // Read by GetState on the server thread, so declared before m_server, which goes first.
