@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "http_date.h"
+#include "http_date_window.h"
 #include "raw_http_client.h"
 #include "server_fixture.h"
 
@@ -16,6 +16,7 @@ namespace {
 
 using test::Exchange;
 using test::HttpResponse;
+using test::IsHttpDateBetween;
 using test::RawHttpClient;
 using ::testing::ElementsAre;
 
@@ -38,8 +39,7 @@ TEST_F(HttpContract, StateReplyHasTheExactHeadersInOrderAndTheReportAsBody) {
   EXPECT_EQ(reply->Header("Content-Type"), "application/json");
   EXPECT_EQ(reply->Header("Access-Control-Allow-Origin"), "*");
   EXPECT_EQ(reply->Header("Content-Length"), "9");
-  const std::string date = reply->Header("Date").value_or("");
-  EXPECT_TRUE(date == HttpDate(before) || date == HttpDate(after)) << date;
+  EXPECT_TRUE(IsHttpDateBetween(reply->Header("Date").value_or(""), before, after)) << *reply->Header("Date");
   EXPECT_EQ(reply->body, kStateText);
 }
 
