@@ -80,20 +80,10 @@ void AppendNumberOrNull(std::string& out, std::optional<std::int64_t> value) {
   }
 }
 
-// Appends an instant as local ISO-8601 with milliseconds and no zone, or null when its date has
-// no four-digit year.
+// Appends an instant as a quoted LocalInstantText, or null when it has none.
 void AppendInstant(std::string& out, LocalTicks instant) {
-  const std::optional<CalendarFields> fields = SplitLocalTicks(instant);
-  if (!fields || fields->year > 9999) {
-    out += "null";
-    return;
-  }
-  // Room for every value a 16-bit field can hold, though a split instant never needs it.
-  char text[48];
-  std::snprintf(text, sizeof text, "\"%04u-%02u-%02uT%02u:%02u:%02u.%03u\"", unsigned{fields->year},
-                unsigned{fields->month}, unsigned{fields->day}, unsigned{fields->hour}, unsigned{fields->minute},
-                unsigned{fields->second}, unsigned{fields->milliseconds});
-  out += text;
+  const std::optional<std::string> text = LocalInstantText(instant);
+  out += text ? '"' + *text + '"' : "null";
 }
 
 // now - start in milliseconds to the nearest, a half going down (toward the earlier instant), so
@@ -113,6 +103,17 @@ void AppendName(std::string& out, std::string_view name) {
 }
 
 }  // namespace
+
+std::optional<std::string> LocalInstantText(LocalTicks instant) {
+  const std::optional<CalendarFields> fields = SplitLocalTicks(instant);
+  if (!fields || fields->year > 9999) return std::nullopt;
+  // Room for every value a 16-bit field can hold, though a split instant never needs it.
+  char text[48];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u.%03u", unsigned{fields->year},
+                unsigned{fields->month}, unsigned{fields->day}, unsigned{fields->hour}, unsigned{fields->minute},
+                unsigned{fields->second}, unsigned{fields->milliseconds});
+  return text;
+}
 
 std::string BroadcastMinute(const MatchSnapshot& snapshot) {
   const MatchState& state = snapshot.state;

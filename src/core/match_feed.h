@@ -1,11 +1,16 @@
 // The match as JSON for graphics systems and video mixers, and the broadcast minute ("45+2'").
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "match_state_source.h"
 
 namespace velmarch {
+
+// An instant as local ISO-8601 with milliseconds and no zone, "2026-05-16T15:02:07.300"; none when
+// its date has no four-digit year.
+std::optional<std::string> LocalInstantText(LocalTicks instant);
 
 // One compact UTF-8 JSON object, its fields always present and in this order:
 //   "schema"            1; raised only when a field changes meaning or goes away

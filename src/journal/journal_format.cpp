@@ -3,9 +3,9 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 
 #include "local_time.h"
+#include "match_feed.h"
 
 namespace velmarch {
 namespace {
@@ -14,15 +14,7 @@ namespace {
 constexpr LocalTicks kLastWritableStart = 2'650'467'743'999'990'000;
 
 // The instant as local ISO-8601 with milliseconds; empty outside 1601 to 9999.
-std::string LocalText(LocalTicks instant) {
-  const std::optional<CalendarFields> fields = SplitLocalTicks(instant);
-  if (!fields || fields->year > 9999) return {};
-  char text[48];
-  std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u.%03u", unsigned{fields->year},
-                unsigned{fields->month}, unsigned{fields->day}, unsigned{fields->hour}, unsigned{fields->minute},
-                unsigned{fields->second}, unsigned{fields->milliseconds});
-  return text;
-}
+std::string LocalText(LocalTicks instant) { return LocalInstantText(instant).value_or(""); }
 
 // One numeric field: its name, where it lives in the match and the values a journal may hold.
 struct NumericField {
