@@ -59,12 +59,8 @@ void OperatorConsole::OnInitDialog(std::uint16_t firstPort) {
     m_view.SetFieldRange(static_cast<Field>(field), kFieldMaximum[field]);
   }
   const MatchState shown = PublishedMatch();
-  const CalendarFields start = SplitLocalTicks(m_start).value_or(CalendarFields{});
   // The start-time and score fields notify here; m_initialized is still false, so nothing is published.
-  m_view.SetFieldValue(kStartHourField, start.hour);
-  m_view.SetFieldValue(kStartMinuteField, start.minute);
-  m_view.SetFieldValue(kStartSecondField, start.second);
-  m_view.SetFieldValue(kStartTenthsField, TenthsShown(start.milliseconds));
+  SetStartFields(m_start);
   m_view.SetFieldValue(kAdditionalField, shown.additionalMinutes);
   m_view.SetFieldValue(kScore1Field, shown.score1);
   m_view.SetFieldValue(kScore2Field, shown.score2);
