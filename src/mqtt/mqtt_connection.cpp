@@ -10,12 +10,16 @@
 namespace velmarch {
 namespace {
 
-// libmosquitto's text for a result, without its full stop; errno's own text for a system error,
-// read before anything can change errno.
-std::string ErrorText(int result) {
-  std::string text = result == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(result);
+// libmosquitto's texts end in a full stop; ours go inside sentences of their own.
+std::string WithoutFullStop(std::string text) {
   if (text.ends_with('.')) text.pop_back();
   return text;
+}
+
+// libmosquitto's text for a result; errno's own text for a system error, read before anything can
+// change errno.
+std::string ErrorText(int result) {
+  return WithoutFullStop(result == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(result));
 }
 
 }  // namespace
@@ -73,8 +77,7 @@ void MqttConnection::OnWritable() { mosquitto_loop_write(m_client.get(), 1); }
 void MqttConnection::Service() { mosquitto_loop_misc(m_client.get()); }
 
 void MqttConnection::Connected(mosquitto*, void* self, int reason) {
-  std::string refusal = reason == 0 ? std::string() : mosquitto_connack_string(reason);
-  if (refusal.ends_with('.')) refusal.pop_back();
+  const std::string refusal = reason == 0 ? std::string() : WithoutFullStop(mosquitto_connack_string(reason));
   static_cast<MqttConnection*>(self)->m_events.OnConnected(refusal);
 }
 

@@ -55,8 +55,10 @@ void PublishingSession::ConnectWhenDue() {
   ScheduleRetry();
 }
 
+bool PublishingSession::CanPublish() const { return m_connected && m_unacknowledged < kMostUnacknowledged; }
+
 void PublishingSession::PublishWhenDue() {
-  if (!m_connected || m_unacknowledged >= kMostUnacknowledged) return;
+  if (!CanPublish()) return;
   const Clock::time_point now = Clock::now();
   if (!m_announce && !m_changed && now < m_nextRepublish) return;
   if (m_announce) Send(StatusMessage(m_url.prefix, true));
@@ -94,8 +96,7 @@ PublishingSession::Clock::time_point PublishingSession::NextDeadline() const {
   if (m_connection.Socket() < 0) return m_nextAttempt;
   const Clock::time_point service = Clock::now() + kServiceInterval;
   // While held back the next acknowledgement, not the clock, is what lets publishing go on.
-  const bool canPublish = m_connected && m_unacknowledged < kMostUnacknowledged;
-  return canPublish ? std::min(service, m_nextRepublish) : service;
+  return CanPublish() ? std::min(service, m_nextRepublish) : service;
 }
 
 void PublishingSession::SayGoodbye() {

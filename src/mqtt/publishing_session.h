@@ -32,7 +32,9 @@ class PublishingSession : private IMqttConnectionEvents {
   void TakeHandOver(bool& stop);
   // Starts a connection attempt when there is no socket and the retry wait is over.
   void ConnectWhenDue();
-  // Publishes after a connect, a change or the republish interval, unless held back by a slow broker.
+  // Connected, and not held back by a broker that has yet to acknowledge too many messages.
+  bool CanPublish() const;
+  // Publishes after a connect, a change or the republish interval, when it can.
   void PublishWhenDue();
   // Publishes one message and counts it until the broker acknowledges it.
   void Send(const MqttMessage& message);
