@@ -16,13 +16,21 @@ std::wstring Widen(std::string_view text) {
 
 bool Usable(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
 
+// The console of the command prompt the program was started from, attached and opened once for the
+// program's lifetime (a second attach would fail); null when there is none.
+HANDLE ParentConsole() {
+  static const HANDLE console =
+      AttachConsole(ATTACH_PARENT_PROCESS)
+          ? CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr)
+          : nullptr;
+  return console;
+}
+
 // A windowed program has no standard handles unless its starter redirected them; it may still
 // borrow the console of the command prompt it was started from.
 HANDLE OutputHandle(bool isError) {
   const HANDLE standard = GetStdHandle(isError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
-  if (Usable(standard)) return standard;
-  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return nullptr;
-  return CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  return Usable(standard) ? standard : ParentConsole();
 }
 
 // Writes to a console in UTF-16, so that the console's code page does not matter, and the bytes
