@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -68,7 +69,9 @@ int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& journal) 
   // The dialog lives in this scope only: every run starts from its defaults, or from the journal.
   CBrantovelDlg dialog(port);
   if (!journal.empty()) {
-    journalWriter = ConnectJournal(journal, dialog.Console(),
+    // The arguments arrive in UTF-8; a plain narrow path would be read in the ANSI code page.
+    const std::filesystem::path file(std::u8string(journal.begin(), journal.end()));
+    journalWriter = ConnectJournal(file, dialog.Console(),
                                    [](const std::string& line) { WriteText("velmarch: " + line + "\n", true); });
     if (!journalWriter) return 2;
   }

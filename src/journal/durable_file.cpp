@@ -107,6 +107,11 @@ std::FILE* OpenForReading(const fs::path& file) {
 
 }  // namespace
 
+std::string PathText(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return {text.begin(), text.end()};
+}
+
 fs::path TemporaryPathFor(const fs::path& file) {
   fs::path temporary = file;
   temporary += ".tmp";
@@ -118,14 +123,14 @@ std::string WriteFileDurably(const fs::path& file, std::string_view contents) {
   if (std::string error = WriteAndFlush(temporary, contents); !error.empty()) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    return "cannot write " + temporary.string() + ": " + error;
+    return "cannot write " + PathText(temporary) + ": " + error;
   }
   bool taken = false;
   if (std::string error = Rename(temporary, file, true, taken); !error.empty()) {
-    return "cannot rename " + temporary.string() + " to " + file.string() + ": " + error;
+    return "cannot rename " + PathText(temporary) + " to " + PathText(file) + ": " + error;
   }
   if (std::string error = FlushFolder(FolderOf(file)); !error.empty()) {
-    return "cannot flush the folder " + FolderOf(file).string() + ": " + error;
+    return "cannot flush the folder " + PathText(FolderOf(file)) + ": " + error;
   }
   return {};
 }
@@ -166,24 +171,24 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
     const std::string failure = Rename(file, target, false, taken);
     if (taken) continue;
     if (!failure.empty()) {
-      error = "cannot rename it to " + target.string() + ": " + failure;
+      error = "cannot rename it to " + PathText(target) + ": " + failure;
       return std::nullopt;
     }
     FlushFolder(FolderOf(file));
     return target;
   }
-  error = "no free name from " + file.string() + ".bad to .bad." + std::to_string(kMaxKept - 1);
+  error = "no free name from " + PathText(file) + ".bad to .bad." + std::to_string(kMaxKept - 1);
   return std::nullopt;
 }
 
 std::string CheckFolderWritable(const fs::path& file) {
   const fs::path folder = FolderOf(file);
   std::error_code status;
-  if (!fs::exists(folder, status)) return "the folder " + folder.string() + " does not exist";
-  if (!fs::is_directory(folder, status)) return folder.string() + " is not a folder";
+  if (!fs::exists(folder, status)) return "the folder " + PathText(folder) + " does not exist";
+  if (!fs::is_directory(folder, status)) return PathText(folder) + " is not a folder";
   const fs::path probe = TemporaryPathFor(file);
   if (std::string error = WriteAndFlush(probe, {}); !error.empty()) {
-    return "cannot create files in the folder " + folder.string() + ": " + error;
+    return "cannot create files in the folder " + PathText(folder) + ": " + error;
   }
   std::error_code ignored;
   fs::remove(probe, ignored);

@@ -9,6 +9,10 @@
 
 namespace velmarch {
 
+// A path as UTF-8 for messages, whatever the system's own encoding of names (UTF-16 on Windows,
+// whose narrow conversion would follow the ANSI code page or fail).
+std::string PathText(const std::filesystem::path& path);
+
 // Where a durable write of file puts its contents first: file's name plus ".tmp", beside it.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& file);
 

@@ -20,11 +20,11 @@ JournalLoad SetAside(const fs::path& file, const std::string& reason) {
   const std::optional<fs::path> kept = MoveAside(file, error);
   if (!kept) {
     return {JournalLoad::Outcome::kFailed, {},
-            "the journal " + file.string() + " is unusable (" + reason + ") and " + error +
+            "the journal " + PathText(file) + " is unusable (" + reason + ") and " + error +
                 "; move it away by hand and start again"};
   }
   return {JournalLoad::Outcome::kMovedAside, {},
-          "the journal " + file.string() + " is unusable (" + reason + "); kept it as " + kept->string() +
+          "the journal " + PathText(file) + " is unusable (" + reason + "); kept it as " + PathText(*kept) +
               " and started a fresh match"};
 }
 
@@ -43,7 +43,7 @@ JournalLoad LoadJournal(const fs::path& file) {
 
 std::string CheckJournalFolder(const fs::path& file) {
   const std::string error = CheckFolderWritable(file);
-  return error.empty() ? error : "cannot keep the journal " + file.string() + ": " + error;
+  return error.empty() ? error : "cannot keep the journal " + PathText(file) + ": " + error;
 }
 
 JournalLoad OpenJournal(const fs::path& file) {

@@ -160,6 +160,12 @@ TEST_F(MatchJournal, AMissingFolderIsNamed) {
                                           file.parent_path().string() + " does not exist");
 }
 
+TEST_F(MatchJournal, NamesAreWrittenInUtf8WhateverTheSystemsEncoding) {
+  const fs::path file = m_folder.Path() / fs::path(u8"Coupe d’été") / "match.json";
+  const std::string message = CheckJournalFolder(file);
+  EXPECT_NE(message.find("Coupe d\xE2\x80\x99\xC3\xA9t\xC3\xA9 does not exist"), std::string::npos) << message;
+}
+
 TEST_F(MatchJournal, AFileInPlaceOfTheFolderIsNamed) {
   WriteText(m_folder.Path() / "plain", "");
   const fs::path file = m_folder.Path() / "plain" / "match.json";
