@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "listening_socket.h"
 #include "local_instant.h"
 #include "loopback_http.h"
 #include "match_feed.h"
@@ -20,7 +21,6 @@
 #include "mosquitto_broker.h"
 #include "mqtt_match_publisher.h"
 #include "mqtt_subscriber.h"
-#include "silent_listener.h"
 
 namespace velmarch {
 namespace {
@@ -205,11 +205,9 @@ TEST_F(PublisherWithBroker, BrokerTooSlowToAnswerGetsOnlyTheNewestMatchOnceItCat
 
 // A listener that takes connections into its backlog and never answers, like a hung broker.
 TEST(PublisherWithSilentBroker, StopsWithoutWaitingForIt) {
-  const std::uint16_t port = test::FreeLoopbackPort();
-  ASSERT_NE(port, 0);
-  const test::SilentListener silent(port);
-  ASSERT_TRUE(silent.Listening());
-  MqttMatchPublisher publisher({"127.0.0.1", port, kPrefix}, {}, [] { return kKickOff; });
+  const test::ListeningSocket silent;
+  ASSERT_NE(silent.Port(), 0);
+  MqttMatchPublisher publisher({"127.0.0.1", silent.Port(), kPrefix}, {}, [] { return kKickOff; });
   publisher.Start({});
   for (int score = 1; score <= 100; ++score) publisher.Publish({1, kKickOff, score, 0, 0});
   publisher.Stop();
