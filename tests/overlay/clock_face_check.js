@@ -2,19 +2,13 @@
 "use strict";
 const { execFileSync } = require("child_process");
 const fs = require("fs");
+const { functionSource } = require("./page_functions.js");
 
 const [casesProgram, pagePath] = process.argv.slice(2);
 const page = fs.readFileSync(pagePath, "utf8");
 
-// The source of one top-level function of the page's script.
-function functionSource(name) {
-  const begin = page.indexOf("function " + name + "(");
-  const end = page.indexOf("\n}\n", begin);
-  if (begin < 0 || end < 0) throw new Error("the page has no function " + name);
-  return page.slice(begin, end + 2);
-}
-
-const clockFace = new Function(functionSource("pad2") + functionSource("clockFace") + "return clockFace;")();
+const clockFace =
+  new Function(functionSource(page, "pad2") + functionSource(page, "clockFace") + "return clockFace;")();
 const snapshots = execFileSync(casesProgram, { encoding: "utf8" }).trim().split("\n").map((line) => JSON.parse(line));
 let mismatches = 0;
 for (const s of snapshots) {
