@@ -6,7 +6,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -17,10 +16,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "program_under_test.h"
 #include "loopback_http.h"
 #include "mosquitto_broker.h"
 #include "mqtt_subscriber.h"
+#include "program_process.h"
+#include "program_under_test.h"
 
 namespace velmarch::test {
 namespace {
@@ -35,40 +35,22 @@ class Program {
  public:
   explicit Program(const std::vector<std::string>& options) {
     char pattern[] = "/tmp/velmarch-stderr-XXXXXX";
-    const int errors = ::mkstemp(pattern);
+    ::close(::mkstemp(pattern));
     m_errorFile = pattern;
-    m_child = fork();
-    if (m_child != 0) {
-      ::close(errors);
-      return;
-    }
-    const int devNull = ::open("/dev/null", O_WRONLY);
-    dup2(devNull, STDOUT_FILENO);
-    dup2(errors, STDERR_FILENO);
-    std::vector<char*> argv{const_cast<char*>(g_program)};
-    for (const std::string& option : options) argv.push_back(const_cast<char*>(option.c_str()));
-    argv.push_back(nullptr);
-    execv(g_program, argv.data());
-    _exit(127);
+    m_child = Launch(g_program, options, m_errorFile);
   }
   ~Program() {
-    if (m_child > 0 && !m_status) {
-      kill(m_child, SIGKILL);
-      waitpid(m_child, nullptr, 0);
-    }
+    if (m_child > 0 && !m_status) KillNow(m_child);
     ::unlink(m_errorFile.c_str());
   }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
+  pid_t Pid() const { return m_child; }
   void Signal(int signal) const { kill(m_child, signal); }
   // Waits, bounded, for the program to end; its wait status, or nothing while it still runs.
   std::optional<int> WaitForExit() {
-    for (int poll = 0; poll < kPolls && !m_status; ++poll) {
-      int status = 0;
-      if (waitpid(m_child, &status, WNOHANG) == m_child) m_status = status;
-      else std::this_thread::sleep_for(kPollInterval);
-    }
+    if (!m_status) m_status = test::WaitForExit(m_child);
     return m_status;
   }
   // Whether the program has ended on its own (without waiting).
@@ -153,12 +135,7 @@ TEST(ProgramWithoutBroker, SaysSoAndKeepsServing) {
   EXPECT_NE(errors.find("velmarch: cannot reach the MQTT broker at 127.0.0.1:" + std::to_string(brokerPort)),
             std::string::npos)
       << errors;
-  std::optional<std::string> state;
-  for (int poll = 0; poll < kPolls && !state && !program.Ended(); ++poll) {
-    state = GetBody(httpPort, "/state");
-    if (!state) std::this_thread::sleep_for(kPollInterval);
-  }
-  EXPECT_EQ(state, "0 0 0 0 0");
+  EXPECT_EQ(PollBody(program.Pid(), httpPort, "/state"), "0 0 0 0 0");
   EXPECT_FALSE(program.Ended());
 }
 
