@@ -75,16 +75,29 @@ void OperatorConsole::OnInitDialog(std::uint16_t firstPort) {
 void OperatorConsole::OnPeriodSelChange() {
   const int index = m_view.PeriodSelection();
   const bool isPeriod = index >= 1 && index < static_cast<int>(kPeriodNames.size());
-  if (isPeriod && m_view.AskYesNo(kStartQuestion, kQuestionCaption)) {
-    m_period = index;
+  if (isPeriod && Ask(kStartQuestion)) {
+    SetPeriod(index);
+  } else {
+    m_view.SetPeriodSelection(0);
+    SetPeriod(0);
+  }
+}
+
+void OperatorConsole::SetPeriod(Period period) {
+  m_period = period;
+  if (period != 0) {
     // Read after the answer: the period starts when it is confirmed, not when it was selected.
     m_start = m_now();
     SetStartFields(m_start);
-  } else {
-    m_period = 0;
-    m_view.SetPeriodSelection(0);
   }
   PublishPeriodStart();
+}
+
+bool OperatorConsole::Ask(std::wstring_view text) {
+  m_asking = true;
+  const bool yes = m_view.AskYesNo(text, kQuestionCaption);
+  m_asking = false;
+  return yes;
 }
 
 // Hands the fields hour, minute, second and tenths in this order; each change rebuilds the start.

@@ -15,12 +15,13 @@
 #include "match_state.h"
 #include "match_state_source.h"
 #include "operator_view.h"
+#include "control_target.h"
 #include "remote_control_callback.h"
 #include "zq_web_server.h"
 
 namespace velmarch {
 
-class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSource {
+class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSource, public IControlTarget {
  public:
   static constexpr std::uint16_t kDefaultPort = 8182;
   static constexpr int kClockIntervalMs = 200;
@@ -58,6 +59,10 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   // Ends and joins the server thread; after this nothing calls GetState any more.
   void OnDestroy();
 
+  // Hands a remote command to the UI thread, where it is applied as the operator's own action would
+  // be; runs on the server thread.
+  void SubmitControl(const ControlCommand& command, std::shared_ptr<ControlTicket> ticket) override;
+
   // The state report; runs on the server thread.
   std::string GetState() override;
   // The published state with the instant it was read at; runs on the server thread.
@@ -68,6 +73,14 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   MatchState PublishedMatch();
 
  private:
+  // Starts period (1 or 2) now, or ends the running one (0), and publishes it.
+  void SetPeriod(Period period);
+  // The operator's question, with m_asking set while it is open.
+  bool Ask(std::wstring_view text);
+  // A remote command applied on the UI thread through the controls, or why it was refused.
+  ControlOutcome ApplyControl(const ControlCommand& command);
+  ControlOutcome ApplyFieldControl(Field field, const ControlCommand& command);
+  ControlOutcome ApplyStartControl(std::int64_t tenths);
   // Shows a start instant in the four start-time fields, each setting rebuilding the start from them.
   void SetStartFields(LocalTicks start);
   // The position of a field, as its view reports it.
@@ -86,6 +99,8 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   const NowSource m_now;
   std::vector<PublicationListener> m_listeners;
   bool m_initialized = false;
+  // True while the period question is open; remote commands wait for the operator's answer.
+  bool m_asking = false;
   Period m_period = 0;
   LocalTicks m_start = 0;
   std::mutex m_stateMutex;

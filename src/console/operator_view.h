@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 namespace velmarch {
@@ -46,6 +47,10 @@ class IOperatorView {
   virtual void EnablePortField(bool enabled) = 0;
   // Starts the repeating clock timer; each tick reaches OperatorConsole::OnTimer.
   virtual void StartClockTimer(int intervalMs) = 0;
+  // The one call that may come from any thread: runs task on the UI thread once the current
+  // handler has returned (a queued call, a posted message). Tasks still queued when the view goes
+  // are dropped.
+  virtual void PostToUiThread(std::function<void()> task) = 0;
 };
 
 }  // namespace velmarch

@@ -59,3 +59,19 @@ void SendReply(evhttp_request* request, const ReplyHead& head, const std::functi
 }
 
 }  // namespace velmarch
+
+namespace velmarch {
+
+void SendStatusReply(evhttp_request* request, int status, const ReplyHead& head, std::string_view body) {
+  evbuffer* output = evhttp_request_get_output_buffer(request);
+  if (output == nullptr) {
+    SendLibraryError(request, HTTP_NOTFOUND);
+    return;
+  }
+  if (!IsHeadRequest(request)) evbuffer_add(output, body.data(), body.size());
+  AddReplyHeaders(request, head);
+  AddDateHeader(request);
+  evhttp_send_reply(request, status, nullptr, output);
+}
+
+}  // namespace velmarch

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 struct evhttp_request;
 
@@ -25,6 +26,9 @@ void SendLibraryError(evhttp_request* request, int status);
 
 // Adds the headers of head to the request's reply.
 void AddReplyHeaders(evhttp_request* request, const ReplyHead& head);
+
+// A complete reply with any status, its standard reason phrase, head's headers and body (none for HEAD).
+void SendStatusReply(evhttp_request* request, int status, const ReplyHead& head, std::string_view body);
 
 // A complete 200 reply with head's headers and the body that produce gives; for HEAD, produce is not
 // called and no body is sent.

@@ -135,4 +135,9 @@ void CBrantovelDlg::EnablePortField(bool enabled) { m_spin[kPortField]->setEnabl
 
 void CBrantovelDlg::StartClockTimer(int intervalMs) { startTimer(intervalMs); }
 
+// A queued call with the dialog as its context: Qt drops it if the dialog has gone by then.
+void CBrantovelDlg::PostToUiThread(std::function<void()> task) {
+  QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}
+
 }  // namespace velmarch

@@ -61,6 +61,7 @@ class CBrantovelDlg : public QDialog, public IOperatorView {
   void SetRunAtPortChecked(bool checked) override;
   void EnablePortField(bool enabled) override;
   void StartClockTimer(int intervalMs) override;
+  void PostToUiThread(std::function<void()> task) override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -1,5 +1,7 @@
 #include "brantovel_dlg.h"
 
+#include <memory>
+
 #include "resource.h"
 
 namespace velmarch::win32 {
@@ -60,7 +62,7 @@ INT_PTR CALLBACK CBrantovelDlg::DialogProc(HWND window, UINT message, WPARAM wPa
 }
 
 // The message map; FALSE leaves a message to the dialog manager's default processing.
-INT_PTR CBrantovelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CBrantovelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       return OnInitDialog();
@@ -79,6 +81,9 @@ INT_PTR CBrantovelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM) {
       return TRUE;
     case WM_COMMAND:
       return OnCommand(LOWORD(wParam), HIWORD(wParam));
+    case kPostedTaskMessage:
+      RunPostedTask(lParam);
+      return TRUE;
     default:
       return FALSE;
   }
@@ -135,6 +140,12 @@ bool CBrantovelDlg::OnPaint() {
   DrawIcon(dc, x, y, m_hIcon);
   EndPaint(m_hWnd, &paint);
   return true;
+}
+
+// Runs and frees a task that PostToUiThread queued.
+void CBrantovelDlg::RunPostedTask(LPARAM task) {
+  const std::unique_ptr<std::function<void()>> owned(reinterpret_cast<std::function<void()>*>(task));
+  (*owned)();
 }
 
 // Enter (IDOK), Esc and the close box (IDCANCEL) end the dialog; the rest reach the operator logic.

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "operator_console.h"
@@ -14,6 +15,8 @@ namespace velmarch::win32 {
 class CBrantovelDlg final : public IOperatorView {
  public:
   static constexpr UINT_PTR kClockTimerId = 101;
+  // A task posted by PostToUiThread; its lParam owns a heap std::function<void()>.
+  static constexpr UINT kPostedTaskMessage = WM_APP + 1;
 
   // firstPort is the port field's first value; the icon comes from the program's own resources.
   explicit CBrantovelDlg(std::uint16_t firstPort = OperatorConsole::kDefaultPort);
@@ -36,6 +39,7 @@ class CBrantovelDlg final : public IOperatorView {
   void SetRunAtPortChecked(bool checked) override;
   void EnablePortField(bool enabled) override;
   void StartClockTimer(int intervalMs) override;
+  void PostToUiThread(std::function<void()> task) override;
 
  private:
   static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -46,6 +50,7 @@ class CBrantovelDlg final : public IOperatorView {
   bool OnSysCommand(WPARAM command);
   bool OnPaint();
   bool OnCommand(WORD id, WORD code);
+  void RunPostedTask(LPARAM task);
   HWND Control(int id) const;
   HWND Edit(Field field) const;
   HWND Spin(Field field) const;

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "resource.h"
@@ -101,6 +102,12 @@ void CBrantovelDlg::EnablePortField(bool enabled) {
 
 void CBrantovelDlg::StartClockTimer(int intervalMs) {
   SetTimer(m_hWnd, kClockTimerId, static_cast<UINT>(intervalMs), nullptr);
+}
+
+// The window's own queue carries the task; a window already gone refuses it and it is dropped here.
+void CBrantovelDlg::PostToUiThread(std::function<void()> task) {
+  auto owned = std::make_unique<std::function<void()>>(std::move(task));
+  if (PostMessageW(m_hWnd, kPostedTaskMessage, 0, reinterpret_cast<LPARAM>(owned.get()))) owned.release();
 }
 
 }  // namespace velmarch::win32

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ class FakeOperatorView : public IOperatorView {
   void SetRunAtPortChecked(bool checked) override { runAtPortChecked = checked; }
   void EnablePortField(bool enabled) override { portFieldEnabled = enabled; }
   void StartClockTimer(int intervalMs) override { timerIntervalMs = intervalMs; }
+  // Queued until the test runs them, as a UI thread's queue holds them until its loop turns.
+  void PostToUiThread(std::function<void()> task) override {
+    std::lock_guard lock(m_postedMutex);
+    m_posted.push_back(std::move(task));
+  }
 
   // The operator selects a period-box entry.
   void Choose(int index) {
@@ -61,6 +67,16 @@ class FakeOperatorView : public IOperatorView {
   void ClickUpdateAdditional() { m_console->OnUpdateAdditionalTime(); }
   // One tick of the clock timer.
   void Tick() { m_console->OnTimer(); }
+  // Runs what other threads posted so far, in order; how many ran.
+  std::size_t RunPosted() {
+    std::vector<std::function<void()>> tasks;
+    {
+      std::lock_guard lock(m_postedMutex);
+      tasks.swap(m_posted);
+    }
+    for (const auto& task : tasks) task();
+    return tasks.size();
+  }
 
   // What the controls hold; a field's text is empty until first set.
   std::array<std::optional<int>, kFieldCount> texts{};
@@ -90,6 +106,8 @@ class FakeOperatorView : public IOperatorView {
   }
 
   OperatorConsole* m_console = nullptr;
+  std::mutex m_postedMutex;
+  std::vector<std::function<void()>> m_posted;
 };
 
 }  // namespace velmarch::test

@@ -1,0 +1,41 @@
+// A remote-control command as a control request's path and JSON body describe it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmarch {
+
+// What a command changes: the control path's last segment names it.
+enum class ControlTarget { kScore1, kScore2, kAdditional, kPeriod, kStart };
+
+// Whether the value replaces the field's value or is added to it.
+enum class ControlOperation { kSet, kAdd };
+
+// A checked command: its value is a whole number; whether the result fits its field is decided where
+// the field's current value is known, on the UI thread.
+struct ControlCommand {
+  ControlTarget target = ControlTarget::kScore1;
+  ControlOperation operation = ControlOperation::kSet;
+  std::int64_t value = 0;
+
+  friend bool operator==(const ControlCommand&, const ControlCommand&) = default;
+};
+
+// The target a control path's action names ("score1", ...), or none for an unknown one.
+std::optional<ControlTarget> ControlTargetNamed(std::string_view action);
+
+// The command, or a sentence for the operator saying why the body is refused.
+struct ControlParse {
+  std::optional<ControlCommand> command;
+  std::string error;
+};
+
+// Reads a command body for target: one JSON object with exactly one member that the target takes
+// ("add" or "set" for the scores, "set" for the additional minutes and the period, "addTenths" for
+// the start), whose value is a whole number.
+ControlParse ParseControlCommand(ControlTarget target, std::string_view body);
+
+}  // namespace velmarch

@@ -1,0 +1,72 @@
+// The control API of one running server: every POST /control/<command> is authenticated and read on
+// the server thread, handed to the operator's side, and answered once it has been applied there.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include <event2/util.h>
+
+#include "control_target.h"
+
+struct event;
+struct event_base;
+struct evhttp_request;
+
+namespace velmarch {
+
+// What the server is given to serve the control API; without a target and a key there is none.
+struct ControlSettings {
+  IControlTarget* target = nullptr;
+  std::string key;
+};
+
+class ControlEndpoint {
+ public:
+  // matchJson gives the reply to an applied command and runs on the server thread; a command not
+  // applied within replyTimeout is answered 503; a larger body than maxBodyBytes 413.
+  ControlEndpoint(event_base* base, ControlSettings settings, std::string serverName,
+                  std::function<std::string()> matchJson, std::chrono::milliseconds replyTimeout,
+                  std::size_t maxBodyBytes);
+  // Answers every command still waiting (503) and frees its events. Runs after the server thread has
+  // ended and before the HTTP object goes, which frees the connections.
+  ~ControlEndpoint();
+  ControlEndpoint(const ControlEndpoint&) = delete;
+  ControlEndpoint& operator=(const ControlEndpoint&) = delete;
+
+  // False when the library could not make the endpoint's event.
+  bool Ready() const;
+  // Answers a request whose path begins with "/control/"; on the server thread.
+  void Handle(evhttp_request* request);
+
+ private:
+  class Pending;
+  struct Completions;
+  struct EventDeleter {
+    void operator()(event* e) const;
+  };
+
+  static void OnCompleted(evutil_socket_t unused, short events, void* endpoint);
+  static void OnExpired(evutil_socket_t unused, short events, void* pending);
+  void Submit(evhttp_request* request, const ControlCommand& command);
+  void Reply(Pending& pending, const ControlOutcome& outcome);
+  void SendJson(evhttp_request* request, int status, const std::string& body);
+  void SendError(evhttp_request* request, int status, const std::string& error);
+
+  const ControlSettings m_settings;
+  const std::string m_serverName;
+  const std::function<std::string()> m_matchJson;
+  const std::chrono::milliseconds m_replyTimeout;
+  const std::size_t m_maxBodyBytes;
+  // Shared with the tickets, which outlive the endpoint when the UI thread still holds them.
+  std::shared_ptr<Completions> m_completions;
+  std::unique_ptr<event, EventDeleter> m_wake;
+  // Server thread: the commands sent to the operator's side and not yet answered.
+  std::unordered_set<std::shared_ptr<Pending>> m_pending;
+};
+
+}  // namespace velmarch

@@ -1,0 +1,36 @@
+// How a checked control command travels from the server thread to the operator logic and back.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "control_command.h"
+
+namespace velmarch {
+
+// What became of a command: 200, or the status and sentence of a refusal (nothing changed then).
+struct ControlOutcome {
+  int status = 200;
+  std::string error;
+};
+
+// One command waiting for the UI thread. The server gives up on it after a while (503); a command
+// claimed before that is applied and completed, one claimed after is never applied.
+class ControlTicket {
+ public:
+  virtual ~ControlTicket() = default;
+  // On the UI thread, before applying: false when the server has already answered, so nothing may change.
+  virtual bool Claim() = 0;
+  // On the UI thread, once applied or refused; the server thread then sends the reply.
+  virtual void Complete(const ControlOutcome& outcome) = 0;
+};
+
+// The operator's side of the control API, implemented by the operator logic.
+class IControlTarget {
+ public:
+  virtual ~IControlTarget() = default;
+  // Called on the server thread; hands the command to the UI thread and returns at once.
+  virtual void SubmitControl(const ControlCommand& command, std::shared_ptr<ControlTicket> ticket) = 0;
+};
+
+}  // namespace velmarch

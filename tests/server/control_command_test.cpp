@@ -1,0 +1,98 @@
+// Control request bodies: what each command takes, and the sentence for everything it refuses.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "bearer_token.h"
+#include "control_command.h"
+
+namespace velmarch {
+namespace {
+
+struct BodyCase {
+  ControlTarget target;
+  std::string body;
+  bool accepted;
+  ControlOperation operation;
+  std::int64_t value;
+  std::string error;
+};
+
+void PrintTo(const BodyCase& c, std::ostream* out) { *out << c.body; }
+
+class ControlBodies : public ::testing::TestWithParam<BodyCase> {};
+
+TEST_P(ControlBodies, AcceptOrExplain) {
+  const BodyCase& c = GetParam();
+  const ControlParse parse = ParseControlCommand(c.target, c.body);
+  if (c.accepted) {
+    ASSERT_TRUE(parse.command) << parse.error;
+    EXPECT_EQ(*parse.command, (ControlCommand{c.target, c.operation, c.value}));
+  } else {
+    EXPECT_FALSE(parse.command);
+    EXPECT_EQ(parse.error, c.error);
+  }
+}
+
+using enum ControlTarget;
+using enum ControlOperation;
+constexpr auto kAny = kSet;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ControlBodies,
+    ::testing::Values(
+        BodyCase{kScore1, R"({"add": 1})", true, kAdd, 1, ""},
+        BodyCase{kScore2, R"({"add": -1})", true, kAdd, -1, ""},
+        BodyCase{kScore1, R"( {"set":7} )", true, kSet, 7, ""},
+        BodyCase{kAdditional, R"({"set": 4})", true, kSet, 4, ""},
+        BodyCase{kPeriod, R"({"set": 2})", true, kSet, 2, ""},
+        BodyCase{kStart, R"({"addTenths": -10})", true, kAdd, -10, ""},
+        // Range is judged against the field later; the parser keeps any 64-bit whole number.
+        BodyCase{kScore1, R"({"set": -9223372036854775808})", true, kSet, INT64_MIN, ""},
+        BodyCase{kScore1, "", false, kAny, 0, "The body is not valid JSON."},
+        BodyCase{kScore1, "{\"add\": 1", false, kAny, 0, "The body is not valid JSON."},
+        BodyCase{kScore1, R"({"add": 1} x)", false, kAny, 0, "The body is not valid JSON."},
+        BodyCase{kScore1, "[1]", false, kAny, 0,
+                 R"(The body must be a JSON object with exactly one member, "add" or "set".)"},
+        BodyCase{kScore1, "{}", false, kAny, 0,
+                 R"(The body must be a JSON object with exactly one member, "add" or "set".)"},
+        BodyCase{kScore1, R"({"add": 1, "set": 2})", false, kAny, 0,
+                 R"(The body must be a JSON object with exactly one member, "add" or "set".)"},
+        BodyCase{kAdditional, R"({"add": 1})", false, kAny, 0, R"(Unknown member "add": this command takes "set".)"},
+        BodyCase{kStart, R"({"set": 1})", false, kAny, 0, R"(Unknown member "set": this command takes "addTenths".)"},
+        BodyCase{kScore1, R"({"add": 1.5})", false, kAny, 0, R"("add" must be a whole number.)"},
+        BodyCase{kScore1, R"({"add": 1.0})", false, kAny, 0, R"("add" must be a whole number.)"},
+        BodyCase{kScore1, R"({"add": "1"})", false, kAny, 0, R"("add" must be a whole number.)"},
+        BodyCase{kScore1, R"({"add": true})", false, kAny, 0, R"("add" must be a whole number.)"},
+        BodyCase{kScore1, R"({"add": null})", false, kAny, 0, R"("add" must be a whole number.)"},
+        BodyCase{kPeriod, R"({"set": 18446744073709551615})", false, kAny, 0, R"("set" is out of range.)"},
+        BodyCase{kPeriod, R"({"set": 1e400})", false, kAny, 0, "The body is not valid JSON."}));
+
+TEST(ControlTargets, NamedByTheLastPathSegment) {
+  EXPECT_EQ(ControlTargetNamed("score1"), kScore1);
+  EXPECT_EQ(ControlTargetNamed("score2"), kScore2);
+  EXPECT_EQ(ControlTargetNamed("additional"), kAdditional);
+  EXPECT_EQ(ControlTargetNamed("period"), kPeriod);
+  EXPECT_EQ(ControlTargetNamed("start"), kStart);
+  for (const char* unknown : {"", "Score1", "score", "score1/", "start "}) {
+    EXPECT_FALSE(ControlTargetNamed(unknown)) << unknown;
+  }
+}
+
+TEST(BearerKey, OnlyTheExactTokenUnderTheBearerScheme) {
+  const std::string key = "0123456789abcdef";
+  EXPECT_TRUE(CarriesBearerKey("Bearer 0123456789abcdef", key));
+  EXPECT_TRUE(CarriesBearerKey("bearer 0123456789abcdef", key));
+  EXPECT_TRUE(CarriesBearerKey("BEARER   0123456789abcdef ", key));
+  for (const char* refused : {"", "Bearer", "Bearer ", "Bearer 0123456789abcde", "Bearer 0123456789abcdef0",
+                              "Bearer 0123456789abcdeF", "Basic 0123456789abcdef", "0123456789abcdef",
+                              "Bearer0123456789abcdef", "Bearer 0123456789abcdef0123456789abcdef"}) {
+    EXPECT_FALSE(CarriesBearerKey(refused, key)) << refused;
+  }
+  EXPECT_FALSE(CarriesBearerKey(nullptr, key));
+  EXPECT_FALSE(CarriesBearerKey("Bearer ", ""));
+}
+
+}  // namespace
+}  // namespace velmarch
