@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "control_page.h"
 #include "match_feed.h"
 #include "overlay_page.h"
 
@@ -35,6 +36,8 @@ OperatorConsole::~OperatorConsole() { m_server.Stop(); }
 void OperatorConsole::AddPublicationListener(PublicationListener listener) {
   m_listeners.push_back(std::move(listener));
 }
+
+void OperatorConsole::EnableControl(std::string key) { m_server.SetControl({this, std::move(key), std::string(ControlPage())}); }
 
 // Takes the match as the working copy and the published state; ignored once the dialog is open,
 // where the fields would no longer show it.

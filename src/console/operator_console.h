@@ -46,6 +46,10 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   // field can hold are brought into its range; a call after OnInitDialog changes nothing.
   void RestoreMatch(const MatchState& match);
 
+  // Turns the control API on with this key for the server's next start (call before OnInitDialog):
+  // remote commands then reach SubmitControl, and GET /control serves the control page.
+  void EnableControl(std::string key);
+
   // Once the view has made its controls: ranges and first values, the check box, the clock timer,
   // then the server on firstPort. Nothing is published by the settings made here.
   void OnInitDialog(std::uint16_t firstPort = kDefaultPort);

@@ -23,6 +23,8 @@ namespace velmarch {
 struct ControlSettings {
   IControlTarget* target = nullptr;
   std::string key;
+  // The control page that GET /control serves.
+  std::string page;
 };
 
 class ControlEndpoint {
