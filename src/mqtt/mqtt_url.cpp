@@ -37,6 +37,8 @@ bool IsHostName(std::string_view host) {
 }
 
 bool IsIpv6Address(const std::string& host) {
+  // inet_pton reads only up to a NUL, which would let any text after it through.
+  if (host.find('\0') != std::string::npos) return false;
   in6_addr address{};
   return inet_pton(AF_INET6, host.c_str(), &address) == 1;
 }
@@ -84,7 +86,10 @@ Problem CheckPrefix(std::string_view prefix) {
     return "the topic prefix must not have an empty level";
   }
   if (prefix.front() == '$') return "topics beginning with $ belong to the broker";
-  if (mosquitto_validate_utf8(prefix.data(), static_cast<int>(prefix.size())) != MOSQ_ERR_SUCCESS) {
+  // libmosquitto reads past the given length when a UTF-8 sequence is cut short at the end; a
+  // terminated copy makes it stop at the NUL, which fails the sequence, instead of beyond the text.
+  const std::string terminated(prefix);
+  if (mosquitto_validate_utf8(terminated.c_str(), static_cast<int>(terminated.size())) != MOSQ_ERR_SUCCESS) {
     return "the topic prefix must be UTF-8 text without control characters";
   }
   return {};

@@ -5,6 +5,7 @@
 #include <event2/http_struct.h>
 
 #include "http_date.h"
+#include "reading_pause.h"
 
 namespace velmarch {
 namespace {
@@ -56,6 +57,7 @@ void SendReply(evhttp_request* request, const ReplyHead& head, const std::functi
   AddReplyHeaders(request, head);
   AddDateHeader(request);
   evhttp_send_reply(request, HTTP_OK, "OK", body);
+  PauseReadingUntilReplySent(request);
 }
 
 }  // namespace velmarch

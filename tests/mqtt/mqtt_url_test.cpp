@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "mqtt_url.h"
 
@@ -36,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct BadUrl {
   const char* what;
-  const char* text;
+  std::string text;
 };
 
 void PrintTo(const BadUrl& c, std::ostream* out) { *out << c.what; }
@@ -69,8 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadUrl{"unclosed IPv6", "mqtt://[::1/x"}, BadUrl{"not IPv6", "mqtt://[broker]/x"},
                       BadUrl{"IPv6 without brackets", "mqtt://::1/x"},
                       BadUrl{"text after IPv6", "mqtt://[::1]x/y"},
+                      BadUrl{"NUL inside the IPv6 brackets", std::string("mqtt://[::1\0]/x", 15)},
                       BadUrl{"control character", "mqtt://broker/a\tb"},
-                      BadUrl{"invalid UTF-8", "mqtt://broker/\xff"}));
+                      BadUrl{"invalid UTF-8", "mqtt://broker/\xff"},
+                      BadUrl{"UTF-8 cut short at the end", "mqtt://broker/\xec"}));
+
+TEST(ParseMqttUrl, ReadsNoFurtherThanTheTextItIsGiven) {
+  // A UTF-8 sequence cut short by the end of the text, with the bytes that would complete it beyond.
+  const std::string_view buffer = "mqtt://broker/\xec\x80\x80";
+  EXPECT_FALSE(ParseMqttUrl(buffer.substr(0, buffer.size() - 2)).url);
+}
 
 TEST(BrokerAddress, PutsBracketsAroundIpv6Only) {
   EXPECT_EQ(BrokerAddress({"broker.local", 1883, "x"}), "broker.local:1883");

@@ -95,6 +95,8 @@ bool RawHttpClient::ReadExactly(std::size_t count) {
   return true;
 }
 
+void RawHttpClient::FinishSending() { ShutdownSending(m_socket); }
+
 std::optional<HttpResponse> RawHttpClient::ReadResponse(bool replyToHead) {
   std::size_t headEnd;
   while ((headEnd = m_pending.find("\r\n\r\n")) == std::string::npos) {

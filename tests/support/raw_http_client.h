@@ -38,6 +38,8 @@ class RawHttpClient {
   NativeSocket NativeHandle() const { return m_socket; }
   // Writes all bytes; false when the connection refused them.
   bool Send(std::string_view bytes);
+  // Says that nothing more will be sent, as `nc` does at the end of its input; replies still come.
+  void FinishSending();
   // Reads one response: its head, then Content-Length bytes, or everything up to the close when
   // there is no length. A reply to HEAD has no body whatever its headers say.
   std::optional<HttpResponse> ReadResponse(bool replyToHead = false);

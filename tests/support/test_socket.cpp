@@ -37,6 +37,14 @@ void CloseSocket(NativeSocket socket) {
 #endif
 }
 
+void ShutdownSending(NativeSocket socket) {
+#ifdef _WIN32
+  shutdown(socket, SD_SEND);
+#else
+  shutdown(socket, SHUT_WR);
+#endif
+}
+
 void SetAbortiveClose(NativeSocket socket) {
   const linger abortive{1, 0};
   setsockopt(socket, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abortive), sizeof abortive);

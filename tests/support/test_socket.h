@@ -32,6 +32,9 @@ NativeSocket OpenStreamSocket();
 // Closes the socket; an orderly shutdown unless SetAbortiveClose came first.
 void CloseSocket(NativeSocket socket);
 
+// Ends the sending side only (a half-close): the peer reads its end, and replies can still come.
+void ShutdownSending(NativeSocket socket);
+
 // Makes the next close reset the connection, as a crashing client would.
 void SetAbortiveClose(NativeSocket socket);
 
