@@ -7,8 +7,10 @@
 #include <event2/http_struct.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
+#include "nonblocking_send.h"
 #include "orderly_close.h"
 #include "process_setup.h"
 #include "server_sent_event.h"
@@ -16,6 +18,10 @@
 
 namespace velmarch {
 namespace {
+
+// Subscribers served in one turn of the loop: a few milliseconds of writes, after which the loop
+// answers other clients (a /state poller among them) before the broadcast goes on.
+constexpr std::size_t kSubscribersPerSlice = 256;
 
 // The subscribers the limits allow, bounded by the descriptors the process may open (each stream
 // holds one) less those kept for other clients.
@@ -46,7 +52,8 @@ EventStreamHub::EventStreamHub(event_base* base, const ZqWebServerLimits& limits
       m_currentMatchJson(std::move(currentMatchJson)),
       m_retryJitter(std::random_device{}()),
       m_wake(event_new(base, -1, 0, &EventStreamHub::OnWake, this)),
-      m_refresh(event_new(base, -1, EV_PERSIST, &EventStreamHub::OnRefresh, this)) {
+      m_refresh(event_new(base, -1, EV_PERSIST, &EventStreamHub::OnRefresh, this)),
+      m_nextSlice(event_new(base, -1, 0, &EventStreamHub::OnNextSlice, this)) {
   // An interval of 0 or less means no events between publications: libevent would fire a zero
   // timer once at once, and a negative one on every pass of the loop.
   if (m_refresh && m_limits.streamKeepAliveSeconds > 0) {
@@ -66,7 +73,7 @@ EventStreamHub::~EventStreamHub() {
   }
 }
 
-bool EventStreamHub::Ready() const { return m_wake && m_refresh; }
+bool EventStreamHub::Ready() const { return m_wake && m_refresh && m_nextSlice; }
 
 std::size_t EventStreamHub::Capacity() const { return m_capacity; }
 
@@ -118,7 +125,13 @@ void EventStreamHub::OnWake(evutil_socket_t /*socket*/, short /*events*/, void* 
 // whose clock has drifted or whose server's clock was stepped since the last publication.
 void EventStreamHub::OnRefresh(evutil_socket_t socket, short events, void* hub) { OnWake(socket, events, hub); }
 
-std::string EventStreamHub::CurrentMatchEvent() const { return ServerSentEvent("match", m_currentMatchJson()); }
+EventStreamHub::StreamMessage EventStreamHub::CurrentMatchEvent() const {
+  std::string bare = ServerSentEvent("match", m_currentMatchJson());
+  char size[20];
+  std::snprintf(size, sizeof size, "%zx\r\n", bare.size());
+  std::string chunk = size + bare + "\r\n";
+  return {std::move(chunk), std::move(bare)};
+}
 
 // The library calls this when a subscriber's connection goes away, whoever ended it.
 void EventStreamHub::OnConnectionClosed(evhttp_connection* connection, void* hub) {
@@ -132,22 +145,51 @@ void EventStreamHub::OnConnectionClosed(evhttp_connection* connection, void* hub
   if (evhttp_request_get_connection(request) == nullptr) evhttp_send_reply_end(request);
 }
 
-void EventStreamHub::Broadcast(std::string_view text) {
-  std::vector<evhttp_connection*> behind;
-  for (const auto& [connection, request] : m_subscribers) {
-    if (!Send(connection, request, text)) behind.push_back(connection);
-  }
-  for (evhttp_connection* connection : behind) Drop(connection);
+// Starts sending message to every subscriber; a broadcast still under way gives way to it, as the
+// newer match supersedes the older one.
+void EventStreamHub::Broadcast(StreamMessage message) {
+  m_outgoing = std::move(message);
+  m_outgoingTo.clear();
+  for (const auto& subscriber : m_subscribers) m_outgoingTo.push_back(subscriber.first);
+  SendSlice();
 }
 
-// Queues text for one subscriber; false when the subscriber has fallen too far behind.
-bool EventStreamHub::Send(evhttp_connection* connection, evhttp_request* request, std::string_view text) const {
-  evbuffer* pending = bufferevent_get_output(evhttp_connection_get_bufferevent(connection));
-  if (evbuffer_get_length(pending) + text.size() > m_limits.maxStreamBacklogBytes) return false;
-  std::unique_ptr<evbuffer, void (*)(evbuffer*)> chunk(evbuffer_new(), &evbuffer_free);
-  if (!chunk || evbuffer_add(chunk.get(), text.data(), text.size()) != 0) return false;
-  evhttp_send_reply_chunk(request, chunk.get());
-  return true;
+// Sends the broadcast to the next slice of subscribers, and comes back for the rest after the loop
+// has looked at its sockets.
+void EventStreamHub::SendSlice() {
+  std::vector<evhttp_connection*> behind;
+  for (std::size_t sent = 0; sent < kSubscribersPerSlice && !m_outgoingTo.empty(); ++sent) {
+    evhttp_connection* connection = m_outgoingTo.back();
+    m_outgoingTo.pop_back();
+    // One that left meanwhile is skipped; a new one that took its address gets the current match,
+    // which any subscriber may get at any time.
+    const auto subscriber = m_subscribers.find(connection);
+    if (subscriber != m_subscribers.end() && !Send(connection, subscriber->second, m_outgoing)) {
+      behind.push_back(connection);
+    }
+  }
+  for (evhttp_connection* connection : behind) Drop(connection);
+  // A zero timer, unlike an activation, runs only after the loop's next look at its sockets.
+  const timeval now{0, 0};
+  if (!m_outgoingTo.empty()) event_add(m_nextSlice.get(), &now);
+}
+
+void EventStreamHub::OnNextSlice(evutil_socket_t /*socket*/, short /*events*/, void* hub) {
+  static_cast<EventStreamHub*>(hub)->SendSlice();
+}
+
+// Sends the message to one subscriber; false when the subscriber has fallen too far behind. The
+// library would take a loop turn and two changes of the socket's watch for each write; with
+// thousands of subscribers that was most of a publication's cost, so a subscriber that has read
+// everything gets its bytes at once, and only what the kernel cannot take waits for the loop.
+bool EventStreamHub::Send(evhttp_connection* connection, evhttp_request* request, const StreamMessage& message) const {
+  bufferevent* socket = evhttp_connection_get_bufferevent(connection);
+  const std::size_t pending = evbuffer_get_length(bufferevent_get_output(socket));
+  std::string_view bytes = request->chunked ? message.chunk : message.bare;
+  if (pending + bytes.size() > m_limits.maxStreamBacklogBytes) return false;
+  if (pending == 0) bytes.remove_prefix(SendWithoutWaiting(bufferevent_getfd(socket), bytes));
+  if (bytes.empty()) return true;
+  return bufferevent_write(socket, bytes.data(), bytes.size()) == 0 && bufferevent_enable(socket, EV_WRITE) == 0;
 }
 
 // Closes one subscriber's connection at once, with whatever it has not read.

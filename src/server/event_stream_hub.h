@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <event2/util.h>
 
@@ -47,14 +48,21 @@ class EventStreamHub {
   struct EventDeleter {
     void operator()(event* e) const;
   };
+  // One match event as each kind of stream carries it: a chunk over HTTP/1.1, bare over HTTP/1.0.
+  struct StreamMessage {
+    std::string chunk;
+    std::string bare;
+  };
 
   static void OnWake(evutil_socket_t socket, short events, void* hub);
   static void OnRefresh(evutil_socket_t socket, short events, void* hub);
   static void OnConnectionClosed(evhttp_connection* connection, void* hub);
+  static void OnNextSlice(evutil_socket_t socket, short events, void* hub);
   void TurnAway(evhttp_request* request, const ReplyHead& head);
-  void Broadcast(std::string_view text);
-  std::string CurrentMatchEvent() const;
-  bool Send(evhttp_connection* connection, evhttp_request* request, std::string_view text) const;
+  void Broadcast(StreamMessage message);
+  void SendSlice();
+  StreamMessage CurrentMatchEvent() const;
+  bool Send(evhttp_connection* connection, evhttp_request* request, const StreamMessage& message) const;
   void Drop(evhttp_connection* connection);
 
   const ZqWebServerLimits m_limits;
@@ -63,8 +71,12 @@ class EventStreamHub {
   // Each subscriber's connection and the unfinished reply that is its stream.
   std::unordered_map<evhttp_connection*, evhttp_request*> m_subscribers;
   std::minstd_rand m_retryJitter;
+  // The broadcast under way and the subscribers still to get it, served a slice per loop turn.
+  StreamMessage m_outgoing;
+  std::vector<evhttp_connection*> m_outgoingTo;
   std::unique_ptr<event, EventDeleter> m_wake;
   std::unique_ptr<event, EventDeleter> m_refresh;
+  std::unique_ptr<event, EventDeleter> m_nextSlice;
 };
 
 }  // namespace velmarch

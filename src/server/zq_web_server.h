@@ -39,7 +39,7 @@ class ZqWebServer {
   void Stop();
   // The port actually bound (the one the system picked for port 0); 0 while not listening.
   std::uint16_t BoundPort() const;
-  // Replaces the input bounds; a running server keeps those it was started with until the next Start.
+  // Replaces every limit; a running server keeps those it was started with until the next Start.
   void SetLimits(const ZqWebServerLimits& limits);
   // Serves GET /match.json (matchJson), /match.vmix.json (vmixJson), /overlay (the page) and /events
   // (a match event on connect, after each NotifyStateChanged and at the keep-alive interval).
