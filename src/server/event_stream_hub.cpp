@@ -75,8 +75,6 @@ EventStreamHub::~EventStreamHub() {
 
 bool EventStreamHub::Ready() const { return m_wake && m_refresh && m_nextSlice; }
 
-std::size_t EventStreamHub::Capacity() const { return m_capacity; }
-
 void EventStreamHub::Subscribe(evhttp_request* request, const ReplyHead& head) {
   if (m_subscribers.size() >= m_capacity) {
     TurnAway(request, head);

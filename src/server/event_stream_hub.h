@@ -35,8 +35,6 @@ class EventStreamHub {
 
   // False when the library could not make the hub's events.
   bool Ready() const;
-  // The most subscribers served at once.
-  std::size_t Capacity() const;
   // Turns a GET /events into a stream with head's headers that starts with the current match and
   // ends only with its connection (announced by "Connection: close"). Once the hub is full the
   // subscriber gets a complete stream that asks it only to come back after a few seconds.
