@@ -4,6 +4,7 @@
 #include <event2/event.h>
 #include <event2/http.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -20,13 +21,6 @@ constexpr std::string_view kControlPrefix = "/control/";
 
 // The sentence a refusal carries, as a JSON object.
 std::string ErrorBody(const std::string& error) { return nlohmann::json{{"error", error}}.dump(); }
-
-// The request's raw path, or "" when the library has none.
-std::string_view PathOf(evhttp_request* request) {
-  const evhttp_uri* uri = evhttp_request_get_evhttp_uri(request);
-  const char* path = uri != nullptr ? evhttp_uri_get_path(uri) : nullptr;
-  return path != nullptr ? path : "";
-}
 
 // The whole request body as text.
 std::string BodyOf(evhttp_request* request) {
@@ -114,8 +108,7 @@ bool ControlEndpoint::Ready() const { return m_wake != nullptr; }
 
 // In order: the command's path (404), the method (405), the key (401), the body's size (413) and its
 // form (400); then the command goes to the UI thread.
-void ControlEndpoint::Handle(evhttp_request* request) {
-  const std::string_view path = PathOf(request);
+void ControlEndpoint::Handle(evhttp_request* request, std::string_view path) {
   const auto target = ControlTargetNamed(path.substr(std::min(path.size(), kControlPrefix.size())));
   if (!path.starts_with(kControlPrefix) || !target) {
     SendError(request, 404, "There is no control command at " + std::string(path) + ".");

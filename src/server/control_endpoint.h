@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include <event2/util.h>
@@ -42,8 +43,8 @@ class ControlEndpoint {
 
   // False when the library could not make the endpoint's event.
   bool Ready() const;
-  // Answers a request whose path begins with "/control/"; on the server thread.
-  void Handle(evhttp_request* request);
+  // Answers a request whose raw path begins with "/control/"; on the server thread.
+  void Handle(evhttp_request* request, std::string_view path);
 
  private:
   class Pending;

@@ -48,37 +48,24 @@ void AddReplyHeaders(evhttp_request* request, const ReplyHead& head) {
   if (head.closeConnection) evhttp_add_header(headers, "Connection", "close");
 }
 
-void SendReply(evhttp_request* request, const ReplyHead& head, const std::function<std::string()>& produce) {
-  evbuffer* body = evhttp_request_get_output_buffer(request);
-  if (body == nullptr) {
-    SendLibraryError(request, HTTP_NOTFOUND);
-    return;
-  }
-  // libevent 2.1 sends whatever the buffer holds even after a HEAD, so a HEAD reply gets nothing.
-  if (!IsHeadRequest(request)) {
-    const std::string text = produce();
-    evbuffer_add(body, text.data(), text.size());
-  }
-  AddReplyHeaders(request, head);
-  AddDateHeader(request);
-  evhttp_send_reply(request, HTTP_OK, "OK", body);
-  PauseReadingUntilReplySent(request);
-}
-
-}  // namespace velmarch
-
-namespace velmarch {
-
 void SendStatusReply(evhttp_request* request, int status, const ReplyHead& head, std::string_view body) {
   evbuffer* output = evhttp_request_get_output_buffer(request);
   if (output == nullptr) {
     SendLibraryError(request, HTTP_NOTFOUND);
     return;
   }
+  // libevent 2.1 sends whatever the buffer holds even after a HEAD, so a HEAD reply gets nothing.
   if (!IsHeadRequest(request)) evbuffer_add(output, body.data(), body.size());
   AddReplyHeaders(request, head);
   AddDateHeader(request);
+  // A reply that waited may find its client gone: the send then frees the request at once.
+  const bool connected = evhttp_request_get_connection(request) != nullptr;
   evhttp_send_reply(request, status, nullptr, output);
+  if (connected) PauseReadingUntilReplySent(request);
+}
+
+void SendReply(evhttp_request* request, const ReplyHead& head, const std::function<std::string()>& produce) {
+  SendStatusReply(request, HTTP_OK, head, IsHeadRequest(request) ? std::string() : produce());
 }
 
 }  // namespace velmarch

@@ -50,6 +50,11 @@ struct ZqWebServerLimits {
   // stay below the idle timeout, which bounds a write the subscriber does not take: the server
   // lowers it below that timeout when a smaller idle timeout is set.
   int unacknowledgedDataMilliseconds = 40'000;
+  // A control command's body; a larger one is refused (413). The library's maxBodyBytes still bounds
+  // what is read at all.
+  std::size_t maxControlBodyBytes = 1024;
+  // How long a control command may wait for the dialog to apply it before it is refused (503).
+  int controlReplyTimeoutMilliseconds = 2000;
 };
 
 // The unacknowledged-data bound in force: the configured one, lowered to stay below the idle timeout.

@@ -6,6 +6,7 @@
 #include <event2/http_struct.h>
 #include <event2/util.h>
 
+#include <chrono>
 #include <system_error>
 
 #include "accept_backoff.h"
@@ -29,6 +30,7 @@ namespace {
 
 constexpr std::string_view kStatePath = "/state";
 constexpr std::string_view kEventsPath = "/events";
+constexpr std::string_view kControlPagePath = "/control";
 // The library names no constant for it.
 constexpr int kHttpVersionNotSupported = 505;
 
@@ -76,7 +78,7 @@ bool ZqWebServer::Start(IZqRemoteControlCallback* callback, std::uint16_t port) 
   if (!m_base) return false;
   m_http.reset(evhttp_new(m_base.get()));
   if (!m_http || !ListenOn(port)) return false;
-  if (!StartEventStreams()) return false;
+  if (!StartEventStreams() || !StartControl()) return false;
   BuildRoutes();
   m_acceptPauseMilliseconds = m_limits.acceptPauseMilliseconds;
   try {
@@ -109,6 +111,8 @@ void ZqWebServer::Stop() {
       m_thread.join();
     }
     StopEventStreams();
+    // Answers the commands still waiting while their connections are there to take the replies.
+    m_controlEndpoint.reset();
     m_http.reset();
     m_deadlines.reset();
     m_routes.Clear();
@@ -129,6 +133,8 @@ void ZqWebServer::SetFeed(IMatchStateSource* source, SnapshotFormatter matchJson
   m_feed = {source, std::move(matchJson), std::move(vmixJson), std::string(overlayPage)};
 }
 
+void ZqWebServer::SetControl(ControlSettings settings) { m_control = std::move(settings); }
+
 void ZqWebServer::NotifyStateChanged() {
   std::lock_guard lock(m_eventsMutex);
   if (m_events) m_events->Wake();
@@ -143,6 +149,16 @@ bool ZqWebServer::StartEventStreams() {
   std::lock_guard lock(m_eventsMutex);
   m_events = std::move(hub);
   return true;
+}
+
+// Makes the control endpoint on the new base when control is set; false when the library cannot.
+bool ZqWebServer::StartControl() {
+  auto matchJson = MatchEventData(m_feed);
+  if (m_control.target == nullptr || m_control.key.empty() || !matchJson) return true;
+  m_controlEndpoint = std::make_unique<ControlEndpoint>(
+      m_base.get(), m_control, m_serverName, std::move(matchJson),
+      std::chrono::milliseconds(m_limits.controlReplyTimeoutMilliseconds), m_limits.maxControlBodyBytes);
+  return m_controlEndpoint->Ready();
 }
 
 // Closes every stream and frees the hub's events; runs only once the server thread has ended.
@@ -178,6 +194,17 @@ void ZqWebServer::BuildRoutes() {
                   [this](evhttp_request* request, const Route& route) { OpenEventStream(request, route.head); }});
   }
   AddFeedRoutes(m_routes, m_feed, m_serverName);
+  if (m_controlEndpoint) {
+    // The page holds no secret; the commands are answered by the endpoint, which refuses every
+    // method but POST itself, so that a wrong method hears 405 rather than 404.
+    m_routes.Add({std::string(kControlPagePath), PathMatch::Exact, getOrHead,
+                  {.serverName = m_serverName, .contentType = "text/html; charset=utf-8", .allowAnyOrigin = false},
+                  AnswerWithBody([page = m_control.page] { return page; })});
+    m_routes.Add({std::string(kControlPagePath) + "/", PathMatch::Prefix,
+                  getOrHead | EVHTTP_REQ_POST | EVHTTP_REQ_PUT | EVHTTP_REQ_DELETE,
+                  {.serverName = m_serverName, .contentType = "application/json", .allowAnyOrigin = false},
+                  [this](evhttp_request* request, const Route&) { m_controlEndpoint->Handle(request, RequestPath(request)); }});
+  }
 }
 
 // The library has already answered malformed requests, oversized ones and methods outside GET,

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "control_endpoint.h"
 #include "feed_routes.h"
 #include "http_replies.h"
 #include "match_state_source.h"
@@ -48,6 +49,10 @@ class ZqWebServer {
   // the call is safe at any time from the thread that calls Start.
   void SetFeed(IMatchStateSource* source, SnapshotFormatter matchJson, SnapshotFormatter vmixJson,
                std::string_view overlayPage);
+  // Serves the control API (POST /control/<command>, each carrying the key) and its page (GET /control)
+  // when settings has a target and a key and the feed has a match document; without them POST stays
+  // 404. A setting for the next Start, like SetFeed.
+  void SetControl(ControlSettings settings);
   // Pushes the current match to every /events subscriber; callable from any thread at any time.
   void NotifyStateChanged();
 
@@ -66,6 +71,7 @@ class ZqWebServer {
   void RunEventLoop();
   bool ListenOn(std::uint16_t port);
   bool StartEventStreams();
+  bool StartControl();
   void StopEventStreams();
 
   // "UI thread" is the thread that calls Start and Stop. Members the server thread reads are
@@ -92,6 +98,7 @@ class ZqWebServer {
   // UI thread only: whether this server holds a start of the system's socket library, to end at Stop.
   bool m_socketLibraryStarted = false;
   FeedSettings m_feed;
+  ControlSettings m_control;
   // Made by Start, then read by the server thread only.
   RouteTable m_routes;
   // Taken by Start from m_limits, then read by the server thread only.
@@ -102,6 +109,8 @@ class ZqWebServer {
   // change it; the hub itself is used on the server thread only, apart from its Wake.
   std::mutex m_eventsMutex;
   std::unique_ptr<EventStreamHub> m_events;
+  // Made by Start when control is set, used by the server thread, freed by Stop before the HTTP object.
+  std::unique_ptr<ControlEndpoint> m_controlEndpoint;
 };
 
 }  // namespace velmarch
