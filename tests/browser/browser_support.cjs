@@ -1,0 +1,85 @@
+// What the browser tests share: Chromium through playwright-core (or a skip, exit 77, where either is
+// missing), a fixture program that prints its ports, and waiting for what a page shows.
+"use strict";
+const { spawn } = require("node:child_process");
+const readline = require("node:readline");
+const fs = require("node:fs");
+const path = require("node:path");
+
+const WAIT_MS = 20000;
+
+function skip(reason) {
+  console.log(`SKIPPED: ${reason}`);
+  process.exit(77);
+}
+
+// Why scripts/bootstrap could not install playwright-core, when it could not: beside node_modules.
+function installFailure() {
+  const modules = (process.env.NODE_PATH || "").split(path.delimiter).find(Boolean);
+  try {
+    return fs.readFileSync(path.join(modules, "..", "unavailable"), "utf8").trim();
+  } catch {
+    return "playwright-core is not installed (scripts/bootstrap test installs it)";
+  }
+}
+
+// playwright-core's Chromium, or a skip where Chromium or playwright-core is missing.
+function chromiumOrSkip(browserPath) {
+  if (!fs.existsSync(browserPath)) skip(`Chromium is not installed at ${browserPath} (apt-get install chromium)`);
+  try {
+    return require("playwright-core").chromium;
+  } catch (error) {
+    if (error.code !== "MODULE_NOT_FOUND") throw error;
+    skip(installFailure());
+  }
+}
+
+// Starts Chromium headless, without anything that would reach the network by itself.
+function launch(chromium, browserPath) {
+  return chromium.launch({
+    executablePath: browserPath,
+    args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync"],
+  });
+}
+
+// Starts a fixture program and resolves with the two ports it prints on its first line.
+function startFixture(fixturePath, args = []) {
+  const fixture = spawn(fixturePath, args, { stdio: ["pipe", "pipe", "inherit"] });
+  const ports = new Promise((resolve, reject) => {
+    readline.createInterface({ input: fixture.stdout }).once("line", (line) => {
+      const [first, second] = line.trim().split(" ").map(Number);
+      resolve({ first, second });
+    });
+    fixture.once("exit", (code) => reject(new Error(`fixture ended early with ${code}`)));
+  });
+  return { fixture, ports };
+}
+
+// Ends the fixture by closing its input and fails unless it exits cleanly.
+async function stopFixture(fixture) {
+  fixture.stdin.end();
+  const code = await new Promise((resolve) => fixture.once("exit", resolve));
+  if (code !== 0) throw new Error(`fixture exited with ${code}`);
+}
+
+// Waits until the element's text is the expected one, and fails with what it showed instead.
+async function expectText(page, selector, expected) {
+  try {
+    await page.waitForFunction(
+      ([s, e]) => document.querySelector(s)?.textContent === e, [selector, expected], { timeout: WAIT_MS });
+  } catch {
+    const shown = await page.locator(selector).textContent().catch(() => "(missing)");
+    throw new Error(`${selector}: expected "${expected}", the page showed "${shown}"`);
+  }
+}
+
+// Runs a test's main and turns a failure into exit status 1.
+function run(main) {
+  main().catch((error) => {
+    console.error(`FAILED: ${error.message}`);
+    process.exit(1);
+  });
+}
+
+module.exports = { chromiumOrSkip, launch, startFixture, stopFixture, expectText, run };

@@ -1,0 +1,70 @@
+// The control API and page for the browser test: the real operator logic over a fake view whose UI
+// thread is this program's main loop, with the key given as the first argument. It prints its port
+// and the port of a second server whose page tries to drive the first across origins, and runs until
+// its standard input closes.
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "fake_match.h"
+#include "fake_operator_view.h"
+#include "match_feed.h"
+#include "operator_console.h"
+#include "zq_web_server.h"
+
+namespace velmarch {
+namespace {
+
+// The page of the second origin: a command with the key, which its browser must not let through,
+// and one without it, which the server must refuse.
+std::string ProbePage(std::uint16_t controlPort, const std::string& key) {
+  const std::string url = "http://127.0.0.1:" + std::to_string(controlPort) + "/control/score1";
+  return "<!DOCTYPE html><html><body><div id=\"with-key\">pending</div><div id=\"without-key\">pending</div><script>"
+         "const show = (id, text) => { document.getElementById(id).textContent = text; };"
+         "fetch('" + url + "', {method: 'POST', headers: {'Authorization': 'Bearer " + key + "',"
+         " 'Content-Type': 'application/json'}, body: '{\"add\":1}'})"
+         ".then(r => show('with-key', 'answered ' + r.status)).catch(() => show('with-key', 'blocked'));"
+         "fetch('" + url + "', {method: 'POST', mode: 'no-cors', headers: {'Content-Type': 'text/plain'},"
+         " body: '{\"add\":1}'}).then(() => show('without-key', 'sent')).catch(() => show('without-key', 'failed'));"
+         "</script></body></html>";
+}
+
+int Run(const std::string& key) {
+  test::FakeOperatorView view;
+  OperatorConsole console(view);
+  view.Connect(console);
+  console.EnableControl(key);
+  console.OnInitDialog(0);
+  if (console.ServerPort() == 0) return 1;
+
+  test::FakeMatch unused;
+  ZqWebServer otherOrigin;
+  const std::string probe = ProbePage(console.ServerPort(), key);
+  otherOrigin.SetFeed(&unused, MatchJson, VmixJson, probe);
+  if (!otherOrigin.Start(&unused, 0)) return 1;
+  std::cout << console.ServerPort() << ' ' << otherOrigin.BoundPort() << std::endl;
+
+  std::atomic<bool> inputOpen{true};
+  std::thread input([&] {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    inputOpen = false;
+  });
+  // The UI thread's loop: what the server thread posted runs here, as a dialog's queue would run it.
+  while (inputOpen) {
+    view.RunPosted();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  input.join();
+  otherOrigin.Stop();
+  console.OnDestroy();
+  return 0;
+}
+
+}  // namespace
+}  // namespace velmarch
+
+int main(int argc, char** argv) { return argc == 2 ? velmarch::Run(argv[1]) : 2; }
