@@ -55,7 +55,8 @@ int RunHostScript(const std::string& folder, const std::string& script) {
   const std::string name = folder + "/script-" + std::to_string(count++);
   // The status is written under another name and renamed, so it is never read half-written.
   {
-    std::ofstream file(NativePath(name + ".sh"));
+    // Binary: the host shell takes no carriage returns.
+    std::ofstream file(NativePath(name + ".sh"), std::ios::binary);
     file << "exec >/dev/null 2>&1\n(\n" << script << "\n)\necho $? >" << name << ".part && mv " << name
          << ".part " << name << ".status\n";
   }

@@ -33,7 +33,8 @@ MosquittoBroker::MosquittoBroker() : MosquittoBroker(FreeLoopbackPort()) {
 }
 
 MosquittoBroker::MosquittoBroker(std::uint16_t port) : m_folder(MakeHostFolder("velmarch-mosquitto")), m_port(port) {
-  std::ofstream config(NativePath(m_folder + "/mosquitto.conf"));
+  // Binary, so that a Windows test writes Linux line ends for the host's broker.
+  std::ofstream config(NativePath(m_folder + "/mosquitto.conf"), std::ios::binary);
   config << "listener " << port << " 127.0.0.1\n"
          << "allow_anonymous true\n"
          << "persistence false\n"

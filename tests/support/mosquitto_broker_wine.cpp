@@ -55,13 +55,13 @@ void MosquittoBroker::Stop() {
   if (m_child <= 0) return;
   // Thawed first, since a frozen broker would not act on SIGTERM. It has ended once it is gone or
   // only a zombie waits for its parent; SIGKILL after ten seconds.
-  RunHostScript(m_folder, "pid=" + std::to_string(m_child) + R"(
+  RunHostScript(m_folder, "pid=" + std::to_string(m_child) + R"sh(
 kill -CONT $pid; kill -TERM $pid
 for i in $(seq 500); do
   case "$(cut -d ' ' -f 3 /proc/$pid/stat 2>/dev/null)" in ''|Z|X) exit 0;; esac
   sleep 0.02
 done
-kill -KILL $pid)");
+kill -KILL $pid)sh");
   m_child = -1;
 }
 
