@@ -150,12 +150,10 @@ void WakeChannel::Drain() {
 WaitResult WakeChannel::Wait(bool watchRaise, int socket, bool wantWrite, std::chrono::milliseconds timeout) {
   PollEntry watched[2]{};
   unsigned count = 0;
-  PollEntry* raiseEntry = nullptr;
   PollEntry* socketEntry = nullptr;
   if (watchRaise) {
-    raiseEntry = &watched[count++];
-    raiseEntry->fd = static_cast<Descriptor>(m_ends[0]);
-    raiseEntry->events = POLLIN;
+    watched[count].fd = static_cast<Descriptor>(m_ends[0]);
+    watched[count++].events = POLLIN;
   }
   if (socket >= 0) {
     socketEntry = &watched[count++];
@@ -170,7 +168,6 @@ WaitResult WakeChannel::Wait(bool watchRaise, int socket, bool wantWrite, std::c
     PollEntries(watched, count, static_cast<int>(wait.count()));
   }
   WaitResult result;
-  if (raiseEntry != nullptr) result.raised = (raiseEntry->revents & POLLIN) != 0;
   if (socketEntry != nullptr) {
     result.readable = (socketEntry->revents & (POLLIN | POLLERR | POLLHUP)) != 0;
     result.writable = (socketEntry->revents & POLLOUT) != 0;

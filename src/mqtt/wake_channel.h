@@ -5,9 +5,8 @@
 
 namespace velmarch {
 
-// What one wait found ready.
+// What one wait found ready on the socket; a Raise only ends the wait.
 struct WaitResult {
-  bool raised = false;
   bool readable = false;
   bool writable = false;
 };
