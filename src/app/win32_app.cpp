@@ -10,6 +10,7 @@
 #include <string>
 
 #include "brantovel_dlg.h"
+#include "broker_publication.h"
 #include "journal_link.h"
 #include "resource.h"
 #include "win32_text_output.h"
@@ -56,7 +57,7 @@ void Warn(UINT stringId) {
 
 }  // namespace
 
-int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& journal) {
+int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& journal, const std::string& mqttUrl) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   const SocketsForProgram sockets;
@@ -64,6 +65,8 @@ int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& journal) 
     Warn(IDS_SOCKETS_INIT_FAILED);
     return 1;
   }
+  // Outlives the dialog, whose console feeds it; says "offline" once the dialog has gone.
+  BrokerPublication publication(mqttUrl);
   // Declared before the dialog, so that it outlives every publication and saves the last one.
   std::unique_ptr<JournalWriter> journalWriter;
   // The dialog lives in this scope only: every run starts from its defaults, or from the journal.
@@ -75,6 +78,7 @@ int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& journal) 
                                    [](const std::string& line) { WriteText("velmarch: " + line + "\n", true); });
     if (!journalWriter) return 2;
   }
+  publication.Follow(dialog.Console());
   dialog.DoModal();
   return 0;
 }

@@ -52,5 +52,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     velmarch::win32::WriteText(velmarch::CommandLine::VersionText(), false);
     return 0;
   }
-  return velmarch::win32::CBrantovelApp::InitInstance(commandLine.Port(), commandLine.Journal());
+  return velmarch::win32::CBrantovelApp::InitInstance(commandLine.Port(), commandLine.Journal(),
+                                                     commandLine.MqttUrlText());
 }
