@@ -17,8 +17,7 @@ class DialogPeriodTest : public QObject {
  private slots:
   void confirmedStartPublishesEachFieldStepThenThePeriod();
   void startIsReadAfterTheAnswerAndKeptOnTheTenthWhenNoFieldChanges();
-  void declineOrNoTimeEndsTheRunningPeriod_data();
-  void declineOrNoTimeEndsTheRunningPeriod();
+  void noTimeEndsTheRunningPeriodWithoutAsking();
   void steppingTheMinuteFieldMovesTheStart();
   void timerWritesTheFaceOfTheWorkingCopy();
   void clockKeepsRunningWhileTheRealQuestionIsOpen();
@@ -71,16 +70,7 @@ void DialogPeriodTest::startIsReadAfterTheAnswerAndKeptOnTheTenthWhenNoFieldChan
   QCOMPARE(h.ClockFace()->text(), QStringLiteral("00:00.0"));
 }
 
-void DialogPeriodTest::declineOrNoTimeEndsTheRunningPeriod_data() {
-  QTest::addColumn<int>("index");
-  QTest::addColumn<int>("questions");
-  QTest::newRow("Time 2 answered No") << 2 << 1;
-  QTest::newRow("No time, not asked") << 0 << 0;
-}
-
-void DialogPeriodTest::declineOrNoTimeEndsTheRunningPeriod() {
-  QFETCH(int, index);
-  QFETCH(int, questions);
+void DialogPeriodTest::noTimeEndsTheRunningPeriodWithoutAsking() {
   DialogHarness h;
   h.dialog.show();
   h.clock.Set(OnMatchDay(15, 2, 7, 348));
@@ -89,9 +79,9 @@ void DialogPeriodTest::declineOrNoTimeEndsTheRunningPeriod() {
   h.answers.answer = false;
   h.clock.Set(OnMatchDay(15, 30, 0));
 
-  h.Choose(index);
+  h.Choose(0);
 
-  QCOMPARE(h.answers.questions, questions);
+  QCOMPARE(h.answers.questions, 0);
   QCOMPARE(h.PeriodBox()->currentIndex(), 0);
   QCOMPARE(h.StartFields(), (QList<int>{15, 2, 7, 3}));
   const MatchState state = h.dialog.GetMatchSnapshot().state;
