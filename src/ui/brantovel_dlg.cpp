@@ -58,7 +58,7 @@ void CBrantovelDlg::done(int result) {
 // The Qt side of the opening (place, About action, icon, period entries), then the operator logic's.
 void CBrantovelDlg::OnInitDialog() {
   m_opened = true;
-  // Centred on its screen: left to the window system it may open in the corner, a second run on the first.
+  // Centred on its screen: left to the window system it may open in the corner.
   PlaceCentred(*this, screen()->availableGeometry());
   auto* about = new QAction(QStringLiteral("&About Velmarch..."), this);
   about->setShortcut(QKeySequence(Qt::Key_F1));

@@ -63,7 +63,8 @@ void DialogPlacementTest::aboutBoxOpensCentredOnTheDialogAndOnTheScreen() {
 
   QVERIFY(!about.isNull());
   const QRect onScreen = screen.adjusted(-kFrameSlack, -kFrameSlack, kFrameSlack, kFrameSlack);
-  QVERIFY2(onScreen.contains(about), qPrintable(QStringLiteral("About box at %1,%2").arg(about.x()).arg(about.y())));
+  QVERIFY2(onScreen.contains(about),
+           qPrintable(QStringLiteral("About box at %1,%2").arg(about.x()).arg(about.y())));
   if (!dialogInCorner) QVERIFY(SameCentre(about.center(), h.dialog.frameGeometry().center()));
 }
 
