@@ -131,7 +131,8 @@ keys_keep_it_running() {
   windows_are 1 || fail "$* opened or closed a window"
 }
 
-alt_f4() { keys alt+F4; }
+# Wine's combo box swallows every Alt key, Alt+F4 too: the focus moves on to a field first.
+alt_f4() { keys Tab alt+F4; }
 
 # Ends the dialog with a key or an action; the program ends with status 0 and the port is free again.
 end_with() {
@@ -201,7 +202,8 @@ end_with alt_f4
 about_window() { xdotool search --onlyvisible --name '^About Velmarch$' 2>/dev/null; }
 about_open() { about_window >/dev/null; }
 about_closed() { ! about_open; }
-close_from_window_menu() { keys alt+space Up Up Return; }
+# C is the mnemonic of the window menu's Close.
+close_from_window_menu() { keys alt+space c; }
 start_program
 keys alt+space Up Return
 wait_for 20 about_open || fail "the About box did not open from the window menu"
