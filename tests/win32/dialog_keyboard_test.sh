@@ -188,6 +188,11 @@ keys n
 wait_for 20 windows_are 1 || fail "No did not close the question"
 running || fail "No ended the running period: '$(state || true)'"
 echo "state after No: $(state)"
+# Esc closes the open list without a choice: no question, and the box shows "Time 2" again, so that
+# Down in the closed box, past the last entry, changes nothing and asks nothing.
+keys_keep_it_running F4 Up Escape
+keys_keep_it_running Down
+running || fail "Esc in the open list changed the period: '$(state || true)'"
 
 if [ -n "$screenshot" ]; then
   geometry=$(xdotool getwindowgeometry --shell "$dialog" |
