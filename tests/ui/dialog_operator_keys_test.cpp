@@ -1,13 +1,12 @@
-// Keys and answers that must never end the match or the program: Enter and Esc leave the dialog and
-// its feed running, No to the period question keeps the running period, and walking the open period
-// list asks nothing until an entry is chosen. Each of these used to end the program or the period.
+// Keys that must never end the match or the program: Enter and Esc leave the dialog and its feed
+// running (they used to end the program), and walking the open period list asks nothing until an
+// entry is chosen. No to the period question is in dialog_period_test.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QtTest>
 
 #include "dialog_harness.h"
-#include "local_instant.h"
 #include "loopback_http.h"
 
 namespace velmarch::test {
@@ -18,7 +17,6 @@ class DialogOperatorKeysTest : public QObject {
  private slots:
   void enterAndEscLeaveTheDialogAndTheFeedRunning_data();
   void enterAndEscLeaveTheDialogAndTheFeedRunning();
-  void declinedStartKeepsTheRunningPeriod();
   void walkingTheOpenListAsksOnlyForTheChoice_data();
   void walkingTheOpenListAsksOnlyForTheChoice();
 };
@@ -61,27 +59,6 @@ void DialogOperatorKeysTest::enterAndEscLeaveTheDialogAndTheFeedRunning() {
   QCOMPARE(h.dialog.ServerPort(), port);
   QVERIFY(GetBody(port, "/state"));
   if (!typed.isEmpty()) QCOMPARE(h.dialog.GetMatchSnapshot().state.score1, typed.toInt());
-}
-
-void DialogOperatorKeysTest::declinedStartKeepsTheRunningPeriod() {
-  DialogHarness h;
-  h.dialog.show();
-  h.clock.Set(OnMatchDay(15, 2, 7, 348));
-  h.Choose(1);
-  h.answers = {};
-  h.answers.answer = false;
-  h.clock.Set(OnMatchDay(15, 30, 0));
-
-  h.Choose(2);
-
-  QCOMPARE(h.answers.questions, 1);
-  QCOMPARE(h.PeriodBox()->currentIndex(), 1);
-  QCOMPARE(h.StartFields(), (QList<int>{15, 2, 7, 3}));
-  const MatchState state = h.dialog.GetMatchSnapshot().state;
-  QCOMPARE(state.period, 1);
-  QCOMPARE(state.start, OnMatchDay(15, 2, 7, 300));
-  h.Tick();
-  QCOMPARE(h.ClockFace()->text(), QStringLiteral("27:52.7"));
 }
 
 void DialogOperatorKeysTest::walkingTheOpenListAsksOnlyForTheChoice_data() {

@@ -17,7 +17,8 @@ class DialogPeriodTest : public QObject {
  private slots:
   void confirmedStartPublishesEachFieldStepThenThePeriod();
   void startIsReadAfterTheAnswerAndKeptOnTheTenthWhenNoFieldChanges();
-  void noTimeEndsTheRunningPeriodWithoutAsking();
+  void noTimeEndsTheRunningPeriodAndNoKeepsIt_data();
+  void noTimeEndsTheRunningPeriodAndNoKeepsIt();
   void steppingTheMinuteFieldMovesTheStart();
   void timerWritesTheFaceOfTheWorkingCopy();
   void clockKeepsRunningWhileTheRealQuestionIsOpen();
@@ -70,7 +71,21 @@ void DialogPeriodTest::startIsReadAfterTheAnswerAndKeptOnTheTenthWhenNoFieldChan
   QCOMPARE(h.ClockFace()->text(), QStringLiteral("00:00.0"));
 }
 
-void DialogPeriodTest::noTimeEndsTheRunningPeriodWithoutAsking() {
+// No used to end the running period too: one natural answer took the match clock off air.
+void DialogPeriodTest::noTimeEndsTheRunningPeriodAndNoKeepsIt_data() {
+  QTest::addColumn<int>("index");
+  QTest::addColumn<int>("questions");
+  QTest::addColumn<int>("period");
+  QTest::addColumn<QString>("face");
+  QTest::newRow("No time, not asked") << 0 << 0 << 0 << "---";
+  QTest::newRow("Time 2 answered No") << 2 << 1 << 1 << "27:52.7";
+}
+
+void DialogPeriodTest::noTimeEndsTheRunningPeriodAndNoKeepsIt() {
+  QFETCH(int, index);
+  QFETCH(int, questions);
+  QFETCH(int, period);
+  QFETCH(QString, face);
   DialogHarness h;
   h.dialog.show();
   h.clock.Set(OnMatchDay(15, 2, 7, 348));
@@ -79,16 +94,16 @@ void DialogPeriodTest::noTimeEndsTheRunningPeriodWithoutAsking() {
   h.answers.answer = false;
   h.clock.Set(OnMatchDay(15, 30, 0));
 
-  h.Choose(0);
+  h.Choose(index);
 
-  QCOMPARE(h.answers.questions, 0);
-  QCOMPARE(h.PeriodBox()->currentIndex(), 0);
+  QCOMPARE(h.answers.questions, questions);
+  QCOMPARE(h.PeriodBox()->currentIndex(), period);
   QCOMPARE(h.StartFields(), (QList<int>{15, 2, 7, 3}));
   const MatchState state = h.dialog.GetMatchSnapshot().state;
-  QCOMPARE(state.period, 0);
+  QCOMPARE(state.period, period);
   QCOMPARE(state.start, OnMatchDay(15, 2, 7, 300));
   h.Tick();
-  QCOMPARE(h.ClockFace()->text(), QStringLiteral("---"));
+  QCOMPARE(h.ClockFace()->text(), face);
 }
 
 void DialogPeriodTest::steppingTheMinuteFieldMovesTheStart() {
