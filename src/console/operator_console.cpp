@@ -71,18 +71,23 @@ void OperatorConsole::OnInitDialog(std::uint16_t firstPort) {
   OnRunAtPort();
 }
 
-// Starts the selected period at the moment the operator confirms it, or ends the running one.
+// Starts the selected period at the moment the operator confirms it; "No time" ends the running one.
 void OperatorConsole::OnPeriodSelChange() {
   const int index = m_view.PeriodSelection();
   const bool isPeriod = index >= 1 && index < static_cast<int>(kPeriodNames.size());
-  if (isPeriod && m_view.AskYesNo(kStartQuestion, kQuestionCaption)) {
+  if (!isPeriod) {
+    m_period = 0;
+    m_view.SetPeriodSelection(0);
+  } else if (m_view.AskYesNo(kStartQuestion, kQuestionCaption)) {
     m_period = index;
     // Read after the answer: the period starts when it is confirmed, not when it was selected.
     m_start = m_now();
     SetStartFields(m_start);
   } else {
-    m_period = 0;
-    m_view.SetPeriodSelection(0);
+    // No changes nothing: ending the running period on a declined start lost matches on air. The
+    // box shows the running period again, which is the entry selected before this one.
+    m_view.SetPeriodSelection(m_period);
+    return;
   }
   PublishPeriodStart();
 }

@@ -8,6 +8,7 @@
 
 #include "operator_console.h"
 #include "operator_view.h"
+#include "period_box_settling.h"
 
 namespace velmarch::win32 {
 
@@ -46,6 +47,7 @@ class CBrantovelDlg final : public IOperatorView {
   bool OnSysCommand(WPARAM command);
   bool OnPaint();
   bool OnCommand(WORD id, WORD code);
+  void OnPeriodSettled();
   HWND Control(int id) const;
   HWND Edit(Field field) const;
   HWND Spin(Field field) const;
@@ -54,6 +56,7 @@ class CBrantovelDlg final : public IOperatorView {
   const HINSTANCE m_instance;
   const HICON m_hIcon;
   HWND m_hWnd = nullptr;
+  PeriodBoxSettling m_periodBox;
   // Last, so that it goes first: its destructor stops the server while the view is still whole.
   OperatorConsole m_console;
 };
