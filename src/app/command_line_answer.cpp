@@ -11,8 +11,8 @@ std::optional<int> AnswerCommandLine(const CommandLine& commandLine, std::string
     return kExitRefused;
   }
   if (commandLine.HelpRequested()) {
-    const HelpLayout layout = output.AlignsColumns() ? HelpLayout::kColumns : HelpLayout::kStacked;
-    output.Write(commandLine.HelpText(programName, layout), false);
+    output.WriteLaidOut(commandLine.HelpText(programName, HelpLayout::kColumns),
+                        commandLine.HelpText(programName, HelpLayout::kStacked));
     return kExitNormally;
   }
   if (commandLine.VersionRequested()) {

@@ -9,7 +9,7 @@
 
 namespace velmarch {
 
-// After commandLine's Parse: writes the help (laid out for output, under a usage line naming
+// After commandLine's Parse: writes the help (in both layouts, under a usage line naming
 // programName), the version or the refusal to output. The exit status when the program ends here,
 // nothing when it goes on to run.
 std::optional<int> AnswerCommandLine(const CommandLine& commandLine, std::string_view programName,

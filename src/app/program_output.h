@@ -12,8 +12,9 @@ class IProgramOutput {
   // Writes UTF-8 text of whole lines to standard output, or to standard error when isError; safe
   // from any thread, each call written at once.
   virtual void Write(std::string_view text, bool isError) = 0;
-  // Whether columns of spaces line up where standard output is shown (false for a message box).
-  virtual bool AlignsColumns() const = 0;
+  // Writes text for standard output that comes in two layouts: columns, or stacked for a message
+  // box, whose proportional font would break the columns.
+  virtual void WriteLaidOut(std::string_view columns, std::string_view stacked) = 0;
 };
 
 }  // namespace velmarch

@@ -11,6 +11,6 @@ void StandardStreams::Write(std::string_view text, bool isError) {
   std::fflush(stream);
 }
 
-bool StandardStreams::AlignsColumns() const { return true; }
+void StandardStreams::WriteLaidOut(std::string_view columns, std::string_view) { Write(columns, false); }
 
 }  // namespace velmarch

@@ -9,7 +9,7 @@ class StandardStreams final : public IProgramOutput {
  public:
   void Write(std::string_view text, bool isError) override;
   // A terminal, or a file read in one: always columns.
-  bool AlignsColumns() const override;
+  void WriteLaidOut(std::string_view columns, std::string_view stacked) override;
 };
 
 }  // namespace velmarch

@@ -47,14 +47,20 @@ bool WriteTo(HANDLE handle, std::string_view text) {
   return WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0;
 }
 
-}  // namespace
-
-void WindowedOutput::Write(std::string_view text, bool isError) {
+// Writes text where the program's standard output (or error) is; shows boxText in a message box
+// when there is nowhere to write.
+void Deliver(std::string_view text, std::string_view boxText, bool isError) {
   const HANDLE handle = OutputHandle(isError);
   if (Usable(handle) && WriteTo(handle, text)) return;
-  MessageBoxW(nullptr, Widen(text).c_str(), L"Velmarch", MB_OK | (isError ? MB_ICONERROR : MB_ICONINFORMATION));
+  MessageBoxW(nullptr, Widen(boxText).c_str(), L"Velmarch", MB_OK | (isError ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 
-bool WindowedOutput::AlignsColumns() const { return Usable(OutputHandle(false)); }
+}  // namespace
+
+void WindowedOutput::Write(std::string_view text, bool isError) { Deliver(text, text, isError); }
+
+void WindowedOutput::WriteLaidOut(std::string_view columns, std::string_view stacked) {
+  Deliver(columns, stacked, false);
+}
 
 }  // namespace velmarch::win32

@@ -11,8 +11,8 @@ class WindowedOutput final : public IProgramOutput {
  public:
   // Writes UTF-8 text: to a console in UTF-16, to a file or pipe as it is.
   void Write(std::string_view text, bool isError) override;
-  // False when standard output would be the message box, whose font is proportional.
-  bool AlignsColumns() const override;
+  // The columns where they can be written, the stacked text in the message box otherwise.
+  void WriteLaidOut(std::string_view columns, std::string_view stacked) override;
 };
 
 }  // namespace velmarch::win32

@@ -18,7 +18,7 @@ namespace {
 struct AnswerCase {
   const char* what;
   std::vector<std::string> arguments;
-  bool alignsColumns;
+  bool inABox;
   std::optional<int> status;
   std::string output;
   std::string error;
@@ -35,7 +35,7 @@ TEST_P(CommandLineAnswer, SaysWhatWasAskedWhereItBelongs) {
   const AnswerCase& c = GetParam();
   CommandLine commandLine;
   commandLine.Parse(c.arguments);
-  RecordedOutput output(c.alignsColumns);
+  RecordedOutput output(c.inABox);
 
   EXPECT_EQ(AnswerCommandLine(commandLine, "velmarch", output), c.status);
   EXPECT_EQ(output.Output(), c.output);
@@ -45,13 +45,13 @@ TEST_P(CommandLineAnswer, SaysWhatWasAskedWhereItBelongs) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, CommandLineAnswer,
     ::testing::Values(
-        AnswerCase{"options to run with", {"velmarch", "--port", "9000"}, true, std::nullopt, "", ""},
-        AnswerCase{"a refusal, whatever else was asked", {"velmarch", "--help", "--bogus"}, true, 2, "",
+        AnswerCase{"options to run with", {"velmarch", "--port", "9000"}, false, std::nullopt, "", ""},
+        AnswerCase{"a refusal, whatever else was asked", {"velmarch", "--help", "--bogus"}, false, 2, "",
                    "velmarch: Unknown option '--bogus'.\nTry 'velmarch --help'.\n"},
-        AnswerCase{"help on a terminal", {"velmarch", "-h"}, true, 0, Help(HelpLayout::kColumns), ""},
-        AnswerCase{"help in a message box", {"velmarch", "--help"}, false, 0, Help(HelpLayout::kStacked), ""},
-        AnswerCase{"help before the version", {"velmarch", "-vh"}, true, 0, Help(HelpLayout::kColumns), ""},
-        AnswerCase{"version", {"velmarch", "--version"}, false, 0, "velmarch 1.0.0.1\n", ""}));
+        AnswerCase{"help on a terminal", {"velmarch", "-h"}, false, 0, Help(HelpLayout::kColumns), ""},
+        AnswerCase{"help in a message box", {"velmarch", "--help"}, true, 0, Help(HelpLayout::kStacked), ""},
+        AnswerCase{"help before the version", {"velmarch", "-vh"}, false, 0, Help(HelpLayout::kColumns), ""},
+        AnswerCase{"version", {"velmarch", "--version"}, true, 0, "velmarch 1.0.0.1\n", ""}));
 
 }  // namespace
 }  // namespace velmarch::test

@@ -11,14 +11,16 @@ namespace velmarch::test {
 
 class RecordedOutput final : public IProgramOutput {
  public:
-  // alignsColumns: a terminal (true) or a message box (false).
-  explicit RecordedOutput(bool alignsColumns = true) : m_alignsColumns(alignsColumns) {}
+  // inABox: stands for a message box (the stacked layout) rather than a terminal.
+  explicit RecordedOutput(bool inABox = false) : m_inABox(inABox) {}
 
   void Write(std::string_view text, bool isError) override {
     const std::lock_guard lock(m_mutex);
     (isError ? m_error : m_output) += text;
   }
-  bool AlignsColumns() const override { return m_alignsColumns; }
+  void WriteLaidOut(std::string_view columns, std::string_view stacked) override {
+    Write(m_inABox ? stacked : columns, false);
+  }
 
   // Everything written to standard output so far.
   std::string Output() const {
@@ -32,7 +34,7 @@ class RecordedOutput final : public IProgramOutput {
   }
 
  private:
-  const bool m_alignsColumns;
+  const bool m_inABox;
   mutable std::mutex m_mutex;
   std::string m_output;
   std::string m_error;
