@@ -102,6 +102,9 @@ class DescriptorsExhausted {
 
 // The publisher's hand-over used to throw out of start-up, uncaught, when it got no descriptors.
 TEST_F(MatchSessionTest, APublisherThatCannotBeMadeRefusesTheStartWithItsReason) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizers probe memory through a pipe of their own, for which no descriptor would be left";
+#endif
   MatchSession session("", "mqtt://127.0.0.1:1/pitch-1", m_output);
   ConsoleHarness h;
   bool attached = true;
