@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
-#include <new>
+#include <system_error>
 
 namespace velmarch {
 namespace {
@@ -55,7 +55,7 @@ void InitialiseMqttLibrary() {
 MqttConnection::MqttConnection(IMqttConnectionEvents& events, const MqttMessage& will) : m_events(events) {
   // No client id: the broker makes up a unique one, so two programs never push each other out.
   m_client.reset(mosquitto_new(nullptr, true, this));
-  if (!m_client) throw std::bad_alloc();
+  if (!m_client) throw std::system_error(errno, std::generic_category(), "cannot make an MQTT client");
   mosquitto_will_set(m_client.get(), will.topic.c_str(), static_cast<int>(will.payload.size()), will.payload.data(),
                      1, true);
   mosquitto_connect_callback_set(m_client.get(), &MqttConnection::Connected);
