@@ -1,5 +1,8 @@
-# The Windows download: velmarch-<version>-win64.zip holding the program, linked statically, and the
-# README. `cmake --build --preset windows --target package` makes it in the build folder.
+# The Windows download: velmarch-<version>-win64.zip holding the program, linked statically, its
+# README-Windows.txt and THIRD-PARTY-NOTICES.txt. `cmake --build --preset windows --target package`
+# makes it in the build folder.
+include(${CMAKE_CURRENT_LIST_DIR}/notices.cmake)
+
 install(TARGETS velmarch RUNTIME DESTINATION .)
 # The copy that is installed or packed must need nothing but Windows; otherwise no zip is made.
 install(CODE "
@@ -7,7 +10,14 @@ install(CODE "
                           \"-DPROGRAM=\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/$<TARGET_FILE_NAME:velmarch>\"
                           -P \"${PROJECT_SOURCE_DIR}/packaging/windows/check_imports.cmake\"
                   COMMAND_ERROR_IS_FATAL ANY)")
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+
+set(velmarch_windows_texts ${CMAKE_BINARY_DIR}/packaging/windows)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/README-Windows.txt ${velmarch_windows_texts}/README-Windows.lf.txt @ONLY)
+file(READ ${velmarch_windows_texts}/README-Windows.lf.txt readme)
+velmarch_write_windows_text(${velmarch_windows_texts}/README-Windows.txt "${readme}")
+velmarch_write_notices(${velmarch_windows_texts}/THIRD-PARTY-NOTICES.txt)
+install(FILES ${velmarch_windows_texts}/README-Windows.txt ${velmarch_windows_texts}/THIRD-PARTY-NOTICES.txt
+        DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME velmarch)

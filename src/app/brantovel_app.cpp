@@ -4,16 +4,10 @@
 #include <QEventLoop>
 #include <QMessageBox>
 
-#include <cstdio>
-#include <memory>
 #include <utility>
 
-#include "broker_publication.h"
-#include "journal_link.h"
-
-#ifdef _WIN32
-#include <winsock2.h>
-#endif
+#include "exit_status.h"
+#include "match_session.h"
 
 namespace velmarch {
 namespace {
@@ -28,43 +22,32 @@ int RunAsMainWindow(QDialog& dialog) {
   return dialog.isVisible() ? loop.exec(QEventLoop::DialogExec) : dialog.result();
 }
 
+// Tells the operator that the sockets could not be started, captioned with the program's name,
+// which Qt takes from the executable's file name; the warning icon is the one a Windows box with
+// only OK shows.
+void WarnSocketsFailed() {
+  QMessageBox failure(QMessageBox::Warning, QCoreApplication::applicationName(),
+                      QStringLiteral("Windows sockets initialization failed."), QMessageBox::Ok);
+  failure.exec();
+}
+
 }  // namespace
 
-bool StartSockets() {
-#ifdef _WIN32
-  WSADATA data;
-  return WSAStartup(MAKEWORD(1, 1), &data) == 0;
-#else
-  return true;
-#endif
-}
+bool StartSockets() { return true; }
 
 CBrantovelApp::CBrantovelApp(SocketInitializer startSockets) : m_startSockets(std::move(startSockets)) {}
 
 int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& journal, const std::string& mqttUrl) {
   if (!m_startSockets()) {
-    // Captioned with the program's name, which Qt takes from the executable's file name; the
-    // warning icon is the one a Windows box with only OK shows.
-    QMessageBox failure(QMessageBox::Warning, QCoreApplication::applicationName(),
-                        QStringLiteral("Windows sockets initialization failed."), QMessageBox::Ok);
-    failure.exec();
-    return 1;
+    WarnSocketsFailed();
+    return kExitSocketsFailed;
   }
-  // Outlives the dialog, whose console feeds it; says "offline" once the dialog has gone.
-  BrokerPublication publication(mqttUrl);
-  // Declared before the dialog, so that it outlives every publication and saves the last one.
-  std::unique_ptr<JournalWriter> journalWriter;
+  MatchSession session(journal, mqttUrl, m_output);
   // The dialog lives in this scope only: every run starts from its defaults, or from the journal.
   CBrantovelDlg dialog(port);
-  if (!journal.empty()) {
-    journalWriter = ConnectJournal(journal, dialog.Console(), [](const std::string& line) {
-      std::fprintf(stderr, "velmarch: %s\n", line.c_str());
-    });
-    if (!journalWriter) return 2;
-  }
-  publication.Follow(dialog.Console());
+  if (!session.Attach(dialog.Console())) return kExitRefused;
   RunAsMainWindow(dialog);
-  return 0;
+  return kExitNormally;
 }
 
 }  // namespace velmarch

@@ -1,4 +1,4 @@
-// The application object: starts the sockets, runs the operator dialog until it ends and ends with it.
+// The application object: runs the operator dialog inside the match session until it ends.
 #pragma once
 
 #include <cstdint>
@@ -6,28 +6,30 @@
 #include <string>
 
 #include "brantovel_dlg.h"
+#include "standard_streams.h"
 
 namespace velmarch {
 
 // Starts the platform's sockets for the program; false when they cannot be started.
 using SocketInitializer = std::function<bool()>;
 
-// WSAStartup on Windows; sockets need no start-up elsewhere, so it succeeds.
+// Sockets need no start-up on this platform; tests hand in one that fails to reach the failure path.
 bool StartSockets();
 
 class CBrantovelApp {
  public:
   explicit CBrantovelApp(SocketInitializer startSockets = StartSockets);
 
-  // Runs the program once inside an existing QApplication and returns its exit status:
-  // 0 once the dialog has ended, 1 when the sockets could not be started, 2 when the journal
-  // (if one is named) cannot be kept. Messages about the journal go to standard error. With an
-  // MQTT URL the match is also published to that broker until the dialog has ended.
+  // Runs the program once inside an existing QApplication and returns its exit status (exit_status.h):
+  // the dialog ended, the sockets failed (after a message box), or the journal or the broker
+  // publication cannot be kept (the reason on standard error). With an MQTT URL the match is
+  // also published to that broker until the dialog has ended.
   int InitInstance(std::uint16_t port = CBrantovelDlg::kDefaultPort, const std::string& journal = {},
                    const std::string& mqttUrl = {});
 
  private:
   SocketInitializer m_startSockets;
+  StandardStreams m_output;
 };
 
 }  // namespace velmarch

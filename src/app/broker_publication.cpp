@@ -1,28 +1,36 @@
 #include "broker_publication.h"
 
-#include <cstdio>
+#include <exception>
+#include <utility>
 
 #include "mqtt_match_publisher.h"
 #include "mqtt_url.h"
 
 namespace velmarch {
 
-BrokerPublication::BrokerPublication(const std::string& urlText) {
-  if (urlText.empty()) return;
-  const MqttUrlResult parsed = ParseMqttUrl(urlText);
-  if (!parsed.url) return;  // the command line has refused it already
-  // One write per line, from the publishing thread: the program keeps running whatever it says.
-  m_publisher = std::make_unique<MqttMatchPublisher>(
-      *parsed.url, [](const std::string& message) { std::fprintf(stderr, "velmarch: %s\n", message.c_str()); });
-}
+BrokerPublication::BrokerPublication(const std::string& urlText, Report report)
+    : m_urlText(urlText), m_report(std::move(report)) {}
 
 BrokerPublication::~BrokerPublication() = default;
 
-void BrokerPublication::Follow(OperatorConsole& console) {
-  if (!m_publisher) return;
+bool BrokerPublication::Follow(OperatorConsole& console) {
+  if (m_urlText.empty()) return true;
+  const MqttUrlResult parsed = ParseMqttUrl(m_urlText);
+  if (!parsed.url) {
+    m_report(parsed.error);
+    return false;
+  }
+  try {
+    m_publisher = std::make_unique<MqttMatchPublisher>(*parsed.url, m_report);
+    m_publisher->Start(console.PublishedMatch());
+  } catch (const std::exception& failure) {
+    m_publisher.reset();
+    m_report("cannot publish to the MQTT broker at " + BrokerAddress(*parsed.url) + " (" + failure.what() + ")");
+    return false;
+  }
   MqttMatchPublisher& publisher = *m_publisher;
   console.AddPublicationListener([&publisher](const MatchState& match) { publisher.Publish(match); });
-  publisher.Start(console.PublishedMatch());
+  return true;
 }
 
 }  // namespace velmarch

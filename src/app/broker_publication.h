@@ -1,6 +1,7 @@
 // Publishes the operator's match to an MQTT broker for as long as the program runs, when asked to.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,19 +13,25 @@ class MqttMatchPublisher;
 
 class BrokerPublication {
  public:
+  // Says what went wrong with the broker, or that it is back; called from the publishing thread too.
+  using Report = std::function<void(const std::string& line)>;
+
   // urlText is the checked --mqtt URL; empty for no publishing at all.
-  explicit BrokerPublication(const std::string& urlText);
+  BrokerPublication(const std::string& urlText, Report report);
   // Publishes "offline" and disconnects: a clean exit. Make it before the dialog, so that it
   // outlives the console's listener that feeds it.
   ~BrokerPublication();
   BrokerPublication(const BrokerPublication&) = delete;
   BrokerPublication& operator=(const BrokerPublication&) = delete;
 
-  // Listens to the console's publications and starts with its current match; call before the
-  // console's OnInitDialog. Broker trouble is reported on standard error.
-  void Follow(OperatorConsole& console);
+  // Starts publishing with the console's current match and listens to its publications; call
+  // before the console's OnInitDialog. False, after reporting why, when the publisher cannot be
+  // made (no descriptor, thread or memory left): the program must not start.
+  bool Follow(OperatorConsole& console);
 
  private:
+  const std::string m_urlText;
+  const Report m_report;
   std::unique_ptr<MqttMatchPublisher> m_publisher;
 };
 

@@ -33,20 +33,23 @@ std::string ReadJournal(std::string_view text, std::string& journal) {
   return {};
 }
 
-// Takes a well-formed mqtt://HOST[:PORT]/PREFIX; the error text otherwise, and always in a build
-// without MQTT.
-std::string ReadMqttUrl(std::string_view text, std::string& url) {
 #ifdef VELMARCH_WITH_MQTT
+constexpr std::string_view kMqttHelp = "Also publishes the match to an MQTT broker: mqtt://HOST[:PORT]/PREFIX.";
+
+// Takes a well-formed mqtt://HOST[:PORT]/PREFIX; the error text otherwise.
+std::string ReadMqttUrl(std::string_view text, std::string& url) {
   const MqttUrlResult result = ParseMqttUrl(text);
   if (!result.url) return result.error;
   url = text;
   return {};
-#else
-  static_cast<void>(text);
-  static_cast<void>(url);
-  return "--mqtt is not available in this build";
-#endif
 }
+#else
+// Not in the help: a build without MQTT only refuses the option, saying why rather than calling it unknown.
+constexpr std::string_view kMqttHelp = {};
+
+// Refuses any URL.
+std::string ReadMqttUrl(std::string_view, std::string&) { return "--mqtt is not available in this build"; }
+#endif
 
 }  // namespace
 
@@ -60,8 +63,7 @@ CommandLine::CommandLine() : m_port(OperatorConsole::kDefaultPort), m_parser(VEL
   m_parser.AddValue("journal", "FILE",
                     "Keeps the match in FILE and opens with the match saved there (its folder must exist).",
                     [this](std::string_view text) { return ReadJournal(text, m_journal); });
-  m_parser.AddValue("mqtt", "URL", "Also publishes the match to an MQTT broker: mqtt://HOST[:PORT]/PREFIX.",
-                    [this](std::string_view text) { return ReadMqttUrl(text, m_mqtt); });
+  m_parser.AddValue("mqtt", "URL", kMqttHelp, [this](std::string_view text) { return ReadMqttUrl(text, m_mqtt); });
 }
 
 // Each reading starts from the defaults.
@@ -87,10 +89,15 @@ std::uint16_t CommandLine::Port() const { return m_port; }
 const std::string& CommandLine::Journal() const { return m_journal; }
 const std::string& CommandLine::MqttUrlText() const { return m_mqtt; }
 
-std::string CommandLine::HelpText(std::string_view programName) const { return m_parser.HelpText(programName); }
+std::string CommandLine::HelpText(std::string_view programName, HelpLayout layout) const {
+  return m_parser.HelpText(programName, layout);
+}
 
-std::string CommandLine::VersionText() { return std::string("velmarch ") + VELMARCH_VERSION + "\n"; }
+std::string CommandLine::VersionText() { return std::string(kProgramName) + " " + VELMARCH_VERSION + "\n"; }
 
-std::string CommandLine::RefusalText() const { return "velmarch: " + ErrorText() + "\nTry 'velmarch --help'.\n"; }
+std::string CommandLine::RefusalText() const {
+  const std::string program(kProgramName);
+  return program + ": " + ErrorText() + "\nTry '" + program + " --help'.\n";
+}
 
 }  // namespace velmarch

@@ -13,6 +13,9 @@ namespace velmarch {
 
 class CommandLine {
  public:
+  // The name the program goes by in its messages.
+  static constexpr std::string_view kProgramName = "velmarch";
+
   CommandLine();
   // The parser keeps references to the members below.
   CommandLine(const CommandLine&) = delete;
@@ -29,10 +32,11 @@ class CommandLine {
   std::uint16_t Port() const;
   // The journal file given with --journal, or empty when the match is not to be kept.
   const std::string& Journal() const;
-  // The broker URL given with --mqtt, already checked; empty without the option.
+  // The broker URL given with --mqtt, already checked; empty without the option. A build without
+  // MQTT refuses the option and leaves it out of the help.
   const std::string& MqttUrlText() const;
-  // The option list for --help, under a usage line naming the program as it was called.
-  std::string HelpText(std::string_view programName) const;
+  // The option list for --help, under a usage line naming the program as programName.
+  std::string HelpText(std::string_view programName, HelpLayout layout = HelpLayout::kColumns) const;
   // "velmarch 1.0.0.1" and a line end, for --version.
   static std::string VersionText();
   // What a refused command line prints before the program ends with status 2.

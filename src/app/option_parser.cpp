@@ -4,6 +4,17 @@
 #include <utility>
 
 namespace velmarch {
+namespace {
+
+// How the help names an option: "-h, --help", "--port <N>".
+std::string HelpLabel(std::string_view name, char letter, std::string_view valueName) {
+  std::string label = letter != 0 ? std::string{'-', letter} + ", --" : "--";
+  label += name;
+  if (!valueName.empty()) label += " <" + std::string(valueName) + ">";
+  return label;
+}
+
+}  // namespace
 
 OptionParser::OptionParser(std::string description) : m_description(std::move(description)) {}
 
@@ -42,9 +53,9 @@ void OptionParser::ReadLongOption(const std::vector<std::string>& arguments, std
   const std::string_view argument = std::string_view(arguments[next - 1]).substr(2);
   const std::size_t equals = argument.find('=');
   const std::string_view name = argument.substr(0, equals);
-  const Option* option = Find(name);
-  if (option == nullptr) return Unknown(name);
   const std::string dashed = "--" + std::string(name);
+  const Option* option = Find(name);
+  if (option == nullptr) return Unknown(dashed);
   if (option->valueName.empty()) {
     if (equals != std::string_view::npos) return Fail("Unexpected value after '" + dashed + "'.");
     Fail(option->read({}));
@@ -60,7 +71,7 @@ void OptionParser::ReadLetters(std::string_view letters) {
   for (const char letter : letters) {
     const Option* option = FindLetter(letter);
     if (option == nullptr) {
-      Unknown(std::string_view(&letter, 1));
+      Unknown(std::string{'-', letter});
     } else {
       Fail(option->read({}));
     }
@@ -72,9 +83,9 @@ void OptionParser::Fail(std::string error) {
   if (m_error.empty()) m_error = std::move(error);
 }
 
-void OptionParser::Unknown(std::string_view name) {
+void OptionParser::Unknown(std::string typed) {
   m_unknown = true;
-  Fail("Unknown option '" + std::string(name) + "'.");
+  Fail("Unknown option '" + typed + "'.");
 }
 
 const OptionParser::Option* OptionParser::Find(std::string_view name) const {
@@ -92,19 +103,21 @@ const std::string& OptionParser::ErrorText() const { return m_error; }
 
 bool OptionParser::HasUnknownOptions() const { return m_unknown; }
 
-std::string OptionParser::HelpText(std::string_view programName) const {
-  std::vector<std::string> names;
+std::string OptionParser::HelpText(std::string_view programName, HelpLayout layout) const {
+  std::vector<std::pair<std::string, const std::string*>> listed;
   std::size_t width = 0;
   for (const Option& option : m_options) {
-    std::string name = option.letter != 0 ? std::string{'-', option.letter} + ", --" : "--";
-    name += option.name;
-    if (!option.valueName.empty()) name += " <" + option.valueName + ">";
-    width = std::max(width, name.size());
-    names.push_back(std::move(name));
+    if (option.description.empty()) continue;
+    listed.emplace_back(HelpLabel(option.name, option.letter, option.valueName), &option.description);
+    width = std::max(width, listed.back().first.size());
   }
   std::string text = "Usage: " + std::string(programName) + " [options]\n" + m_description + "\n\nOptions:\n";
-  for (std::size_t i = 0; i < m_options.size(); ++i) {
-    text += "  " + names[i] + std::string(width - names[i].size() + 2, ' ') + m_options[i].description + "\n";
+  for (const auto& [label, description] : listed) {
+    if (layout == HelpLayout::kColumns) {
+      text += "  " + label + std::string(width - label.size() + 2, ' ') + *description + "\n";
+    } else {
+      text += label + "\n    " + *description + "\n";
+    }
   }
   return text;
 }

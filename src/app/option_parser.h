@@ -8,6 +8,10 @@
 
 namespace velmarch {
 
+// How the help lays out its options: aligned columns for a terminal, or each description under its
+// option for a proportional font (a message box), where columns of spaces do not line up.
+enum class HelpLayout { kColumns, kStacked };
+
 class OptionParser {
  public:
   // Checks and stores an option's value; the error text, or empty when the value is taken.
@@ -18,17 +22,19 @@ class OptionParser {
 
   // A switch, --name or -letter (letters may be run together: -hv); letter 0 for none.
   void AddFlag(std::string_view name, char letter, std::string_view description, bool& set);
-  // An option with a value, --name VALUE or --name=VALUE; valueName stands for it in the help.
+  // An option with a value, --name VALUE or --name=VALUE; valueName stands for it in the help. An
+  // empty description leaves the option out of the help, for one that a build only refuses.
   void AddValue(std::string_view name, std::string_view valueName, std::string_view description, ValueReader read);
 
   // Reads the arguments, the program's name first; false with ErrorText() for the first thing not
-  // understood. Reading goes on past unknown options, so that all of them are seen.
+  // understood, an unknown option named as it was typed. Reading goes on past unknown options, so
+  // that all of them are seen.
   bool Parse(const std::vector<std::string>& arguments);
   const std::string& ErrorText() const;
   // Whether the last Parse met options nobody declared, such as a toolkit's own.
   bool HasUnknownOptions() const;
-  // "Usage: program [options]", the description and one aligned line per option.
-  std::string HelpText(std::string_view programName) const;
+  // "Usage: program [options]", the description and the options that have descriptions.
+  std::string HelpText(std::string_view programName, HelpLayout layout = HelpLayout::kColumns) const;
 
  private:
   struct Option {
@@ -45,7 +51,7 @@ class OptionParser {
   void ReadLongOption(const std::vector<std::string>& arguments, std::size_t& next);
   void ReadLetters(std::string_view letters);
   void Fail(std::string error);
-  void Unknown(std::string_view name);
+  void Unknown(std::string typed);
 
   std::string m_description;
   std::vector<Option> m_options;

@@ -4,15 +4,13 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <filesystem>
 #include <iterator>
-#include <memory>
 #include <string>
 
 #include "brantovel_dlg.h"
-#include "journal_link.h"
+#include "exit_status.h"
+#include "match_session.h"
 #include "resource.h"
-#include "win32_text_output.h"
 
 namespace velmarch::win32 {
 namespace {
@@ -56,27 +54,21 @@ void Warn(UINT stringId) {
 
 }  // namespace
 
-int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& journal) {
+int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& journal, const std::string& mqttUrl,
+                                IProgramOutput& output) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   const SocketsForProgram sockets;
   if (!sockets.Usable()) {
     Warn(IDS_SOCKETS_INIT_FAILED);
-    return 1;
+    return kExitSocketsFailed;
   }
-  // Declared before the dialog, so that it outlives every publication and saves the last one.
-  std::unique_ptr<JournalWriter> journalWriter;
+  MatchSession session(journal, mqttUrl, output);
   // The dialog lives in this scope only: every run starts from its defaults, or from the journal.
   CBrantovelDlg dialog(port);
-  if (!journal.empty()) {
-    // The arguments arrive in UTF-8; a plain narrow path would be read in the ANSI code page.
-    const std::filesystem::path file(std::u8string(journal.begin(), journal.end()));
-    journalWriter = ConnectJournal(file, dialog.Console(),
-                                   [](const std::string& line) { WriteText("velmarch: " + line + "\n", true); });
-    if (!journalWriter) return 2;
-  }
+  if (!session.Attach(dialog.Console())) return kExitRefused;
   dialog.DoModal();
-  return 0;
+  return kExitNormally;
 }
 
 }  // namespace velmarch::win32

@@ -1,17 +1,21 @@
-// The Windows application object: common controls, Windows Sockets, then the operator dialog.
+// The Windows application object: common controls, Windows Sockets, then the operator dialog
+// inside the match session.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "program_output.h"
+
 namespace velmarch::win32 {
 
 class CBrantovelApp {
  public:
-  // Runs the program once and returns its exit status: 0 once the dialog has ended, 1 when
-  // Windows Sockets could not be started (after telling the operator), 2 when the journal given
-  // cannot be kept.
-  static int InitInstance(std::uint16_t port, const std::string& journal);
+  // Runs the program once and returns its exit status (exit_status.h): the dialog ended, Windows
+  // Sockets could not be started (after telling the operator), or the journal or the broker
+  // publication cannot be kept (the reason written to output).
+  static int InitInstance(std::uint16_t port, const std::string& journal, const std::string& mqttUrl,
+                          IProgramOutput& output);
 };
 
 }  // namespace velmarch::win32

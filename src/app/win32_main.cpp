@@ -1,16 +1,19 @@
 // The velmarch program on Windows: reads its options, then runs the operator dialog until it ends.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "command_line.h"
+#include "command_line_answer.h"
 #include "win32_app.h"
 #include "win32_text_output.h"
 
 namespace {
 
+// UTF-16 to UTF-8.
 std::string Narrow(std::wstring_view text) {
   const int length =
       WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
@@ -27,30 +30,18 @@ std::vector<std::string> Arguments() {
   return arguments;
 }
 
-// The name the program was called by, without its folder.
-std::string ProgramName(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return "velmarch";
-  const std::string& path = arguments.front();
-  return path.substr(path.find_last_of("\\/") + 1);
-}
-
 }  // namespace
 
-// A windowed program: --help and --version reach the console it was started from, if any.
+// A windowed program: --help and --version reach the console it was started from, if any. Its
+// usage line names it as its messages do, without the folder and ".exe" it was started with.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  const std::vector<std::string> arguments = Arguments();
+  velmarch::win32::WindowedOutput output;
   velmarch::CommandLine commandLine;
-  if (!commandLine.Parse(arguments)) {
-    velmarch::win32::WriteText(commandLine.RefusalText(), true);
-    return 2;
+  commandLine.Parse(Arguments());
+  if (const std::optional<int> status =
+          velmarch::AnswerCommandLine(commandLine, velmarch::CommandLine::kProgramName, output)) {
+    return *status;
   }
-  if (commandLine.HelpRequested()) {
-    velmarch::win32::WriteText(commandLine.HelpText(ProgramName(arguments)), false);
-    return 0;
-  }
-  if (commandLine.VersionRequested()) {
-    velmarch::win32::WriteText(velmarch::CommandLine::VersionText(), false);
-    return 0;
-  }
-  return velmarch::win32::CBrantovelApp::InitInstance(commandLine.Port(), commandLine.Journal());
+  return velmarch::win32::CBrantovelApp::InitInstance(commandLine.Port(), commandLine.Journal(),
+                                                      commandLine.MqttUrlText(), output);
 }

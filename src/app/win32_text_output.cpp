@@ -7,6 +7,7 @@
 namespace velmarch::win32 {
 namespace {
 
+// UTF-8 to the UTF-16 of the wide Windows calls.
 std::wstring Widen(std::string_view text) {
   const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
@@ -14,6 +15,7 @@ std::wstring Widen(std::string_view text) {
   return wide;
 }
 
+// Whether a handle names something to write to.
 bool Usable(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
 
 // The console of the command prompt the program was started from, attached and opened once for the
@@ -35,7 +37,7 @@ HANDLE OutputHandle(bool isError) {
 
 // Writes to a console in UTF-16, so that the console's code page does not matter, and the bytes
 // as they are to a file or pipe.
-bool Write(HANDLE handle, std::string_view text) {
+bool WriteTo(HANDLE handle, std::string_view text) {
   DWORD mode = 0;
   DWORD written = 0;
   if (GetConsoleMode(handle, &mode)) {
@@ -45,12 +47,20 @@ bool Write(HANDLE handle, std::string_view text) {
   return WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0;
 }
 
+// Writes text where the program's standard output (or error) is; shows boxText in a message box
+// when there is nowhere to write.
+void Deliver(std::string_view text, std::string_view boxText, bool isError) {
+  const HANDLE handle = OutputHandle(isError);
+  if (Usable(handle) && WriteTo(handle, text)) return;
+  MessageBoxW(nullptr, Widen(boxText).c_str(), L"Velmarch", MB_OK | (isError ? MB_ICONERROR : MB_ICONINFORMATION));
+}
+
 }  // namespace
 
-void WriteText(std::string_view text, bool isError) {
-  const HANDLE handle = OutputHandle(isError);
-  if (Usable(handle) && Write(handle, text)) return;
-  MessageBoxW(nullptr, Widen(text).c_str(), L"Velmarch", MB_OK | (isError ? MB_ICONERROR : MB_ICONINFORMATION));
+void WindowedOutput::Write(std::string_view text, bool isError) { Deliver(text, text, isError); }
+
+void WindowedOutput::WriteLaidOut(std::string_view columns, std::string_view stacked) {
+  Deliver(columns, stacked, false);
 }
 
 }  // namespace velmarch::win32

@@ -74,15 +74,19 @@ void OperatorConsole::OnInitDialog(std::uint16_t firstPort) {
   OnRunAtPort();
 }
 
-// Starts the selected period at the moment the operator confirms it, or ends the running one.
+// Starts the selected period at the moment the operator confirms it; "No time" ends the running one.
 void OperatorConsole::OnPeriodSelChange() {
   const int index = m_view.PeriodSelection();
   const bool isPeriod = index >= 1 && index < static_cast<int>(kPeriodNames.size());
-  if (isPeriod && Ask(kStartQuestion)) {
-    SetPeriod(index);
-  } else {
+  if (!isPeriod) {
     m_view.SetPeriodSelection(0);
     SetPeriod(0);
+  } else if (Ask(kStartQuestion)) {
+    SetPeriod(index);
+  } else {
+    // No changes nothing: ending the running period on a declined start lost matches on air. The
+    // box shows the running period again, which is the entry selected before this one.
+    m_view.SetPeriodSelection(m_period);
   }
 }
 

@@ -5,14 +5,14 @@
 #include <optional>
 
 #include "match_state.h"
+#include "wake_channel.h"
 
 namespace velmarch {
 
 // Only the newest match counts: an offer replaces one the publishing thread has not taken yet.
 class MatchHandOver {
  public:
-  MatchHandOver();
-  ~MatchHandOver();
+  MatchHandOver() = default;
   MatchHandOver(const MatchHandOver&) = delete;
   MatchHandOver& operator=(const MatchHandOver&) = delete;
 
@@ -27,16 +27,13 @@ class MatchHandOver {
   };
   // What has been handed over since the last call; called on the publishing thread.
   Taken Take();
-  // Readable while something waits to be taken; for the publishing thread's poll.
-  int WakeDescriptor() const;
+  // Raised while something waits to be taken; the publishing thread waits on it.
+  WakeChannel& Channel();
 
  private:
-  // Makes the wake descriptor readable.
-  void Wake();
-
   std::mutex m_mutex;
   Taken m_pending;
-  int m_pipe[2] = {-1, -1};
+  WakeChannel m_channel;
 };
 
 }  // namespace velmarch

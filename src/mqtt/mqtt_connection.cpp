@@ -2,10 +2,16 @@
 
 #include <mosquitto.h>
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <windows.h>
+#endif
+
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
-#include <new>
+#include <system_error>
 
 namespace velmarch {
 namespace {
@@ -16,10 +22,26 @@ std::string WithoutFullStop(std::string text) {
   return text;
 }
 
-// libmosquitto's text for a result; errno's own text for a system error, read before anything can
+#ifdef _WIN32
+// On Windows libmosquitto leaves Winsock's error numbers in errno, which strerror does not know.
+std::string SystemErrorText(int number) {
+  if (number < WSABASEERR) return std::strerror(number);
+  char text[256] = "";
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                      static_cast<DWORD>(number), 0, text, sizeof text, nullptr);
+  std::string message(text, length);
+  while (!message.empty() && std::isspace(static_cast<unsigned char>(message.back())) != 0) message.pop_back();
+  return message.empty() ? "Winsock error " + std::to_string(number) : message;
+}
+#else
+// errno's own text.
+std::string SystemErrorText(int number) { return std::strerror(number); }
+#endif
+
+// libmosquitto's text for a result; the system's text for a system error, read before anything can
 // change errno.
 std::string ErrorText(int result) {
-  return WithoutFullStop(result == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(result));
+  return WithoutFullStop(result == MOSQ_ERR_ERRNO ? SystemErrorText(errno) : mosquitto_strerror(result));
 }
 
 }  // namespace
@@ -33,7 +55,7 @@ void InitialiseMqttLibrary() {
 MqttConnection::MqttConnection(IMqttConnectionEvents& events, const MqttMessage& will) : m_events(events) {
   // No client id: the broker makes up a unique one, so two programs never push each other out.
   m_client.reset(mosquitto_new(nullptr, true, this));
-  if (!m_client) throw std::bad_alloc();
+  if (!m_client) throw std::system_error(errno, std::generic_category(), "cannot make an MQTT client");
   mosquitto_will_set(m_client.get(), will.topic.c_str(), static_cast<int>(will.payload.size()), will.payload.data(),
                      1, true);
   mosquitto_connect_callback_set(m_client.get(), &MqttConnection::Connected);

@@ -32,7 +32,8 @@ class IMqttConnectionEvents {
 // except resolving a host name.
 class MqttConnection {
  public:
-  // The will is published by the broker when the connection ends without a Disconnect.
+  // The will is published by the broker when the connection ends without a Disconnect. Throws
+  // std::system_error when libmosquitto cannot make the client.
   MqttConnection(IMqttConnectionEvents& events, const MqttMessage& will);
   ~MqttConnection();
   MqttConnection(const MqttConnection&) = delete;

@@ -1,5 +1,6 @@
 #include "mqtt_match_publisher.h"
 
+#include <memory>
 #include <utility>
 
 #include "mqtt_connection.h"
@@ -15,9 +16,11 @@ MqttMatchPublisher::~MqttMatchPublisher() { Stop(); }
 
 void MqttMatchPublisher::Start(const MatchState& current) {
   if (m_thread.joinable()) return;
+  // Made here, so that a failure to make it reaches the caller; the publishing thread then takes it
+  // over, makes every further libmosquitto call for the connection and destroys it.
+  auto session = std::make_unique<PublishingSession>(m_url, m_timing, m_now, m_report, m_handOver);
   m_handOver.Offer(current);
-  // Every libmosquitto call for this connection is made on this thread, the session's own.
-  m_thread = std::thread([this] { PublishingSession(m_url, m_timing, m_now, m_report, m_handOver).Run(); });
+  m_thread = std::thread([session = std::move(session)] { session->Run(); });
 }
 
 void MqttMatchPublisher::Publish(const MatchState& match) { m_handOver.Offer(match); }

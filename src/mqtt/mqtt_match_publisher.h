@@ -27,7 +27,8 @@ class MqttMatchPublisher {
   MqttMatchPublisher& operator=(const MqttMatchPublisher&) = delete;
 
   // Starts the publishing thread, once, with the current match and returns at once; connecting, and
-  // retrying while the broker cannot be reached, happen there.
+  // retrying while the broker cannot be reached, happen there. Throws std::system_error when the
+  // client or the thread cannot be made (as the constructor does when the hand-over cannot).
   void Start(const MatchState& current);
   // Hands a newly published match over; never waits on the network. Called on the UI thread.
   void Publish(const MatchState& match);

@@ -1,6 +1,11 @@
 #include "mqtt_url.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
+#endif
 #include <mosquitto.h>
 
 #include <algorithm>

@@ -1,7 +1,5 @@
 #include "publishing_session.h"
 
-#include <poll.h>
-
 #include <algorithm>
 
 namespace velmarch {
@@ -74,21 +72,11 @@ void PublishingSession::Send(const MqttMessage& message) {
 }
 
 void PublishingSession::WaitForActivity(Clock::time_point until, bool watchHandOver) {
-  pollfd watched[2]{};
-  nfds_t count = 0;
-  if (watchHandOver) watched[count++] = {m_handOver.WakeDescriptor(), POLLIN, 0};
   const int socket = m_connection.Socket();
-  pollfd* socketEntry = nullptr;
-  if (socket >= 0) {
-    socketEntry = &watched[count++];
-    *socketEntry = {socket, static_cast<short>(POLLIN | (m_connection.WantsWrite() ? POLLOUT : 0)), 0};
-  }
   const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
-  ::poll(watched, count, static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
-  if (socketEntry != nullptr) {
-    if ((socketEntry->revents & (POLLIN | POLLERR | POLLHUP)) != 0) m_connection.OnReadable();
-    if ((socketEntry->revents & POLLOUT) != 0 && m_connection.Socket() == socket) m_connection.OnWritable();
-  }
+  const WaitResult ready = m_handOver.Channel().Wait(watchHandOver, socket, m_connection.WantsWrite(), wait);
+  if (ready.readable) m_connection.OnReadable();
+  if (ready.writable && m_connection.Socket() == socket) m_connection.OnWritable();
   if (m_connection.Socket() >= 0) m_connection.Service();
 }
 

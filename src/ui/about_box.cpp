@@ -8,9 +8,11 @@
 #include <algorithm>
 
 #include "dialog_units.h"
+#include "window_placement.h"
 
 namespace velmarch {
 
+// Centred over its owner, within the owner's screen.
 void ShowAboutBox(QWidget* owner, const QIcon& icon) {
   QDialog box(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   box.setObjectName(QStringLiteral("IDD_ABOUTBOX"));
@@ -35,6 +37,7 @@ void ShowAboutBox(QWidget* owner, const QIcon& icon) {
   ok->setDefault(true);
   QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
 
+  PlaceCentred(box, owner->frameGeometry());
   box.exec();
 }
 

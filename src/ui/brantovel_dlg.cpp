@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTimerEvent>
 
@@ -13,6 +14,7 @@
 
 #include "about_box.h"
 #include "app_icon.h"
+#include "window_placement.h"
 
 namespace velmarch {
 namespace {
@@ -53,9 +55,11 @@ void CBrantovelDlg::done(int result) {
   QDialog::done(result);
 }
 
-// The Qt side of the opening (About action, icon, period entries), then the operator logic's.
+// The Qt side of the opening (place, About action, icon, period entries), then the operator logic's.
 void CBrantovelDlg::OnInitDialog() {
   m_opened = true;
+  // Centred on its screen: left to the window system it may open in the corner.
+  PlaceCentred(*this, screen()->availableGeometry());
   auto* about = new QAction(QStringLiteral("&About Velmarch..."), this);
   about->setShortcut(QKeySequence(Qt::Key_F1));
   connect(about, &QAction::triggered, this, &CBrantovelDlg::OnAbout);
@@ -81,16 +85,18 @@ void CBrantovelDlg::OnRunAtPort() { m_console.OnRunAtPort(); }
 // Shows the About box; the clock keeps running behind it.
 void CBrantovelDlg::OnAbout() { ShowAboutBox(this, m_icon); }
 
-// Enter and Esc, which reach the dialog from every control that does not use them itself.
+// Enter and Esc, which reach the dialog from every control that does not use them itself. Neither
+// ends the dialog: typing a score and pressing Enter, or one Esc, would take the feed off air.
 void CBrantovelDlg::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    // Enter presses the push button that has the focus and ends the dialog from anywhere else.
-    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
-      button->click();
-    } else {
-      accept();
-    }
+    // Enter presses the push button that has the focus and does nothing anywhere else.
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
+    event->accept();
+    return;
+  }
+  if (event->matches(QKeySequence::Cancel)) {
+    event->accept();
     return;
   }
   QDialog::keyPressEvent(event);

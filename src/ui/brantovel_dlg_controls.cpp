@@ -76,7 +76,7 @@ void CBrantovelDlg::CreateControls() {
   m_spin[kAdditionalField] = AddField(this, QStringLiteral("IDC_ADDITIONAL"), units.Rect(60, 65, 36, 14), false);
   auto* update = new QPushButton(QStringLiteral("Update addition time"), this);
   update->setObjectName(QStringLiteral("IDC_UPDATE_ADDITIONAL"));
-  // Not a default button: Enter presses it only while it has the focus, and ends the dialog elsewhere.
+  // Not a default button: Enter presses it only while it has the focus, and does nothing elsewhere.
   update->setAutoDefault(false);
   update->setGeometry(units.Rect(106, 65, 98, 14));
   m_spin[kScore1Field] = AddField(this, QStringLiteral("IDC_SCORE1"), units.Rect(72, 97, 36, 14), false);

@@ -7,8 +7,8 @@ class QWheelEvent;
 
 namespace velmarch {
 
-// A non-editable combo box that takes the wheel only while it has the keyboard focus: changing the
-// period asks a question whose No ends the running period.
+// A non-editable combo box that takes the wheel only while it has the keyboard focus: a stray notch
+// over it would otherwise ask to start a period in the middle of the match.
 class DropDownList : public QComboBox {
   Q_OBJECT
 

@@ -3,13 +3,17 @@
 #include <memory>
 
 #include "resource.h"
+#include "window_placement.h"
 
 namespace velmarch::win32 {
 namespace {
 
-// The About box has no handlers of its own: OK, Esc and its close box end it.
+// The About box opens centred over the dialog; OK, Esc and its close box end it.
 INT_PTR CALLBACK AboutProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
-  if (message == WM_INITDIALOG) return TRUE;
+  if (message == WM_INITDIALOG) {
+    CentreOnOwner(window);
+    return TRUE;
+  }
   if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
     EndDialog(window, LOWORD(wParam));
     return TRUE;
@@ -25,9 +29,9 @@ struct CommandRoute {
 };
 
 // No route for the additional minutes, the port or the clock: their changes are read when needed.
+// The period box's notifications go through PeriodBoxSettling.
 constexpr CommandRoute kCommandRoutes[] = {
     {IDC_RUN_AT_PORT, BN_CLICKED, &OperatorConsole::OnRunAtPort},
-    {IDC_PERIOD, CBN_SELCHANGE, &OperatorConsole::OnPeriodSelChange},
     {IDC_UPDATE_ADDITIONAL, BN_CLICKED, &OperatorConsole::OnUpdateAdditionalTime},
     {IDC_START_HOUR, EN_CHANGE, &OperatorConsole::OnStartTimeChange},
     {IDC_START_MIN, EN_CHANGE, &OperatorConsole::OnStartTimeChange},
@@ -84,6 +88,14 @@ INT_PTR CBrantovelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kPostedTaskMessage:
       RunPostedTask(lParam);
       return TRUE;
+    case WM_CLOSE:
+      // The close box, Alt+F4 and the window menu's Close; the dialog manager would turn this into
+      // IDCANCEL, which Esc sends too.
+      EndDialog(m_hWnd, IDCANCEL);
+      return TRUE;
+    case PeriodBoxSettling::kSettledMessage:
+      OnPeriodSettled();
+      return TRUE;
     default:
       return FALSE;
   }
@@ -92,6 +104,8 @@ INT_PTR CBrantovelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 // The About item, the icons and the period box; then the operator logic fills the fields, starts
 // the clock and the server. TRUE puts the focus on the first control in tab order, the period box.
 BOOL CBrantovelDlg::OnInitDialog() {
+  // The template has no position: it would open in the top-left corner, a second run on the first.
+  CentreOnMonitor(m_hWnd);
   AppendAboutItem();
   SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
@@ -101,7 +115,9 @@ BOOL CBrantovelDlg::OnInitDialog() {
   }
   SendMessageW(period, CB_SETCURSEL, 0, 0);
   PrepareControls();
+  m_periodBox.Attach(m_hWnd, period);
   m_console.OnInitDialog(m_firstPort);
+  m_periodBox.Remember();
   return TRUE;
 }
 
@@ -148,10 +164,12 @@ void CBrantovelDlg::RunPostedTask(LPARAM task) {
   (*owned)();
 }
 
-// Enter (IDOK), Esc and the close box (IDCANCEL) end the dialog; the rest reach the operator logic.
+// Enter (IDOK) and Esc (IDCANCEL) do nothing: typing a score and pressing Enter, or one Esc, would
+// end the program and take the feed off air. The rest reach the operator logic.
 bool CBrantovelDlg::OnCommand(WORD id, WORD code) {
-  if (id == IDOK || id == IDCANCEL) {
-    EndDialog(m_hWnd, id);
+  if (id == IDOK || id == IDCANCEL) return true;
+  if (id == IDC_PERIOD) {
+    m_periodBox.OnNotification(code);
     return true;
   }
   for (const CommandRoute& route : kCommandRoutes) {
@@ -161,6 +179,12 @@ bool CBrantovelDlg::OnCommand(WORD id, WORD code) {
     }
   }
   return false;
+}
+
+// The operator has settled on a period-box entry: start a period, end it, or keep it as it is.
+void CBrantovelDlg::OnPeriodSettled() {
+  if (m_periodBox.TakeSettled()) m_console.OnPeriodSelChange();
+  m_periodBox.Remember();
 }
 
 }  // namespace velmarch::win32

@@ -9,14 +9,16 @@
 
 #include "operator_console.h"
 #include "operator_view.h"
+#include "period_box_settling.h"
 
 namespace velmarch::win32 {
 
 class CBrantovelDlg final : public IOperatorView {
  public:
   static constexpr UINT_PTR kClockTimerId = 101;
-  // A task posted by PostToUiThread; its lParam owns a heap std::function<void()>.
-  static constexpr UINT kPostedTaskMessage = WM_APP + 1;
+  // A task posted by PostToUiThread; its lParam owns a heap std::function<void()>. (WM_APP + 1 is the
+  // period box's.)
+  static constexpr UINT kPostedTaskMessage = WM_APP + 2;
 
   // firstPort is the port field's first value; the icon comes from the program's own resources.
   explicit CBrantovelDlg(std::uint16_t firstPort = OperatorConsole::kDefaultPort);
@@ -51,6 +53,7 @@ class CBrantovelDlg final : public IOperatorView {
   bool OnPaint();
   bool OnCommand(WORD id, WORD code);
   void RunPostedTask(LPARAM task);
+  void OnPeriodSettled();
   HWND Control(int id) const;
   HWND Edit(Field field) const;
   HWND Spin(Field field) const;
@@ -59,6 +62,7 @@ class CBrantovelDlg final : public IOperatorView {
   const HINSTANCE m_instance;
   const HICON m_hIcon;
   HWND m_hWnd = nullptr;
+  PeriodBoxSettling m_periodBox;
   // Last, so that it goes first: its destructor stops the server while the view is still whole.
   OperatorConsole m_console;
 };

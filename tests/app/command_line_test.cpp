@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PortCase{"not a number", {"--port", "80x"}, false, 0, "Invalid port '80x'" + kPortHint},
                       PortCase{"empty port", {"--port="}, false, 0, "Invalid port ''" + kPortHint},
                       PortCase{"missing value", {"--port"}, false, 0, "Missing value after '--port'."},
-                      PortCase{"unknown option", {"--colour"}, false, 0, "Unknown option 'colour'."},
+                      PortCase{"unknown option", {"--colour"}, false, 0, "Unknown option '--colour'."},
                       PortCase{"stray argument", {"8182"}, false, 0, "Unexpected argument '8182'."}));
 
 TEST(CommandLine, KeepsAWellFormedMqttUrlAndRefusesAnyOther) {
@@ -91,6 +91,15 @@ TEST(CommandLine, HelpAndVersionAreFlagsWithLetters) {
   EXPECT_EQ(CommandLine::VersionText(), "velmarch 1.0.0.1\n");
 }
 
+// --mqtt is listed only where the build can publish; elsewhere it is refused, as tested above.
+#ifdef VELMARCH_WITH_MQTT
+const std::string kMqttColumn = "  --mqtt <URL>      Also publishes the match to an MQTT broker: mqtt://HOST[:PORT]/PREFIX.\n";
+const std::string kMqttStacked = "--mqtt <URL>\n    Also publishes the match to an MQTT broker: mqtt://HOST[:PORT]/PREFIX.\n";
+#else
+const std::string kMqttColumn;
+const std::string kMqttStacked;
+#endif
+
 TEST(CommandLine, HelpListsTheOptionsUnderTheUsageLine) {
   const CommandLine commandLine;
   EXPECT_EQ(commandLine.HelpText("./velmarch"),
@@ -102,8 +111,24 @@ TEST(CommandLine, HelpListsTheOptionsUnderTheUsageLine) {
             "  -v, --version     Shows the version and exits.\n"
             "  --port <N>        Port the state server starts on (0 to 49999, default 8182).\n"
             "  --journal <FILE>  Keeps the match in FILE and opens with the match saved there (its folder must "
-            "exist).\n"
-            "  --mqtt <URL>      Also publishes the match to an MQTT broker: mqtt://HOST[:PORT]/PREFIX.\n");
+            "exist).\n" +
+                kMqttColumn);
+}
+
+// A message box's proportional font lines up no columns: each description goes under its option.
+TEST(CommandLine, HelpForAMessageBoxPutsEachDescriptionUnderItsOption) {
+  const CommandLine commandLine;
+  EXPECT_EQ(commandLine.HelpText(CommandLine::kProgramName, HelpLayout::kStacked),
+            "Usage: velmarch [options]\n"
+            "Football match clock with an HTTP state feed\n"
+            "\n"
+            "Options:\n"
+            "-h, --help\n    Shows these options and exits.\n"
+            "-v, --version\n    Shows the version and exits.\n"
+            "--port <N>\n    Port the state server starts on (0 to 49999, default 8182).\n"
+            "--journal <FILE>\n    Keeps the match in FILE and opens with the match saved there (its folder must "
+            "exist).\n" +
+                kMqttStacked);
 }
 
 TEST(CommandLine, TheJournalIsAnyNonEmptyFileNameAndNoneByDefault) {

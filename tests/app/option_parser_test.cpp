@@ -40,8 +40,11 @@ TEST(OptionParser, UnknownOptionsAreAllSeenAndTheFirstErrorIsKept) {
   Parsed p;
   EXPECT_FALSE(p.parser.Parse({"prog", "-platform", "offscreen", "--file", "bad", "--beta"}));
   EXPECT_TRUE(p.parser.HasUnknownOptions());
-  EXPECT_EQ(p.parser.ErrorText(), "Unknown option 'p'.");
+  EXPECT_EQ(p.parser.ErrorText(), "Unknown option '-p'.");  // named as typed, dash and all
   EXPECT_TRUE(p.beta);  // reading went on to the end
+
+  EXPECT_FALSE(p.parser.Parse({"prog", "--bogus=1", "--gamma"}));
+  EXPECT_EQ(p.parser.ErrorText(), "Unknown option '--bogus'.");
 
   EXPECT_TRUE(p.parser.Parse({"prog", "--alpha"}));
   EXPECT_FALSE(p.parser.HasUnknownOptions());
@@ -73,13 +76,32 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"options ended by --", {"prog", "--", "--alpha"}, "Unexpected argument '--alpha'."},
                       RefusalCase{"a lone dash", {"prog", "-"}, "Unexpected argument '-'."}));
 
-TEST(OptionParser, HelpAlignsTheDescriptions) {
+TEST(OptionParser, HelpAlignsTheDescriptionsOrStacksThem) {
   Parsed p;
   EXPECT_EQ(p.parser.HelpText("prog"),
             "Usage: prog [options]\nA test program\n\nOptions:\n"
             "  -a, --alpha    First switch.\n"
             "  -b, --beta     Second switch.\n"
             "  --file <FILE>  Takes a name.\n");
+  EXPECT_EQ(p.parser.HelpText("prog", HelpLayout::kStacked),
+            "Usage: prog [options]\nA test program\n\nOptions:\n"
+            "-a, --alpha\n    First switch.\n"
+            "-b, --beta\n    Second switch.\n"
+            "--file <FILE>\n    Takes a name.\n");
+}
+
+// An option without a description is read like any other but left out of the help and its columns.
+TEST(OptionParser, AnOptionWithoutDescriptionIsReadButNotListed) {
+  Parsed p;
+  std::string hidden;
+  p.parser.AddValue("a-rather-long-hidden-option", "VALUE", {}, [&hidden](std::string_view value) {
+    hidden = value;
+    return std::string();
+  });
+  ASSERT_TRUE(p.parser.Parse({"prog", "--a-rather-long-hidden-option", "x"}));
+  EXPECT_EQ(hidden, "x");
+  EXPECT_EQ(p.parser.HelpText("prog").find("hidden"), std::string::npos);
+  EXPECT_NE(p.parser.HelpText("prog").find("  --file <FILE>  Takes a name.\n"), std::string::npos);
 }
 
 }  // namespace

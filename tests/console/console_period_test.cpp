@@ -124,8 +124,7 @@ TEST_P(ConsolePeriodEnd, EndsTheRunningPeriodAndKeepsTheStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, ConsolePeriodEnd,
-                         ::testing::Values(EndCase{"Time2AnsweredNo", 2, 1}, EndCase{"NoTimeNotAsked", 0, 0},
-                                           EndCase{"NoSelectionNotAsked", -1, 0}),
+                         ::testing::Values(EndCase{"NoTimeNotAsked", 0, 0}, EndCase{"NoSelectionNotAsked", -1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // One edit of a start-time field after a period started at 00:00:30.000 on the match day.

@@ -1,5 +1,5 @@
 // A real Mosquitto broker for tests: its own config file, a free port on 127.0.0.1, started and
-// stopped as a child process.
+// stopped as a child process; for the Windows tests under Wine, as a process of the Linux host.
 #pragma once
 
 #include <sys/types.h>
@@ -9,7 +9,7 @@
 
 namespace velmarch::test {
 
-// The mosquitto program's path, or empty when it is not installed.
+// The mosquitto program's path (on the Linux host, under Wine), or empty when it is not installed.
 std::string FindMosquitto();
 
 class MosquittoBroker {
@@ -33,8 +33,15 @@ class MosquittoBroker {
   std::uint16_t Port() const { return m_port; }
 
  private:
+  // Waits, bounded, until the broker accepts connections on Port(); whether it does.
+  bool WaitUntilAccepting();
+  // Whether the broker started has not ended of its own accord, as far as can be told cheaply.
+  bool StillRunning();
+
+  // The broker's private folder, as a path of the host (Linux) system.
   std::string m_folder;
   std::uint16_t m_port = 0;
+  // The broker's process id on the host; -1 while it is not running.
   pid_t m_child = -1;
 };
 

@@ -17,8 +17,8 @@ class DialogPeriodTest : public QObject {
  private slots:
   void confirmedStartPublishesEachFieldStepThenThePeriod();
   void startIsReadAfterTheAnswerAndKeptOnTheTenthWhenNoFieldChanges();
-  void declineOrNoTimeEndsTheRunningPeriod_data();
-  void declineOrNoTimeEndsTheRunningPeriod();
+  void noTimeEndsTheRunningPeriodAndNoKeepsIt_data();
+  void noTimeEndsTheRunningPeriodAndNoKeepsIt();
   void steppingTheMinuteFieldMovesTheStart();
   void timerWritesTheFaceOfTheWorkingCopy();
   void clockKeepsRunningWhileTheRealQuestionIsOpen();
@@ -71,16 +71,21 @@ void DialogPeriodTest::startIsReadAfterTheAnswerAndKeptOnTheTenthWhenNoFieldChan
   QCOMPARE(h.ClockFace()->text(), QStringLiteral("00:00.0"));
 }
 
-void DialogPeriodTest::declineOrNoTimeEndsTheRunningPeriod_data() {
+// No used to end the running period too: one natural answer took the match clock off air.
+void DialogPeriodTest::noTimeEndsTheRunningPeriodAndNoKeepsIt_data() {
   QTest::addColumn<int>("index");
   QTest::addColumn<int>("questions");
-  QTest::newRow("Time 2 answered No") << 2 << 1;
-  QTest::newRow("No time, not asked") << 0 << 0;
+  QTest::addColumn<int>("period");
+  QTest::addColumn<QString>("face");
+  QTest::newRow("No time, not asked") << 0 << 0 << 0 << "---";
+  QTest::newRow("Time 2 answered No") << 2 << 1 << 1 << "27:52.7";
 }
 
-void DialogPeriodTest::declineOrNoTimeEndsTheRunningPeriod() {
+void DialogPeriodTest::noTimeEndsTheRunningPeriodAndNoKeepsIt() {
   QFETCH(int, index);
   QFETCH(int, questions);
+  QFETCH(int, period);
+  QFETCH(QString, face);
   DialogHarness h;
   h.dialog.show();
   h.clock.Set(OnMatchDay(15, 2, 7, 348));
@@ -92,13 +97,13 @@ void DialogPeriodTest::declineOrNoTimeEndsTheRunningPeriod() {
   h.Choose(index);
 
   QCOMPARE(h.answers.questions, questions);
-  QCOMPARE(h.PeriodBox()->currentIndex(), 0);
+  QCOMPARE(h.PeriodBox()->currentIndex(), period);
   QCOMPARE(h.StartFields(), (QList<int>{15, 2, 7, 3}));
   const MatchState state = h.dialog.GetMatchSnapshot().state;
-  QCOMPARE(state.period, 0);
+  QCOMPARE(state.period, period);
   QCOMPARE(state.start, OnMatchDay(15, 2, 7, 300));
   h.Tick();
-  QCOMPARE(h.ClockFace()->text(), QStringLiteral("---"));
+  QCOMPARE(h.ClockFace()->text(), face);
 }
 
 void DialogPeriodTest::steppingTheMinuteFieldMovesTheStart() {

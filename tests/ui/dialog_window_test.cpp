@@ -1,5 +1,5 @@
-// The real dialog as a window: its controls and tab order, the server switch, the keys and the close
-// box that end it, the About box, and the server stopped before the dialog goes.
+// The real dialog as a window: its controls and tab order, the server switch, the close box and the
+// program's own close that end it, the About box, and the server stopped before the dialog goes.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -26,8 +26,8 @@ class DialogWindowTest : public QObject {
   void resizingMovesNoControl();
   void runAtPortStartsAndStopsTheServer();
   void portInUseAtOpeningLeavesTheBoxCheckedAndThePortEditable();
-  void keysAndCloseBoxEndTheDialogAndStopTheServer_data();
-  void keysAndCloseBoxEndTheDialogAndStopTheServer();
+  void closingEndsTheDialogAndStopsTheServer_data();
+  void closingEndsTheDialogAndStopsTheServer();
   void enterOnTheUpdateButtonPressesIt();
   void f1ShowsTheAboutBoxWhileTheClockRuns();
   void serverIsJoinedBeforeTheDialogGoes_data();
@@ -128,21 +128,14 @@ void DialogWindowTest::portInUseAtOpeningLeavesTheBoxCheckedAndThePortEditable()
   QVERIFY(!portField->isEnabled());
 }
 
-void DialogWindowTest::keysAndCloseBoxEndTheDialogAndStopTheServer_data() {
-  QTest::addColumn<QString>("target");
-  QTest::addColumn<int>("key");
-  QTest::addColumn<int>("result");
-  QTest::newRow("Enter in a score field") << "IDC_SCORE1" << int(Qt::Key_Return) << int(QDialog::Accepted);
-  QTest::newRow("keypad Enter in the period box") << "IDC_PERIOD" << int(Qt::Key_Enter) << int(QDialog::Accepted);
-  QTest::newRow("Enter on the check box") << "IDC_RUN_AT_PORT" << int(Qt::Key_Return) << int(QDialog::Accepted);
-  QTest::newRow("Esc in the clock field") << "IDC_CLOCK" << int(Qt::Key_Escape) << int(QDialog::Rejected);
-  QTest::newRow("close box") << "" << 0 << int(QDialog::Rejected);
+void DialogWindowTest::closingEndsTheDialogAndStopsTheServer_data() {
+  QTest::addColumn<bool>("closeBox");
+  QTest::newRow("close box") << true;
+  QTest::newRow("closed by the program, as on SIGTERM") << false;
 }
 
-void DialogWindowTest::keysAndCloseBoxEndTheDialogAndStopTheServer() {
-  QFETCH(QString, target);
-  QFETCH(int, key);
-  QFETCH(int, result);
+void DialogWindowTest::closingEndsTheDialogAndStopsTheServer() {
+  QFETCH(bool, closeBox);
   DialogHarness h;
   int finished = -1;
   connect(&h.dialog, &QDialog::finished, this, [&](int code) { finished = code; });
@@ -150,14 +143,15 @@ void DialogWindowTest::keysAndCloseBoxEndTheDialogAndStopTheServer() {
   const std::uint16_t port = h.dialog.ServerPort();
   QVERIFY(port != 0);
 
-  if (target.isEmpty()) {
-    h.dialog.close();
+  if (closeBox) {
+    QCloseEvent close;  // as the window system sends it for the close box
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    qApp->notify(&h.dialog, &close);  // sendEvent would clear the spontaneous flag
   } else {
-    const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-    QTest::keyClick(Find<QWidget>(h.dialog, qPrintable(target)), Qt::Key(key), keypad);
+    QApplication::closeAllWindows();
   }
 
-  QCOMPARE(finished, result);
+  QCOMPARE(finished, int(QDialog::Rejected));
   QVERIFY(!h.dialog.isVisible());
   QCOMPARE(h.dialog.ServerPort(), std::uint16_t{0});
   QVERIFY(PortIsFree(port));

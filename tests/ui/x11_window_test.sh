@@ -1,7 +1,9 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # The real program on an X server (Xvfb): its main window is a normal top-level window, which
-# taskbars show (it used to be mapped as a modal dialog transient for the client leader); the
-# period question ignores Esc and is answered by Yes; Esc then ends the program with status 0.
+# taskbars show (it used to be mapped as a modal dialog transient for the client leader), centred on
+# the screen (it used to open in the corner); the period question ignores Esc and is answered by
+# Yes; walking the open period list asks nothing until Enter chooses, and No then keeps the running
+# period; Enter and Esc leave the program running (they used to end it); SIGTERM ends it with status 0.
 # Usage: x11_window_test.sh PATH-TO-VELMARCH. Exit status 77 (skipped) when a tool is missing.
 set -u
 
@@ -49,6 +51,33 @@ count_is() {
 focus_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 program_ended() { ! kill -0 "$app" 2>/dev/null; }
 
+# A port nobody listens on now, within the port field's range.
+pick_port() {
+  for _ in $(seq 50); do
+    port=$((20000 + RANDOM % 12000))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then return 0; fi
+  done
+  return 1
+}
+# The state report, through bash's own /dev/tcp: no HTTP client is needed.
+state() {
+  local reply
+  exec 3<>"/dev/tcp/127.0.0.1/$port" || return 1
+  printf 'GET /state HTTP/1.0\r\n\r\n' >&3
+  reply=$(cat <&3)
+  exec 3<&-
+  printf '%s' "${reply##*$'\r\n'}"
+}
+# The first period runs: its match time has left 0 and has not reached the second period's 45:00.
+first_period_runs() {
+  [[ "$(state)" =~ ^0\ 0\ ([0-9]+)\ 0\ 0$ ]] && [ "${BASH_REMATCH[1]}" -gt 0 ] && [ "${BASH_REMATCH[1]}" -lt 2700 ]
+}
+# The program is still there, with its one window, a moment after a key that must not end it.
+still_running() {
+  sleep 0.5
+  ! program_ended && count_is 1
+}
+
 # Xvfb takes a free display number itself and writes it once it accepts clients.
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
@@ -56,10 +85,17 @@ wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.
 DISPLAY=:$(head -n 1 "$work/display")
 export DISPLAY
 
-QT_QPA_PLATFORM=xcb "$program" --port 0 &
+pick_port || fail "no free port"
+QT_QPA_PLATFORM=xcb "$program" --port "$port" &
 app=$!
 wait_for count_is 1 || fail "the main window did not show"
 main=$windows
+
+# Centred on the 800x600 screen, to the pixel that halving an odd size leaves.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+[ $((X + WIDTH / 2 - 400)) -ge -1 ] && [ $((X + WIDTH / 2 - 400)) -le 1 ] &&
+  [ $((Y + HEIGHT / 2 - 300)) -ge -1 ] && [ $((Y + HEIGHT / 2 - 300)) -le 1 ] ||
+  fail "the main window is not centred: ${WIDTH}x${HEIGHT} at $X,$Y"
 
 properties=$(xprop -id "$main" _NET_WM_WINDOW_TYPE WM_TRANSIENT_FOR _NET_WM_STATE)
 echo "$properties"
@@ -87,12 +123,33 @@ sleep 0.5  # a box that took Esc for No would close at once; give that time to s
 count_is 2 || fail "Esc closed the question"
 xdotool key Return
 wait_for count_is 1 || fail "Enter (Yes) did not answer the question"
+wait_for first_period_runs || fail "the first period did not start: '$(state)'"
 
 # Without a window manager nobody hands the focus back to the main window.
 xdotool windowfocus "$main"
 wait_for focus_is "$main" || fail "the main window did not take the focus again"
+# F4 opens the period list; walking it to "Time 2" asks nothing, Enter chooses and asks.
+xdotool key F4 Down
+still_running || fail "walking the open list asked the question"
+xdotool key Return
+wait_for count_is 2 || fail "choosing in the list did not ask the question"
+question=$(printf '%s\n' "$windows" | grep -vx "$main")
+wait_for focus_is "$question" || fail "the question did not take the focus"
+xdotool key n
+wait_for count_is 1 || fail "No did not answer the question"
+first_period_runs || fail "No ended the running period: '$(state)'"
+
+# Enter after typing a score, and Esc, leave the program and its feed running.
+xdotool windowfocus "$main"
+wait_for focus_is "$main" || fail "the main window did not take the focus again"
+xdotool key Tab Tab Tab Tab Tab Tab Tab Tab 3 Return
+still_running || fail "Enter ended the program"
 xdotool key Escape
-wait_for program_ended || fail "Esc did not end the program"
+still_running || fail "Esc ended the program"
+[[ "$(state)" =~ ^3\ 0\  ]] || fail "the score typed before Enter was not served: '$(state)'"
+
+kill -TERM "$app"
+wait_for program_ended || fail "SIGTERM did not end the program"
 wait "$app"
 status=$?
 app=

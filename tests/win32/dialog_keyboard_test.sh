@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The real Win32 operator dialog under Wine on a virtual X server, driven with the keyboard alone in
-# the template's tab order; after each step GET /state from Linux shows what the operator did.
+# the template's tab order; after each step GET /state from Linux shows what the operator did. The
+# dialog opens centred on the screen and the About box on the dialog (both used to open in the
+# corner); walking the open period list asks nothing until Enter chooses; No keeps the running
+# period; Enter and Esc leave the program running (each of these used to end the period or the program).
 # Usage: dialog_keyboard_test.sh WINE64 VELMARCH_EXE WINEPREFIX [SCREENSHOT.png]
 set -euo pipefail
 
@@ -8,53 +11,7 @@ wine64=$1
 program=$2
 export WINEPREFIX=$3
 screenshot=${4:-}
-export WINEDEBUG=-all
-# No Mono or Gecko installer prompts in a fresh prefix: the program needs neither.
-export WINEDLLOVERRIDES="mscoree=;mshtml="
-wineserver=$(dirname "$wine64")/wineserver
-
-work=$(mktemp -d)
-xvfb_pid='' program_pid=''
-
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  "$wineserver" -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Retries a command every 0.2 s for at most the given seconds; false if it never succeeded.
-wait_for() {
-  local tries=$(($1 * 5))
-  shift
-  until "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.2
-  done
-}
-
-# A port that is free now, below the range the system hands out for outgoing connections and within
-# the dialog's range.
-free_port() {
-  python3 - <<'PY'
-import random, socket
-for port in random.sample(range(20000, 32000), 200):
-    with socket.socket() as s:
-        try:
-            s.bind(("127.0.0.1", port))
-        except OSError:
-            continue
-        print(port)
-        break
-PY
-}
+source "$(dirname "$0")/wine_desktop.sh"
 
 state() { curl -s --max-time 5 "http://127.0.0.1:$port/state"; }
 
@@ -66,30 +23,7 @@ expect_state() {
   echo "state: $1"
 }
 
-keys() { xdotool key --delay 60 "$@"; }
-
-# The number of top-level windows captioned "Velmarch": the dialog, and the question while it is open.
-velmarch_windows() { xdotool search --onlyvisible --name '^Velmarch$' 2>/dev/null | wc -l; }
-
-windows_are() { [ "$(velmarch_windows)" -eq "$1" ]; }
-
-process_gone() { ! kill -0 "$program_pid" 2>/dev/null; }
-
 port_released() { ! curl -s --max-time 2 -o /dev/null "http://127.0.0.1:$port/state"; }
-
-# The virtual X server takes the first free display itself and says which.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-
-# Without a window manager Wine draws the caption itself only when told to; the screenshot shows it.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  "$wine64" wineboot -i >/dev/null 2>&1 || fail "wineboot could not make $WINEPREFIX"
-  "$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
-fi
-
-focus_dialog() { xdotool windowfocus --sync "$dialog" 2>/dev/null; }
 
 # Starts the program on a free port with any further options, and waits until its dialog has the
 # focus and the server answers with the given first state (the defaults unless a journal says more).
@@ -106,6 +40,31 @@ start_program() {
   expect_state "$first"
 }
 
+# The centre of a window as "x y", from its frame's geometry.
+centre_of() {
+  xdotool getwindowgeometry --shell "$1" |
+    awk -F= '/^X=/ {x=$2} /^Y=/ {y=$2} /^WIDTH=/ {w=$2} /^HEIGHT=/ {h=$2} END {printf "%d %d", x + w / 2, y + h / 2}'
+}
+
+# Fails unless a window's centre lies within a pixel or two of the given point.
+expect_centred() {
+  local x y
+  read -r x y <<<"$(centre_of "$1")"
+  [ $((x - $2)) -ge -2 ] && [ $((x - $2)) -le 2 ] && [ $((y - $3)) -ge -2 ] && [ $((y - $3)) -le 2 ] ||
+    fail "$4 is centred at $x,$y, not at $2,$3"
+}
+
+# The program is still there with its one window a moment after keys that must not end it.
+keys_keep_it_running() {
+  keys "$@"
+  sleep 1
+  process_gone && fail "$* ended the program"
+  windows_are 1 || fail "$* opened or closed a window"
+}
+
+# Wine's combo box swallows every Alt key, Alt+F4 too: the focus moves on to a field first.
+alt_f4() { keys Tab alt+F4; }
+
 # Ends the dialog with a key or an action; the program ends with status 0 and the port is free again.
 end_with() {
   if declare -F "$1" >/dev/null; then "$1"; else keys "$1"; fi
@@ -118,6 +77,7 @@ end_with() {
 }
 
 start_program
+expect_centred "$dialog" 400 300 "the dialog"
 # The focus starts in the period box. Tab order: period, clock, hour, minute, second, tenths,
 # additional minutes, "Update addition time", score 1, score 2, "Run at port:".
 keys Tab Tab Tab Tab Tab Tab Tab Tab
@@ -134,17 +94,36 @@ expect_state "3 2 0 0 0"
 keys Tab Return
 expect_state "3 2 0 0 5"
 process_gone && fail "Enter on the button ended the dialog"
+# Enter after typing a score, and Esc, change nothing but the score.
+keys_keep_it_running Tab 4 Return
+expect_state "4 2 0 0 5"
+keys_keep_it_running Escape
 
-# Back to the period box; Down selects "Time 1", and the question's default answer is Yes.
-keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Down
+# Back to the period box; F4 opens its list and Down walks it to "Time 2" without a question.
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+keys_keep_it_running F4 Down Down
+# Enter chooses, and the question's default answer is Yes.
+keys Return
 wait_for 20 windows_are 2 || fail "the period question did not open"
 keys Return
 wait_for 20 windows_are 1 || fail "the period question did not close"
 
-# The first period runs from now: its match time leaves 0 and counts up, with no overtime.
-running() { [[ "$(state)" =~ ^3\ 2\ ([1-9][0-9]*)\ 0\ 5$ ]] && [ "${BASH_REMATCH[1]}" -lt 2700 ]; }
+# The second period runs from now: its match time counts up from 45:00, with no overtime.
+running() { [[ "$(state)" =~ ^4\ 2\ ([0-9]+)\ 0\ 5$ ]] && [ "${BASH_REMATCH[1]}" -gt 2700 ] && [ "${BASH_REMATCH[1]}" -lt 5400 ]; }
 wait_for 20 running || fail "the period did not start: '$(state || true)'"
 echo "state: $(state)"
+# Up in the closed box selects "Time 1" and asks; No keeps the second period running.
+keys Up
+wait_for 20 windows_are 2 || fail "the period question did not open for Time 1"
+keys n
+wait_for 20 windows_are 1 || fail "No did not close the question"
+running || fail "No ended the running period: '$(state || true)'"
+echo "state after No: $(state)"
+# Esc closes the open list without a choice: no question, and the box shows "Time 2" again, so that
+# Down in the closed box, past the last entry, changes nothing and asks nothing.
+keys_keep_it_running F4 Up Escape
+keys_keep_it_running Down
+running || fail "Esc in the open list changed the period: '$(state || true)'"
 
 if [ -n "$screenshot" ]; then
   geometry=$(xdotool getwindowgeometry --shell "$dialog" |
@@ -152,20 +131,24 @@ if [ -n "$screenshot" ]; then
   import -window root -crop "$geometry" +repage "$screenshot"
 fi
 
-end_with Escape
+end_with alt_f4
 
 # A second run starts from the defaults again. The window menu's last item opens the About box,
-# whose OK takes Enter; then Enter in an edit field ends the dialog.
-about_open() { xdotool search --onlyvisible --name '^About Velmarch$' >/dev/null 2>&1; }
+# centred on the dialog, whose OK takes Enter; then the window menu's Close ends the dialog.
+about_window() { xdotool search --onlyvisible --name '^About Velmarch$' 2>/dev/null; }
+about_open() { about_window >/dev/null; }
 about_closed() { ! about_open; }
+# C is the mnemonic of the window menu's Close.
+close_from_window_menu() { keys alt+space c; }
 start_program
 keys alt+space Up Return
 wait_for 20 about_open || fail "the About box did not open from the window menu"
+read -r dialog_x dialog_y <<<"$(centre_of "$dialog")"
+expect_centred "$(about_window)" "$dialog_x" "$dialog_y" "the About box"
 keys Return
 wait_for 20 about_closed || fail "OK did not close the About box"
 wait_for 10 focus_dialog || fail "the dialog did not take the focus back"
-keys Tab Tab 1
-end_with Return
+end_with close_from_window_menu
 
 # The close box, at the right end of the caption that Wine draws, ends it too; with --journal the
 # score typed before it is there again in the next run.
@@ -180,5 +163,5 @@ keys Tab Tab Tab Tab Tab Tab Tab Tab 7
 expect_state "7 0 0 0 0"
 end_with click_close_box
 start_program "7 0 0 0 0" --journal "$journal"
-end_with Escape
+end_with alt_f4
 echo "PASS"

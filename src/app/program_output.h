@@ -1,0 +1,20 @@
+// Where the program's texts go: standard output and standard error, or what a windowed program has
+// instead. Every front end hands one to its start-up.
+#pragma once
+
+#include <string_view>
+
+namespace velmarch {
+
+class IProgramOutput {
+ public:
+  virtual ~IProgramOutput() = default;
+  // Writes UTF-8 text of whole lines to standard output, or to standard error when isError; safe
+  // from any thread, each call written at once.
+  virtual void Write(std::string_view text, bool isError) = 0;
+  // Writes text for standard output that comes in two layouts: columns, or stacked for a message
+  // box, whose proportional font would break the columns.
+  virtual void WriteLaidOut(std::string_view columns, std::string_view stacked) = 0;
+};
+
+}  // namespace velmarch

@@ -1,0 +1,16 @@
+#include "standard_streams.h"
+
+#include <cstdio>
+
+namespace velmarch {
+
+// One fwrite per text: stdio's lock keeps lines from several threads whole.
+void StandardStreams::Write(std::string_view text, bool isError) {
+  std::FILE* const stream = isError ? stderr : stdout;
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+void StandardStreams::WriteLaidOut(std::string_view columns, std::string_view) { Write(columns, false); }
+
+}  // namespace velmarch

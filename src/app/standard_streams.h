@@ -1,0 +1,15 @@
+// The program's texts on the process's own standard output and standard error.
+#pragma once
+
+#include "program_output.h"
+
+namespace velmarch {
+
+class StandardStreams final : public IProgramOutput {
+ public:
+  void Write(std::string_view text, bool isError) override;
+  // A terminal, or a file read in one: always columns.
+  void WriteLaidOut(std::string_view columns, std::string_view stacked) override;
+};
+
+}  // namespace velmarch

@@ -1,0 +1,124 @@
+// The match session over the operator logic, as every front end runs it: the journal restored and
+// kept until the session ends, its file named in UTF-8, every message on standard error under the
+// program's name, and a journal or a broker publication that cannot be kept refusing the start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "console_harness.h"
+#include "local_instant.h"
+#include "match_journal.h"
+#include "match_session.h"
+#include "recorded_output.h"
+#include "scratch_folder.h"
+
+#if defined(VELMARCH_WITH_MQTT) && !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace velmarch::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A path as the command line hands it over: UTF-8.
+std::string Utf8(const fs::path& file) {
+  const std::u8string text = file.u8string();
+  return {text.begin(), text.end()};
+}
+
+class MatchSessionTest : public ::testing::Test {
+ protected:
+  ScratchFolder m_folder;
+  fs::path m_file = m_folder.Path() / u8"spielstand-\u00e4.json";
+  RecordedOutput m_output;
+};
+
+TEST_F(MatchSessionTest, WithoutOptionsItAttachesAndSaysNothing) {
+  MatchSession session("", "", m_output);
+  ConsoleHarness h;
+  EXPECT_TRUE(session.Attach(h.console));
+  h.Open();
+  EXPECT_EQ(m_output.Error(), "");
+  EXPECT_EQ(m_output.Output(), "");
+}
+
+TEST_F(MatchSessionTest, TheJournalOutlivesTheConsoleAndHoldsItsLastChange) {
+  const MatchState saved{1, OnMatchDay(15, 2, 7, 300), 1, 0, 2};
+  ASSERT_EQ(SaveJournal(m_file, saved), "");
+  {
+    MatchSession session(Utf8(m_file), "", m_output);
+    ConsoleHarness h;
+    ASSERT_TRUE(session.Attach(h.console));
+    h.Open();
+    EXPECT_EQ(h.console.PublishedMatch(), saved);
+    h.view.Type(kScore2Field, 3);
+  }  // the console goes first, the session after it
+  EXPECT_EQ(LoadJournal(m_file).match, (MatchState{1, saved.start, 1, 3, 2}));
+  EXPECT_EQ(m_output.Error(), "");
+}
+
+TEST_F(MatchSessionTest, AJournalMessageGoesToStandardErrorUnderTheProgramsName) {
+  WriteText(m_file, "");
+  MatchSession session(Utf8(m_file), "", m_output);
+  ConsoleHarness h;
+  EXPECT_TRUE(session.Attach(h.console));
+  const std::string error = m_output.Error();
+  EXPECT_EQ(error.rfind("velmarch: the journal ", 0), 0u) << error;
+  EXPECT_TRUE(error.ends_with(" and started a fresh match\n")) << error;
+}
+
+TEST_F(MatchSessionTest, AJournalInAMissingFolderRefusesTheStart) {
+  const fs::path file = m_folder.Path() / "missing" / "match.json";
+  MatchSession session(Utf8(file), "", m_output);
+  ConsoleHarness h;
+  EXPECT_FALSE(session.Attach(h.console));
+  EXPECT_EQ(m_output.Error(), "velmarch: " + CheckJournalFolder(file) + "\n");
+}
+
+#if defined(VELMARCH_WITH_MQTT) && !defined(_WIN32)
+// Makes every descriptor the process may open already taken, for as long as it lives.
+class DescriptorsExhausted {
+ public:
+  DescriptorsExhausted() {
+    getrlimit(RLIMIT_NOFILE, &m_saved);
+    // The lowest free descriptor: every one below it is open, so a limit there leaves none free.
+    const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ::close(lowest);
+    rlimit exhausted = m_saved;
+    exhausted.rlim_cur = static_cast<rlim_t>(lowest);
+    setrlimit(RLIMIT_NOFILE, &exhausted);
+  }
+  ~DescriptorsExhausted() { setrlimit(RLIMIT_NOFILE, &m_saved); }
+  DescriptorsExhausted(const DescriptorsExhausted&) = delete;
+  DescriptorsExhausted& operator=(const DescriptorsExhausted&) = delete;
+
+ private:
+  rlimit m_saved{};
+};
+
+// The publisher's hand-over used to throw out of start-up, uncaught, when it got no descriptors.
+TEST_F(MatchSessionTest, APublisherThatCannotBeMadeRefusesTheStartWithItsReason) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizers probe memory through a pipe of their own, for which no descriptor would be left";
+#endif
+  MatchSession session("", "mqtt://127.0.0.1:1/pitch-1", m_output);
+  ConsoleHarness h;
+  bool attached = true;
+  {
+    const DescriptorsExhausted exhausted;
+    attached = session.Attach(h.console);
+  }
+  EXPECT_FALSE(attached);
+  const std::string error = m_output.Error();
+  EXPECT_EQ(error.rfind("velmarch: cannot publish to the MQTT broker at 127.0.0.1:1 (", 0), 0u) << error;
+  EXPECT_TRUE(error.ends_with(")\n")) << error;
+  h.Open();  // nothing is left listening to the console
+}
+#endif
+
+}  // namespace
+}  // namespace velmarch::test
