@@ -25,7 +25,7 @@ class CBrantovelApp {
   // publication cannot be kept (the reason on standard error). With an MQTT URL the match is
   // also published to that broker until the dialog has ended.
   int InitInstance(std::uint16_t port = CBrantovelDlg::kDefaultPort, const std::string& journal = {},
-                   const std::string& mqttUrl = {});
+                   const std::string& mqttUrl = {}, const std::string& controlKeyFile = {});
 
  private:
   SocketInitializer m_startSockets;

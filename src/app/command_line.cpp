@@ -26,10 +26,10 @@ std::string ReadPort(std::string_view text, std::uint16_t& port) {
   return {};
 }
 
-// Takes a journal file name; the error text for an empty one.
-std::string ReadJournal(std::string_view text, std::string& journal) {
-  if (text.empty()) return "Give --journal the name of a file.";
-  journal = text;
+// Takes the file name of an option; the error text for an empty one.
+std::string ReadFileName(std::string_view option, std::string_view text, std::string& file) {
+  if (text.empty()) return "Give --" + std::string(option) + " the name of a file.";
+  file = text;
   return {};
 }
 
@@ -62,8 +62,12 @@ CommandLine::CommandLine() : m_port(OperatorConsole::kDefaultPort), m_parser(VEL
                     [this](std::string_view text) { return ReadPort(text, m_port); });
   m_parser.AddValue("journal", "FILE",
                     "Keeps the match in FILE and opens with the match saved there (its folder must exist).",
-                    [this](std::string_view text) { return ReadJournal(text, m_journal); });
+                    [this](std::string_view text) { return ReadFileName("journal", text, m_journal); });
   m_parser.AddValue("mqtt", "URL", kMqttHelp, [this](std::string_view text) { return ReadMqttUrl(text, m_mqtt); });
+  m_parser.AddValue("control", "KEYFILE",
+                    "Lets HTTP clients that send the key in KEYFILE drive the match (POST /control/...); "
+                    "a missing KEYFILE is made with a new key, readable by you only.",
+                    [this](std::string_view text) { return ReadFileName("control", text, m_controlKeyFile); });
 }
 
 // Each reading starts from the defaults.
@@ -73,6 +77,7 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments) {
   m_port = OperatorConsole::kDefaultPort;
   m_journal.clear();
   m_mqtt.clear();
+  m_controlKeyFile.clear();
   return m_parser.Parse(arguments);
 }
 
@@ -88,6 +93,7 @@ std::uint16_t CommandLine::Port() const { return m_port; }
 
 const std::string& CommandLine::Journal() const { return m_journal; }
 const std::string& CommandLine::MqttUrlText() const { return m_mqtt; }
+const std::string& CommandLine::ControlKeyFile() const { return m_controlKeyFile; }
 
 std::string CommandLine::HelpText(std::string_view programName, HelpLayout layout) const {
   return m_parser.HelpText(programName, layout);

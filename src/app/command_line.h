@@ -35,6 +35,8 @@ class CommandLine {
   // The broker URL given with --mqtt, already checked; empty without the option. A build without
   // MQTT refuses the option and leaves it out of the help.
   const std::string& MqttUrlText() const;
+  // The key file given with --control, or empty when the match is not to be driven from outside.
+  const std::string& ControlKeyFile() const;
   // The option list for --help, under a usage line naming the program as programName.
   std::string HelpText(std::string_view programName, HelpLayout layout = HelpLayout::kColumns) const;
   // "velmarch 1.0.0.1" and a line end, for --version.
@@ -49,6 +51,7 @@ class CommandLine {
   std::uint16_t m_port;
   std::string m_journal;
   std::string m_mqtt;
+  std::string m_controlKeyFile;
   OptionParser m_parser;
 };
 

@@ -44,5 +44,6 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = velmarch::AnswerCommandLine(commandLine, program, output)) return *status;
   // Ends the dialog, and any box open over it, as if the operator had closed them.
   const velmarch::TerminationSignals terminationSignals([] { QApplication::closeAllWindows(); });
-  return theApp.InitInstance(commandLine.Port(), commandLine.Journal(), commandLine.MqttUrlText());
+  return theApp.InitInstance(commandLine.Port(), commandLine.Journal(), commandLine.MqttUrlText(),
+                             commandLine.ControlKeyFile());
 }

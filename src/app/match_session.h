@@ -2,6 +2,7 @@
 // keeps the match and the broker publication, ready before the dialog opens and ended after it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,9 @@ class MatchSession {
   // journal is the --journal file name in UTF-8 and mqttUrl the checked --mqtt URL, each empty
   // when not given. Messages go to output's standard error, also from the journal's and the
   // broker's threads, so output must outlive the session.
-  MatchSession(const std::string& journal, const std::string& mqttUrl, IProgramOutput& output);
+  // controlKeyFile, when given, turns on the control API with the key kept there.
+  MatchSession(const std::string& journal, const std::string& mqttUrl, IProgramOutput& output,
+               const std::string& controlKeyFile = {});
   // The journal's writer saves the last match, then the broker hears "offline". Make the session
   // before the dialog, so that it outlives every publication of the dialog's console.
   ~MatchSession();
@@ -27,14 +30,18 @@ class MatchSession {
   // Restores the journal's match into console and connects the journal and the broker to its
   // publications; call before the dialog opens. False, the reason on standard error, when the
   // program must end with kExitRefused instead.
-  bool Attach(OperatorConsole& console);
+  // port is the one the server is to listen on, for the control page's address (none for 0).
+  bool Attach(OperatorConsole& console, std::uint16_t port = 0);
 
  private:
   // Writes one line, under the program's name, to standard error.
   void Report(const std::string& line) const;
+  // Reads or makes the control key, gives it to console and says where the control page is.
+  bool EnableControl(OperatorConsole& console, std::uint16_t port);
 
   IProgramOutput& m_output;
   const std::string m_journal;
+  const std::string m_controlKeyFile;
   BrokerPublication m_publication;
   std::unique_ptr<JournalWriter> m_journalWriter;
 };

@@ -15,6 +15,9 @@ class IProgramOutput {
   // Writes text for standard output that comes in two layouts: columns, or stacked for a message
   // box, whose proportional font would break the columns.
   virtual void WriteLaidOut(std::string_view columns, std::string_view stacked) = 0;
+  // Whether standard output is a terminal that a person reads, rather than a file, a pipe or a
+  // message box that may be kept or seen by others: only there may a secret be shown.
+  virtual bool OutputIsTerminal() const = 0;
 };
 
 }  // namespace velmarch

@@ -1,5 +1,7 @@
 #include "standard_streams.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace velmarch {
@@ -12,5 +14,7 @@ void StandardStreams::Write(std::string_view text, bool isError) {
 }
 
 void StandardStreams::WriteLaidOut(std::string_view columns, std::string_view) { Write(columns, false); }
+
+bool StandardStreams::OutputIsTerminal() const { return isatty(STDOUT_FILENO) == 1; }
 
 }  // namespace velmarch

@@ -10,6 +10,7 @@ class StandardStreams final : public IProgramOutput {
   void Write(std::string_view text, bool isError) override;
   // A terminal, or a file read in one: always columns.
   void WriteLaidOut(std::string_view columns, std::string_view stacked) override;
+  bool OutputIsTerminal() const override;
 };
 
 }  // namespace velmarch

@@ -55,7 +55,7 @@ void Warn(UINT stringId) {
 }  // namespace
 
 int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& journal, const std::string& mqttUrl,
-                                IProgramOutput& output) {
+                                const std::string& controlKeyFile, IProgramOutput& output) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   const SocketsForProgram sockets;
@@ -63,10 +63,10 @@ int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& journal, 
     Warn(IDS_SOCKETS_INIT_FAILED);
     return kExitSocketsFailed;
   }
-  MatchSession session(journal, mqttUrl, output);
+  MatchSession session(journal, mqttUrl, output, controlKeyFile);
   // The dialog lives in this scope only: every run starts from its defaults, or from the journal.
   CBrantovelDlg dialog(port);
-  if (!session.Attach(dialog.Console())) return kExitRefused;
+  if (!session.Attach(dialog.Console(), port)) return kExitRefused;
   dialog.DoModal();
   return kExitNormally;
 }

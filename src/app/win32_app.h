@@ -15,7 +15,7 @@ class CBrantovelApp {
   // Sockets could not be started (after telling the operator), or the journal or the broker
   // publication cannot be kept (the reason written to output).
   static int InitInstance(std::uint16_t port, const std::string& journal, const std::string& mqttUrl,
-                          IProgramOutput& output);
+                          const std::string& controlKeyFile, IProgramOutput& output);
 };
 
 }  // namespace velmarch::win32

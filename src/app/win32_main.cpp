@@ -43,5 +43,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     return *status;
   }
   return velmarch::win32::CBrantovelApp::InitInstance(commandLine.Port(), commandLine.Journal(),
-                                                      commandLine.MqttUrlText(), output);
+                                                      commandLine.MqttUrlText(), commandLine.ControlKeyFile(),
+                                                      output);
 }

@@ -59,6 +59,12 @@ void Deliver(std::string_view text, std::string_view boxText, bool isError) {
 
 void WindowedOutput::Write(std::string_view text, bool isError) { Deliver(text, text, isError); }
 
+bool WindowedOutput::OutputIsTerminal() const {
+  const HANDLE handle = OutputHandle(false);
+  DWORD mode = 0;
+  return Usable(handle) && GetConsoleMode(handle, &mode);
+}
+
 void WindowedOutput::WriteLaidOut(std::string_view columns, std::string_view stacked) {
   Deliver(columns, stacked, false);
 }

@@ -13,6 +13,8 @@ class WindowedOutput final : public IProgramOutput {
   void Write(std::string_view text, bool isError) override;
   // The columns where they can be written, the stacked text in the message box otherwise.
   void WriteLaidOut(std::string_view columns, std::string_view stacked) override;
+  // A console only; never the message box.
+  bool OutputIsTerminal() const override;
 };
 
 }  // namespace velmarch::win32

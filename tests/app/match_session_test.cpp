@@ -46,6 +46,40 @@ TEST_F(MatchSessionTest, WithoutOptionsItAttachesAndSaysNothing) {
   EXPECT_EQ(m_output.Output(), "");
 }
 
+// With --control the key file is made, the console serves the API, and the address of the control
+// page is printed with the key only where a person reads it, never into a file or log.
+TEST_F(MatchSessionTest, ControlShowsItsPageAndTheKeyOnlyOnATerminal) {
+  const fs::path keyFile = m_folder.Path() / "control.key";
+  for (const bool terminal : {false, true}) {
+    RecordedOutput output;
+    output.terminal = terminal;
+    MatchSession session("", "", output, Utf8(keyFile));
+    ConsoleHarness h;
+
+    ASSERT_TRUE(session.Attach(h.console, 8182));
+
+    const std::string key = Contents(keyFile).substr(0, 40);
+    const std::string shown = output.Output();
+    EXPECT_EQ(shown.rfind("velmarch: control page: http://", 0), 0u) << shown;
+    EXPECT_NE(shown.find(":8182/control"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(key) != std::string::npos, terminal) << shown;
+    EXPECT_EQ(output.Error(), "");
+  }
+}
+
+TEST_F(MatchSessionTest, AKeyFileThatCannotServeRefusesTheStart) {
+  const fs::path keyFile = m_folder.Path() / "control.key";
+  WriteText(keyFile, "");
+  fs::permissions(keyFile, fs::perms::owner_read | fs::perms::owner_write);
+  MatchSession session("", "", m_output, Utf8(keyFile));
+  ConsoleHarness h;
+
+  EXPECT_FALSE(session.Attach(h.console, 8182));
+
+  EXPECT_EQ(m_output.Error(), "velmarch: control key file '" + Utf8(keyFile) + "' is empty\n");
+  EXPECT_EQ(m_output.Output(), "");
+}
+
 TEST_F(MatchSessionTest, TheJournalOutlivesTheConsoleAndHoldsItsLastChange) {
   const MatchState saved{1, OnMatchDay(15, 2, 7, 300), 1, 0, 2};
   ASSERT_EQ(SaveJournal(m_file, saved), "");

@@ -21,6 +21,10 @@ class RecordedOutput final : public IProgramOutput {
   void WriteLaidOut(std::string_view columns, std::string_view stacked) override {
     Write(m_inABox ? stacked : columns, false);
   }
+  bool OutputIsTerminal() const override { return terminal; }
+
+  // What OutputIsTerminal says.
+  bool terminal = false;
 
   // Everything written to standard output so far.
   std::string Output() const {
