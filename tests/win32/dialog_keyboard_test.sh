@@ -3,7 +3,8 @@
 # the template's tab order; after each step GET /state from Linux shows what the operator did. The
 # dialog opens centred on the screen and the About box on the dialog (both used to open in the
 # corner); walking the open period list asks nothing until Enter chooses; No keeps the running
-# period; Enter and Esc leave the program running (each of these used to end the period or the program).
+# period; Enter and Esc leave the program running (each of these used to end the period or the program);
+# a control command with the key changes the score field the operator then goes on from.
 # Usage: dialog_keyboard_test.sh WINE64 VELMARCH_EXE WINEPREFIX [SCREENSHOT.png]
 set -euo pipefail
 
@@ -163,5 +164,23 @@ keys Tab Tab Tab Tab Tab Tab Tab Tab 7
 expect_state "7 0 0 0 0"
 end_with click_close_box
 start_program "7 0 0 0 0" --journal "$journal"
+end_with alt_f4
+
+# With --control the program makes its key file; a command with the key changes the score field at
+# once, and the operator's next key press in that field starts from the new value.
+key_file=$work/control.key
+start_program "0 0 0 0 0" --control "$key_file"
+key=$(tr -d '[:space:]' <"$key_file")
+[ ${#key} -eq 40 ] || fail "the key file holds '$key'"
+control() {
+  curl -s --max-time 10 -o "$work/control.reply" -w '%{http_code}' -X POST -H 'Content-Type: application/json' \
+    "$@" -d '{"add":1}' "http://127.0.0.1:$port/control/score2"
+}
+[ "$(control -H 'Authorization: Bearer wrong')" = 401 ] || fail "a wrong key was not refused"
+[ "$(control -H "Authorization: Bearer $key")" = 200 ] || fail "the command failed: $(cat "$work/control.reply")"
+grep -q '"score2":1' "$work/control.reply" || fail "the reply does not show the change: $(cat "$work/control.reply")"
+expect_state "0 1 0 0 0"
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Up
+expect_state "0 2 0 0 0"
 end_with alt_f4
 echo "PASS"
