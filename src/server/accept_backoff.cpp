@@ -6,8 +6,8 @@
 namespace velmarch {
 namespace {
 
-// Long enough to let other connections finish and free descriptors, short enough to go unnoticed.
-constexpr timeval kPause{0, 100'000};
+// Set by the server thread before its loop runs.
+thread_local timeval t_pause{};
 
 // Listens again once the pause is over.
 void ResumeListening(evutil_socket_t /*unused*/, short /*events*/, void* listener) {
@@ -20,7 +20,7 @@ void PauseListening(evconnlistener* listener, void* /*http*/) {
   evconnlistener_disable(listener);
   // A one-shot timer owned by the base: freed with it if the server stops during the pause, and it
   // never fires after Stop because the loop has ended before the listener is freed.
-  if (event_base_once(evconnlistener_get_base(listener), -1, EV_TIMEOUT, &ResumeListening, listener, &kPause) != 0) {
+  if (event_base_once(evconnlistener_get_base(listener), -1, EV_TIMEOUT, &ResumeListening, listener, &t_pause) != 0) {
     evconnlistener_enable(listener);
   }
 }
@@ -28,5 +28,9 @@ void PauseListening(evconnlistener* listener, void* /*http*/) {
 }  // namespace
 
 void InstallAcceptBackoff(evconnlistener* listener) { evconnlistener_set_error_cb(listener, &PauseListening); }
+
+void SetAcceptPauseOnThisThread(int pauseMilliseconds) {
+  t_pause = {pauseMilliseconds / 1000, (pauseMilliseconds % 1000) * 1000};
+}
 
 }  // namespace velmarch

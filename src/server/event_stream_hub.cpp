@@ -4,30 +4,56 @@
 #include <event2/bufferevent.h>
 #include <event2/event.h>
 #include <event2/http.h>
+#include <event2/http_struct.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
-#include "http_replies.h"
+#include "nonblocking_send.h"
+#include "orderly_close.h"
+#include "process_setup.h"
 #include "server_sent_event.h"
 #include "vanished_peer.h"
 
 namespace velmarch {
 namespace {
 
-constexpr std::size_t kMaxUnreadInputBytes = 4096;
+// Subscribers served in one turn of the loop: a few milliseconds of writes, after which the loop
+// answers other clients (a /state poller among them) before the broadcast goes on.
+constexpr std::size_t kSubscribersPerSlice = 256;
+
+// The subscribers the limits allow, bounded by the descriptors the process may open (each stream
+// holds one) less those kept for other clients.
+std::size_t StreamCapacity(const ZqWebServerLimits& limits) {
+  const std::size_t descriptors = OpenFileLimit();
+  const std::size_t forStreams =
+      descriptors > limits.descriptorsKeptFromStreams ? descriptors - limits.descriptorsKeptFromStreams : 0;
+  return std::min(limits.maxEventStreams, forStreams);
+}
+
+// The head of a reply that is the last on its connection. The client's own Connection header goes:
+// after an HTTP/1.0 "keep-alive" the library would add its own and a "Content-Length".
+ReplyHead LastOnConnection(evhttp_request* request, const ReplyHead& head) {
+  evhttp_remove_header(evhttp_request_get_input_headers(request), "Connection");
+  ReplyHead last = head;
+  last.closeConnection = true;
+  return last;
+}
 
 }  // namespace
 
 void EventStreamHub::EventDeleter::operator()(event* e) const { event_free(e); }
 
-EventStreamHub::EventStreamHub(event_base* base, const ZqWebServerLimits& limits, std::string serverName,
+EventStreamHub::EventStreamHub(event_base* base, const ZqWebServerLimits& limits,
                                std::function<std::string()> currentMatchJson)
     : m_limits(limits),
-      m_serverName(std::move(serverName)),
+      m_capacity(StreamCapacity(limits)),
       m_currentMatchJson(std::move(currentMatchJson)),
+      m_retryJitter(std::random_device{}()),
       m_wake(event_new(base, -1, 0, &EventStreamHub::OnWake, this)),
-      m_refresh(event_new(base, -1, EV_PERSIST, &EventStreamHub::OnRefresh, this)) {
-  m_subscribers.reserve(m_limits.maxEventStreams);
+      m_refresh(event_new(base, -1, EV_PERSIST, &EventStreamHub::OnRefresh, this)),
+      m_nextSlice(event_new(base, -1, 0, &EventStreamHub::OnNextSlice, this)) {
   // An interval of 0 or less means no events between publications: libevent would fire a zero
   // timer once at once, and a negative one on every pass of the loop.
   if (m_refresh && m_limits.streamKeepAliveSeconds > 0) {
@@ -37,37 +63,51 @@ EventStreamHub::EventStreamHub(event_base* base, const ZqWebServerLimits& limits
 }
 
 EventStreamHub::~EventStreamHub() {
-  while (!m_subscribers.empty()) Drop(m_subscribers.size() - 1);
+  for (const auto& [connection, request] : m_subscribers) {
+    evhttp_connection_set_closecb(connection, nullptr, nullptr);
+    // A chunked stream that just stops reads as broken to the client; its last chunk ends it.
+    if (request->chunked) {
+      evbuffer_add(bufferevent_get_output(evhttp_connection_get_bufferevent(connection)), "0\r\n\r\n", 5);
+    }
+    CloseAfterSending(connection);
+  }
 }
 
-bool EventStreamHub::Ready() const { return m_wake && m_refresh; }
+bool EventStreamHub::Ready() const { return m_wake && m_refresh && m_nextSlice; }
 
-void EventStreamHub::Subscribe(evhttp_request* request) {
-  evhttp_connection* connection = evhttp_request_get_connection(request);
-  if (m_subscribers.size() >= m_limits.maxEventStreams || connection == nullptr) {
-    SendLibraryError(request, HTTP_SERVUNAVAIL);
+void EventStreamHub::Subscribe(evhttp_request* request, const ReplyHead& head) {
+  if (m_subscribers.size() >= m_capacity) {
+    TurnAway(request, head);
     return;
   }
   // A stream has no length and is the last reply on its connection, so it says "Connection: close".
-  // The client's own Connection header goes first: after an HTTP/1.0 "keep-alive" the library
-  // would add "Content-Length: 0" and so cut the stream off. A 1.1 stream is chunked either way.
-  evhttp_remove_header(evhttp_request_get_input_headers(request), "Connection");
-  AddReplyHeaders(request, {.serverName = m_serverName, .contentType = "text/event-stream"});
-  evhttp_add_header(evhttp_request_get_output_headers(request), "Connection", "close");
+  // A 1.1 stream is chunked either way.
+  AddReplyHeaders(request, LastOnConnection(request, head));
+  // The library dates an HTTP/1.1 reply itself, after the Transfer-Encoding it adds.
+  if (request->minor == 0) AddDateHeader(request);
   evhttp_send_reply_start(request, HTTP_OK, "OK");
   // A stream is quiet on the client's side for its whole life, so the idle limit must not cut it:
   // only a write that the client leaves unread for too long ends it.
+  evhttp_connection* connection = evhttp_request_get_connection(request);
   const timeval writeTimeout{m_limits.idleTimeoutSeconds, 0};
   bufferevent* socket = evhttp_connection_get_bufferevent(connection);
   bufferevent_set_timeouts(socket, nullptr, &writeTimeout);
   // The library keeps reading a stream only to notice the close; whatever else a client sends is
   // never consumed, so stop reading at a small bound instead of buffering it without end.
-  bufferevent_setwatermark(socket, EV_READ, 0, kMaxUnreadInputBytes);
+  bufferevent_setwatermark(socket, EV_READ, 0, m_limits.maxStreamInputBytes);
   // A subscriber that vanishes without a close would otherwise keep its place for many minutes.
-  DetectVanishedPeer(bufferevent_getfd(socket));
+  DetectVanishedPeer(bufferevent_getfd(socket), m_limits);
   evhttp_connection_set_closecb(connection, &EventStreamHub::OnConnectionClosed, this);
-  m_subscribers.push_back({request, connection});
-  if (!Send(m_subscribers.back(), CurrentMatchEvent())) Drop(m_subscribers.size() - 1);
+  m_subscribers.emplace(connection, request);
+  if (!Send(connection, request, CurrentMatchEvent())) Drop(connection);
+}
+
+// A subscriber past the capacity gets a whole stream that carries only the delay after which to
+// reconnect. An EventSource gives up for good on any status but 200, and honours this on a 200.
+void EventStreamHub::TurnAway(evhttp_request* request, const ReplyHead& head) {
+  std::uniform_int_distribution<int> jitter(0, std::max(0, m_limits.streamRetryJitterMilliseconds));
+  const std::string retry = "retry: " + std::to_string(m_limits.streamRetryMilliseconds + jitter(m_retryJitter)) + "\n\n";
+  SendReply(request, LastOnConnection(request, head), [&retry] { return retry; });
 }
 
 void EventStreamHub::Wake() {
@@ -83,41 +123,76 @@ void EventStreamHub::OnWake(evutil_socket_t /*socket*/, short /*events*/, void* 
 // whose clock has drifted or whose server's clock was stepped since the last publication.
 void EventStreamHub::OnRefresh(evutil_socket_t socket, short events, void* hub) { OnWake(socket, events, hub); }
 
-std::string EventStreamHub::CurrentMatchEvent() const { return ServerSentEvent("match", m_currentMatchJson()); }
+EventStreamHub::StreamMessage EventStreamHub::CurrentMatchEvent() const {
+  std::string bare = ServerSentEvent("match", m_currentMatchJson());
+  char size[20];
+  std::snprintf(size, sizeof size, "%zx\r\n", bare.size());
+  std::string chunk = size + bare + "\r\n";
+  return {std::move(chunk), std::move(bare)};
+}
 
 // The library calls this when a subscriber's connection goes away, whoever ended it.
 void EventStreamHub::OnConnectionClosed(evhttp_connection* connection, void* hub) {
   auto& subscribers = static_cast<EventStreamHub*>(hub)->m_subscribers;
-  const auto it = std::find_if(subscribers.begin(), subscribers.end(),
-                               [connection](const Subscriber& s) { return s.connection == connection; });
+  const auto it = subscribers.find(connection);
   if (it == subscribers.end()) return;
-  evhttp_request* request = it->request;
+  evhttp_request* request = it->second;
   subscribers.erase(it);
   // When the client hung up, the library detaches the unfinished reply from the connection and
   // leaves it to us; ending it frees it. Otherwise the connection frees it itself.
   if (evhttp_request_get_connection(request) == nullptr) evhttp_send_reply_end(request);
 }
 
-void EventStreamHub::Broadcast(std::string_view text) {
-  for (std::size_t i = m_subscribers.size(); i-- > 0;) {
-    if (!Send(m_subscribers[i], text)) Drop(i);
-  }
+// Starts sending message to every subscriber; a broadcast still under way gives way to it, as the
+// newer match supersedes the older one.
+void EventStreamHub::Broadcast(StreamMessage message) {
+  m_outgoing = std::move(message);
+  m_outgoingTo.clear();
+  for (const auto& subscriber : m_subscribers) m_outgoingTo.push_back(subscriber.first);
+  SendSlice();
 }
 
-// Queues text for one subscriber; false when the subscriber has fallen too far behind.
-bool EventStreamHub::Send(const Subscriber& subscriber, std::string_view text) {
-  evbuffer* pending = bufferevent_get_output(evhttp_connection_get_bufferevent(subscriber.connection));
-  if (evbuffer_get_length(pending) + text.size() > m_limits.maxStreamBacklogBytes) return false;
-  std::unique_ptr<evbuffer, void (*)(evbuffer*)> chunk(evbuffer_new(), &evbuffer_free);
-  if (!chunk || evbuffer_add(chunk.get(), text.data(), text.size()) != 0) return false;
-  evhttp_send_reply_chunk(subscriber.request, chunk.get());
-  return true;
+// Sends the broadcast to the next slice of subscribers, and comes back for the rest after the loop
+// has looked at its sockets.
+void EventStreamHub::SendSlice() {
+  std::vector<evhttp_connection*> behind;
+  for (std::size_t sent = 0; sent < kSubscribersPerSlice && !m_outgoingTo.empty(); ++sent) {
+    evhttp_connection* connection = m_outgoingTo.back();
+    m_outgoingTo.pop_back();
+    // One that left meanwhile is skipped; a new one that took its address gets the current match,
+    // which any subscriber may get at any time.
+    const auto subscriber = m_subscribers.find(connection);
+    if (subscriber != m_subscribers.end() && !Send(connection, subscriber->second, m_outgoing)) {
+      behind.push_back(connection);
+    }
+  }
+  for (evhttp_connection* connection : behind) Drop(connection);
+  // A zero timer, unlike an activation, runs only after the loop's next look at its sockets.
+  const timeval now{0, 0};
+  if (!m_outgoingTo.empty()) event_add(m_nextSlice.get(), &now);
+}
+
+void EventStreamHub::OnNextSlice(evutil_socket_t /*socket*/, short /*events*/, void* hub) {
+  static_cast<EventStreamHub*>(hub)->SendSlice();
+}
+
+// Sends the message to one subscriber; false when the subscriber has fallen too far behind. The
+// library would take a loop turn and two changes of the socket's watch for each write; with
+// thousands of subscribers that was most of a publication's cost, so a subscriber that has read
+// everything gets its bytes at once, and only what the kernel cannot take waits for the loop.
+bool EventStreamHub::Send(evhttp_connection* connection, evhttp_request* request, const StreamMessage& message) const {
+  bufferevent* socket = evhttp_connection_get_bufferevent(connection);
+  const std::size_t pending = evbuffer_get_length(bufferevent_get_output(socket));
+  std::string_view bytes = request->chunked ? message.chunk : message.bare;
+  if (pending + bytes.size() > m_limits.maxStreamBacklogBytes) return false;
+  if (pending == 0) bytes.remove_prefix(SendWithoutWaiting(bufferevent_getfd(socket), bytes));
+  if (bytes.empty()) return true;
+  return bufferevent_write(socket, bytes.data(), bytes.size()) == 0 && bufferevent_enable(socket, EV_WRITE) == 0;
 }
 
 // Closes one subscriber's connection at once, with whatever it has not read.
-void EventStreamHub::Drop(std::size_t index) {
-  evhttp_connection* connection = m_subscribers[index].connection;
-  m_subscribers.erase(m_subscribers.begin() + static_cast<std::ptrdiff_t>(index));
+void EventStreamHub::Drop(evhttp_connection* connection) {
+  m_subscribers.erase(connection);
   evhttp_connection_set_closecb(connection, nullptr, nullptr);
   // Frees the unfinished reply with the connection.
   evhttp_connection_free(connection);

@@ -4,12 +4,15 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <event2/util.h>
 
+#include "http_replies.h"
 #include "server_limits.h"
 
 struct event;
@@ -21,20 +24,21 @@ namespace velmarch {
 
 class EventStreamHub {
  public:
-  // Bounded by limits' stream fields; currentMatchJson gives the data of a match event and runs on
-  // the server thread.
-  EventStreamHub(event_base* base, const ZqWebServerLimits& limits, std::string serverName,
-                 std::function<std::string()> currentMatchJson);
-  // Closes every stream. Runs on the server thread, or after it has ended.
+  // Bounded by limits' stream fields and by the descriptors the process may open; currentMatchJson
+  // gives the data of a match event and runs on the server thread.
+  EventStreamHub(event_base* base, const ZqWebServerLimits& limits, std::function<std::string()> currentMatchJson);
+  // Ends every stream properly (a chunked one with its last chunk) and closes it. Runs once the
+  // server thread has ended.
   ~EventStreamHub();
   EventStreamHub(const EventStreamHub&) = delete;
   EventStreamHub& operator=(const EventStreamHub&) = delete;
 
   // False when the library could not make the hub's events.
   bool Ready() const;
-  // Turns a GET /events into a stream that starts with the current match and ends only with its
-  // connection (announced by "Connection: close"); 503 once the hub is full.
-  void Subscribe(evhttp_request* request);
+  // Turns a GET /events into a stream with head's headers that starts with the current match and
+  // ends only with its connection (announced by "Connection: close"). Once the hub is full the
+  // subscriber gets a complete stream that asks it only to come back after a few seconds.
+  void Subscribe(evhttp_request* request, const ReplyHead& head);
   // Makes the server thread push the current match to every subscriber; callable from any thread.
   void Wake();
 
@@ -42,25 +46,35 @@ class EventStreamHub {
   struct EventDeleter {
     void operator()(event* e) const;
   };
-  struct Subscriber {
-    evhttp_request* request;
-    evhttp_connection* connection;
+  // One match event as each kind of stream carries it: a chunk over HTTP/1.1, bare over HTTP/1.0.
+  struct StreamMessage {
+    std::string chunk;
+    std::string bare;
   };
 
   static void OnWake(evutil_socket_t socket, short events, void* hub);
   static void OnRefresh(evutil_socket_t socket, short events, void* hub);
   static void OnConnectionClosed(evhttp_connection* connection, void* hub);
-  void Broadcast(std::string_view text);
-  std::string CurrentMatchEvent() const;
-  bool Send(const Subscriber& subscriber, std::string_view text);
-  void Drop(std::size_t index);
+  static void OnNextSlice(evutil_socket_t socket, short events, void* hub);
+  void TurnAway(evhttp_request* request, const ReplyHead& head);
+  void Broadcast(StreamMessage message);
+  void SendSlice();
+  StreamMessage CurrentMatchEvent() const;
+  bool Send(evhttp_connection* connection, evhttp_request* request, const StreamMessage& message) const;
+  void Drop(evhttp_connection* connection);
 
   const ZqWebServerLimits m_limits;
-  const std::string m_serverName;
+  const std::size_t m_capacity;
   std::function<std::string()> m_currentMatchJson;
-  std::vector<Subscriber> m_subscribers;
+  // Each subscriber's connection and the unfinished reply that is its stream.
+  std::unordered_map<evhttp_connection*, evhttp_request*> m_subscribers;
+  std::minstd_rand m_retryJitter;
+  // The broadcast under way and the subscribers still to get it, served a slice per loop turn.
+  StreamMessage m_outgoing;
+  std::vector<evhttp_connection*> m_outgoingTo;
   std::unique_ptr<event, EventDeleter> m_wake;
   std::unique_ptr<event, EventDeleter> m_refresh;
+  std::unique_ptr<event, EventDeleter> m_nextSlice;
 };
 
 }  // namespace velmarch

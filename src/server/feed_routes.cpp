@@ -1,5 +1,7 @@
 #include "feed_routes.h"
 
+#include <event2/http.h>
+
 namespace velmarch {
 namespace {
 
@@ -8,15 +10,24 @@ std::function<std::string()> Formatted(IMatchStateSource* source, const Snapshot
   return [source, format] { return format(source->GetMatchSnapshot()); };
 }
 
+// A feed document: GET or HEAD of exactly path, with the feed's headers.
+Route Document(std::string path, const char* contentType, const std::string& serverName,
+               std::function<std::string()> produce) {
+  return {std::move(path), PathMatch::Exact, EVHTTP_REQ_GET | EVHTTP_REQ_HEAD,
+          {.serverName = serverName, .contentType = contentType}, AnswerWithBody(std::move(produce))};
+}
+
 }  // namespace
 
-std::vector<FeedRoute> FeedRoutes(const FeedSettings& feed) {
-  std::vector<FeedRoute> routes;
-  if (feed.source == nullptr) return routes;
-  if (feed.matchJson) routes.push_back({"/match.json", "application/json", Formatted(feed.source, feed.matchJson)});
-  if (feed.vmixJson) routes.push_back({"/match.vmix.json", "application/json", Formatted(feed.source, feed.vmixJson)});
-  routes.push_back({"/overlay", "text/html; charset=utf-8", [page = feed.overlayPage] { return page; }});
-  return routes;
+void AddFeedRoutes(RouteTable& routes, const FeedSettings& feed, const std::string& serverName) {
+  if (feed.source == nullptr) return;
+  if (feed.matchJson) {
+    routes.Add(Document("/match.json", "application/json", serverName, Formatted(feed.source, feed.matchJson)));
+  }
+  if (feed.vmixJson) {
+    routes.Add(Document("/match.vmix.json", "application/json", serverName, Formatted(feed.source, feed.vmixJson)));
+  }
+  routes.Add(Document("/overlay", "text/html; charset=utf-8", serverName, [page = feed.overlayPage] { return page; }));
 }
 
 std::function<std::string()> MatchEventData(const FeedSettings& feed) {

@@ -3,10 +3,9 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "match_state_source.h"
+#include "route_table.h"
 
 namespace velmarch {
 
@@ -21,15 +20,9 @@ struct FeedSettings {
   std::string overlayPage;
 };
 
-// One document path of the feed: its exact path, its content type and what makes its body.
-struct FeedRoute {
-  std::string_view path;
-  const char* contentType;
-  std::function<std::string()> produce;
-};
-
-// The documents feed serves; none without a source. None of the paths begins with "/state".
-std::vector<FeedRoute> FeedRoutes(const FeedSettings& feed);
+// Adds the routes of the documents feed serves, with serverName in their replies; none without a
+// source. Their paths are exact and none begins with "/state".
+void AddFeedRoutes(RouteTable& routes, const FeedSettings& feed, const std::string& serverName);
 
 // The data of a /events match event; empty when the feed has no source or no match document.
 std::function<std::string()> MatchEventData(const FeedSettings& feed);

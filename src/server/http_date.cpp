@@ -27,8 +27,12 @@ std::string HttpDate(std::time_t utc) {
   return text;
 }
 
+HttpDateClock::HttpDateClock(TimeSource now) : m_now(now) {}
+
+std::time_t HttpDateClock::SystemSeconds() { return std::time(nullptr); }
+
 const char* HttpDateClock::Now() {
-  const std::time_t second = std::time(nullptr);
+  const std::time_t second = m_now();
   if (second != m_second) {
     m_text = HttpDate(second);
     m_second = second;

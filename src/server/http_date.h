@@ -14,9 +14,17 @@ std::string HttpDate(std::time_t utc);
 // The current HttpDate, formatted again only when the second has changed.
 class HttpDateClock {
  public:
+  // Seconds since 1970 now; tests hand in a clock of their own.
+  using TimeSource = std::time_t (*)();
+
+  explicit HttpDateClock(TimeSource now = &SystemSeconds);
   const char* Now();
 
  private:
+  // The system's wall clock.
+  static std::time_t SystemSeconds();
+
+  TimeSource m_now;
   std::time_t m_second = -1;
   std::string m_text;
 };

@@ -8,16 +8,20 @@
 #include "reading_pause.h"
 
 namespace velmarch {
-namespace {
 
-// The library dates every HTTP/1.1 reply that has no Date of its own, as the last of its headers.
+bool SettleReplyVersion(evhttp_request* request) {
+  // The library copies the request's version into the status line, and it accepts any 0.x and 1.x.
+  const bool understood = request->major == 1;
+  if (!understood) request->major = 1;
+  if (!understood || request->minor > 1) request->minor = 1;
+  return understood;
+}
+
 void AddDateHeader(evhttp_request* request) {
-  if (request->major != 1 || request->minor < 1) return;
+  // The library would date an HTTP/1.1 reply by itself, formatting the date anew each time.
   thread_local HttpDateClock clock;
   evhttp_add_header(evhttp_request_get_output_headers(request), "Date", clock.Now());
 }
-
-}  // namespace
 
 bool IsHeadRequest(evhttp_request* request) { return evhttp_request_get_command(request) == EVHTTP_REQ_HEAD; }
 
@@ -41,6 +45,7 @@ void AddReplyHeaders(evhttp_request* request, const ReplyHead& head) {
   evhttp_add_header(headers, "Content-Type", head.contentType);
   if (head.allowAnyOrigin) evhttp_add_header(headers, "Access-Control-Allow-Origin", "*");
   if (head.noStore) evhttp_add_header(headers, "Cache-Control", "no-store");
+  if (head.closeConnection) evhttp_add_header(headers, "Connection", "close");
 }
 
 void SendReply(evhttp_request* request, const ReplyHead& head, const std::function<std::string()>& produce) {

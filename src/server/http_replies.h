@@ -9,13 +9,22 @@ struct evhttp_request;
 namespace velmarch {
 
 // The headers a successful reply carries, sent in this order: Server, Content-Type, then
-// Access-Control-Allow-Origin "*" and Cache-Control "no-store" when asked for.
+// Access-Control-Allow-Origin "*", Cache-Control "no-store" and Connection "close" when asked for.
 struct ReplyHead {
   const std::string& serverName;
   const char* contentType;
   bool allowAnyOrigin = true;
   bool noStore = true;
+  // The reply is the last on its connection, which closes after it.
+  bool closeConnection = false;
 };
+
+// Makes the reply's status line say HTTP/1.1 for any 1.x from 1.1 on, and HTTP/1.0 for 1.0; false for
+// another major version, which the caller refuses (its refusal then goes out as HTTP/1.1).
+bool SettleReplyVersion(evhttp_request* request);
+
+// Adds the Date header, for HTTP/1.0 as for HTTP/1.1.
+void AddDateHeader(evhttp_request* request);
 
 // True for a HEAD request, whose reply must carry no body.
 bool IsHeadRequest(evhttp_request* request);

@@ -3,6 +3,7 @@
 #include <event2/event.h>
 #include <event2/thread.h>
 
+#include <limits>
 #include <mutex>
 
 #ifndef _WIN32
@@ -43,6 +44,16 @@ void RaiseOpenFileLimit() {
   limit.rlim_cur = limit.rlim_max;
   setrlimit(RLIMIT_NOFILE, &limit);
 #endif
+}
+
+std::size_t OpenFileLimit() {
+#ifndef _WIN32
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    return static_cast<std::size_t>(limit.rlim_cur);
+  }
+#endif
+  return std::numeric_limits<std::size_t>::max();
 }
 
 }  // namespace velmarch

@@ -1,6 +1,8 @@
 // The process-wide preparation every server needs once before its first event base.
 #pragma once
 
+#include <cstddef>
+
 namespace velmarch {
 
 // Switches on libevent's thread support, silences its log output and, on POSIX, ignores SIGPIPE and
@@ -12,5 +14,9 @@ void PrepareProcessForServers();
 // connections, not the default of 1024 descriptors, decide how many clients it holds. Does nothing
 // on Windows, whose sockets are not bound by such a limit.
 void RaiseOpenFileLimit();
+
+// The number of descriptors the process may hold open now (its soft limit); the largest size on
+// Windows, which sets no such limit on sockets.
+std::size_t OpenFileLimit();
 
 }  // namespace velmarch

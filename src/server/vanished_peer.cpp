@@ -12,16 +12,6 @@
 namespace velmarch {
 namespace {
 
-// Probing starts after this much silence and repeats at the interval; the peer is given up after
-// the count of unanswered probes: 15 + 3 x 4 = 27 s for an idle connection (Windows sends ten
-// probes whatever the count: 15 + 10 x 4 = 55 s).
-constexpr int kIdleSeconds = 15;
-constexpr int kProbeIntervalSeconds = 4;
-constexpr int kProbeCount = 3;
-// Probes are sent only while nothing is in flight; a stream is written to every few seconds, so
-// what usually ends it is this bound on unacknowledged data: the last write plus 40 s < 60 s.
-constexpr unsigned kUnacknowledgedMilliseconds = 40'000;
-
 #ifndef _WIN32
 // One integer socket option; failures are ignored, as the option is a refinement.
 void SetOption(evutil_socket_t socket, int level, int name, int value) {
@@ -31,27 +21,27 @@ void SetOption(evutil_socket_t socket, int level, int name, int value) {
 
 }  // namespace
 
-void DetectVanishedPeer(evutil_socket_t socket) {
+void DetectVanishedPeer(evutil_socket_t socket, const ZqWebServerLimits& limits) {
 #ifdef _WIN32
   tcp_keepalive values{};
   values.onoff = 1;
-  values.keepalivetime = kIdleSeconds * 1000;
-  values.keepaliveinterval = kProbeIntervalSeconds * 1000;
+  values.keepalivetime = static_cast<ULONG>(limits.peerProbeIdleSeconds) * 1000;
+  values.keepaliveinterval = static_cast<ULONG>(limits.peerProbeIntervalSeconds) * 1000;
   DWORD returned = 0;
   WSAIoctl(socket, SIO_KEEPALIVE_VALS, &values, sizeof values, nullptr, 0, &returned, nullptr, nullptr);
 #else
   SetOption(socket, SOL_SOCKET, SO_KEEPALIVE, 1);
 #ifdef TCP_KEEPIDLE
-  SetOption(socket, IPPROTO_TCP, TCP_KEEPIDLE, kIdleSeconds);
+  SetOption(socket, IPPROTO_TCP, TCP_KEEPIDLE, limits.peerProbeIdleSeconds);
 #endif
 #ifdef TCP_KEEPINTVL
-  SetOption(socket, IPPROTO_TCP, TCP_KEEPINTVL, kProbeIntervalSeconds);
+  SetOption(socket, IPPROTO_TCP, TCP_KEEPINTVL, limits.peerProbeIntervalSeconds);
 #endif
 #ifdef TCP_KEEPCNT
-  SetOption(socket, IPPROTO_TCP, TCP_KEEPCNT, kProbeCount);
+  SetOption(socket, IPPROTO_TCP, TCP_KEEPCNT, limits.peerProbeCount);
 #endif
 #ifdef TCP_USER_TIMEOUT
-  SetOption(socket, IPPROTO_TCP, TCP_USER_TIMEOUT, static_cast<int>(kUnacknowledgedMilliseconds));
+  SetOption(socket, IPPROTO_TCP, TCP_USER_TIMEOUT, UnacknowledgedDataTimeout(limits));
 #endif
 #endif
 }

@@ -6,8 +6,6 @@
 #include <event2/http_struct.h>
 #include <event2/util.h>
 
-#include <algorithm>
-#include <cstring>
 #include <system_error>
 
 #include "accept_backoff.h"
@@ -31,6 +29,8 @@ namespace {
 
 constexpr std::string_view kStatePath = "/state";
 constexpr std::string_view kEventsPath = "/events";
+// The library names no constant for it.
+constexpr int kHttpVersionNotSupported = 505;
 
 // The local port of a bound listening socket, or 0 when it cannot be read.
 std::uint16_t LocalPort(evutil_socket_t socket) {
@@ -38,11 +38,6 @@ std::uint16_t LocalPort(evutil_socket_t socket) {
   socklen_t length = sizeof address;
   if (getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
   return ntohs(address.sin_port);
-}
-
-// A state request: the raw path (no query, not decoded) begins with "/state", case and all.
-bool IsStatePath(const char* path) {
-  return path != nullptr && std::strncmp(path, kStatePath.data(), kStatePath.size()) == 0;
 }
 
 // The path of the request's parsed URI, or null when the library has none.
@@ -81,8 +76,9 @@ bool ZqWebServer::Start(IZqRemoteControlCallback* callback, std::uint16_t port) 
   if (!m_base) return false;
   m_http.reset(evhttp_new(m_base.get()));
   if (!m_http || !ListenOn(port)) return false;
-  m_routes = FeedRoutes(m_feed);
   if (!StartEventStreams()) return false;
+  BuildRoutes();
+  m_acceptPauseMilliseconds = m_limits.acceptPauseMilliseconds;
   try {
     m_thread = std::thread(&ZqWebServer::RunEventLoop, this);
   } catch (const std::system_error&) {
@@ -115,7 +111,7 @@ void ZqWebServer::Stop() {
     StopEventStreams();
     m_http.reset();
     m_deadlines.reset();
-    m_routes.clear();
+    m_routes.Clear();
     m_base.reset();
     m_boundPort = 0;
   }
@@ -142,7 +138,7 @@ void ZqWebServer::NotifyStateChanged() {
 bool ZqWebServer::StartEventStreams() {
   auto matchEventData = MatchEventData(m_feed);
   if (!matchEventData) return true;
-  auto hub = std::make_unique<EventStreamHub>(m_base.get(), m_limits, m_serverName, std::move(matchEventData));
+  auto hub = std::make_unique<EventStreamHub>(m_base.get(), m_limits, std::move(matchEventData));
   if (!hub->Ready()) return false;
   std::lock_guard lock(m_eventsMutex);
   m_events = std::move(hub);
@@ -160,6 +156,7 @@ void ZqWebServer::RunEventLoop() {
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
 #endif
   RequestDeadlines::BindToThisThread(m_deadlines.get());
+  SetAcceptPauseOnThisThread(m_acceptPauseMilliseconds);
   if (m_base) event_base_dispatch(m_base.get());
   RequestDeadlines::BindToThisThread(nullptr);
 #ifdef _WIN32
@@ -167,64 +164,62 @@ void ZqWebServer::RunEventLoop() {
 #endif
 }
 
+// Searched from the top: the state for GET or HEAD of any path that begins with "/state", then the
+// feed's stream and documents at their exact paths.
+void ZqWebServer::BuildRoutes() {
+  const MethodSet getOrHead = EVHTTP_REQ_GET | EVHTTP_REQ_HEAD;
+  m_routes.Add({std::string(kStatePath), PathMatch::Prefix, getOrHead,
+                {.serverName = m_serverName, .contentType = "application/json", .allowAnyOrigin = m_allowAnyOrigin,
+                 .noStore = false},
+                [this](evhttp_request* request, const Route& route) { SendState(request, route.head); }});
+  if (m_events) {
+    m_routes.Add({std::string(kEventsPath), PathMatch::Exact, getOrHead,
+                  {.serverName = m_serverName, .contentType = "text/event-stream"},
+                  [this](evhttp_request* request, const Route& route) { OpenEventStream(request, route.head); }});
+  }
+  AddFeedRoutes(m_routes, m_feed, m_serverName);
+}
+
 // The library has already answered malformed requests, oversized ones and methods outside GET,
 // POST, HEAD, PUT and DELETE. Here, in order:
-//   1. no server: 404;
-//   2. an absolute-form target is taken as origin-form, and the request's deadline stops;
-//   3. GET or HEAD of a path beginning with "/state": the state;
-//   4. GET or HEAD of /events with a feed: a stream (for HEAD its headers);
-//   5. GET or HEAD of a feed document: the document;
-//   6. anything else, POST included: 404, rather than an open connection until Stop.
+//   1. an absolute-form target is taken as origin-form, and the request's deadline stops;
+//   2. a version other than 1.x: 505;
+//   3. the first route that takes the method and the path answers;
+//   4. anything else, POST included: 404, rather than an open connection until Stop.
 void ZqWebServer::HandleRequest(evhttp_request* request, void* argument) {
-  if (argument == nullptr) {
-    SendLibraryError(request, HTTP_NOTFOUND);
-    return;
-  }
   auto* server = static_cast<ZqWebServer*>(argument);
   ServeAsOriginForm(request);
   server->m_deadlines->Arrived(request);
-  const evhttp_cmd_type method = evhttp_request_get_command(request);
+  if (!SettleReplyVersion(request)) {
+    SendLibraryError(request, kHttpVersionNotSupported);
+    return;
+  }
   const char* path = RequestPath(request);
-  if (method == EVHTTP_REQ_GET || method == EVHTTP_REQ_HEAD) {
-    if (IsStatePath(path)) {
-      server->SendState(request);
-      return;
-    }
-    if (path != nullptr && server->ServeFeed(request, path)) return;
-  }
-  SendLibraryError(request, HTTP_NOTFOUND);
-}
-
-// Answers /events and the feed documents when a feed is set; false for any other path.
-bool ZqWebServer::ServeFeed(evhttp_request* request, std::string_view path) {
-  if (path == kEventsPath && m_events) {
-    if (IsHeadRequest(request)) {
-      SendReply(request, {m_serverName, "text/event-stream"}, {});
-    } else {
-      m_deadlines->Forget(request);
-      m_events->Subscribe(request);
-    }
-    return true;
-  }
-  const auto route = std::find_if(m_routes.begin(), m_routes.end(), [path](const FeedRoute& r) { return r.path == path; });
-  if (route == m_routes.end()) return false;
-  SendReply(request, {m_serverName, route->contentType}, route->produce);
-  return true;
-}
-
-void ZqWebServer::SendState(evhttp_request* request) {
-  std::lock_guard lock(m_mutex);
-  if (!m_http || evhttp_request_get_output_buffer(request) == nullptr) {
+  const Route* route = path != nullptr ? server->m_routes.Find(evhttp_request_get_command(request), path) : nullptr;
+  if (route == nullptr) {
     SendLibraryError(request, HTTP_NOTFOUND);
     return;
   }
+  route->answer(request, *route);
+}
+
+// Turns GET /events into a stream; HEAD gets the stream's headers alone.
+void ZqWebServer::OpenEventStream(evhttp_request* request, const ReplyHead& head) {
+  if (IsHeadRequest(request)) {
+    SendReply(request, head, {});
+    return;
+  }
+  m_deadlines->Forget(request);
+  m_events->Subscribe(request, head);
+}
+
+void ZqWebServer::SendState(evhttp_request* request, const ReplyHead& head) {
+  std::lock_guard lock(m_mutex);
   if (m_callback == nullptr) {
     SendLibraryError(request, HTTP_INTERNAL);
     return;
   }
-  SendReply(request, {.serverName = m_serverName, .contentType = "application/json",
-                      .allowAnyOrigin = m_allowAnyOrigin, .noStore = false},
-            [this] { return m_callback->GetState(); });
+  SendReply(request, head, [this] { return m_callback->GetState(); });
 }
 
 }  // namespace velmarch

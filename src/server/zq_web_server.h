@@ -8,11 +8,12 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <vector>
 
 #include "feed_routes.h"
+#include "http_replies.h"
 #include "match_state_source.h"
 #include "remote_control_callback.h"
+#include "route_table.h"
 #include "server_limits.h"
 
 struct event_base;
@@ -38,7 +39,7 @@ class ZqWebServer {
   void Stop();
   // The port actually bound (the one the system picked for port 0); 0 while not listening.
   std::uint16_t BoundPort() const;
-  // Replaces the input bounds; a running server keeps those it was started with until the next Start.
+  // Replaces every limit; a running server keeps those it was started with until the next Start.
   void SetLimits(const ZqWebServerLimits& limits);
   // Serves GET /match.json (matchJson), /match.vmix.json (vmixJson), /overlay (the page) and /events
   // (a match event on connect, after each NotifyStateChanged and at the keep-alive interval).
@@ -59,8 +60,9 @@ class ZqWebServer {
   };
 
   static void HandleRequest(evhttp_request* request, void* argument);
-  void SendState(evhttp_request* request);
-  bool ServeFeed(evhttp_request* request, std::string_view path);
+  void SendState(evhttp_request* request, const ReplyHead& head);
+  void OpenEventStream(evhttp_request* request, const ReplyHead& head);
+  void BuildRoutes();
   void RunEventLoop();
   bool ListenOn(std::uint16_t port);
   bool StartEventStreams();
@@ -90,8 +92,10 @@ class ZqWebServer {
   // UI thread only: whether this server holds a start of the system's socket library, to end at Stop.
   bool m_socketLibraryStarted = false;
   FeedSettings m_feed;
-  // Made by Start from m_feed, then read by the server thread only.
-  std::vector<FeedRoute> m_routes;
+  // Made by Start, then read by the server thread only.
+  RouteTable m_routes;
+  // Taken by Start from m_limits, then read by the server thread only.
+  int m_acceptPauseMilliseconds = 0;
   // Made by Start, used by the server thread, freed by Stop after the HTTP object.
   std::unique_ptr<RequestDeadlines> m_deadlines;
   // Guards the m_events pointer against NotifyStateChanged from any thread while Start and Stop

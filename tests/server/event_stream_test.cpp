@@ -7,6 +7,7 @@
 #ifndef _WIN32
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #endif
 
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "process_setup.h"
 #include "raw_http_client.h"
 #include "server_fixture.h"
 #ifndef _WIN32
@@ -29,6 +31,15 @@ namespace {
 
 using test::RawHttpClient;
 using ::testing::ElementsAre;
+
+#ifndef _WIN32
+// An integer option of a socket, or -1 when it cannot be read.
+int SocketOption(int socket, int level, int name) {
+  int value = -1;
+  socklen_t length = sizeof value;
+  return getsockopt(socket, level, name, &value, &length) == 0 ? value : -1;
+}
+#endif
 
 std::string MatchEvent(int score1, int score2) {
   return "event: match\ndata: {\"score1\":" + std::to_string(score1) + ",\"score2\":" + std::to_string(score2) +
@@ -158,12 +169,7 @@ TEST_F(EventStreams, StreamSocketsDetectAVanishedPeerWithinAMinute) {
   ASSERT_TRUE(client->ReadStreamMessage());
   const int socket = test::ServerEndOf(*client);
   ASSERT_GE(socket, 0);
-  // The option's value, or -1 when it cannot be read.
-  const auto option = [socket](int level, int name) {
-    int value = -1;
-    socklen_t length = sizeof value;
-    return getsockopt(socket, level, name, &value, &length) == 0 ? value : -1;
-  };
+  const auto option = [socket](int level, int name) { return SocketOption(socket, level, name); };
   EXPECT_EQ(option(SOL_SOCKET, SO_KEEPALIVE), 1);
   const int idle = option(IPPROTO_TCP, TCP_KEEPIDLE);
   const int interval = option(IPPROTO_TCP, TCP_KEEPINTVL);
@@ -177,20 +183,99 @@ TEST_F(EventStreams, StreamSocketsDetectAVanishedPeerWithinAMinute) {
 #endif
 }
 
-TEST_F(EventStreams, SixtyFourSubscribersAreServedAndTheNextIsRefused) {
-  StartWith({});
+// The probe timings used to be constants of their own, out of reach of the limits, and the bound on
+// unacknowledged data stayed at 40 s whatever the idle timeout, which it must stay below.
+TEST_F(EventStreams, ProbeTimingsFollowTheLimitsAndUnacknowledgedDataStaysBelowTheIdleTimeout) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the test finds the server's end of a connection through /proc, which Windows lacks";
+#else
+  StartWith({.idleTimeoutSeconds = 5, .peerProbeIdleSeconds = 7, .peerProbeIntervalSeconds = 2, .peerProbeCount = 5});
+  auto client = Subscribe();
+  ASSERT_TRUE(client->ReadStreamMessage());
+  const int socket = test::ServerEndOf(*client);
+  ASSERT_GE(socket, 0);
+  EXPECT_EQ(SocketOption(socket, IPPROTO_TCP, TCP_KEEPIDLE), 7);
+  EXPECT_EQ(SocketOption(socket, IPPROTO_TCP, TCP_KEEPINTVL), 2);
+  EXPECT_EQ(SocketOption(socket, IPPROTO_TCP, TCP_KEEPCNT), 5);
+  const int unacknowledged = SocketOption(socket, IPPROTO_TCP, TCP_USER_TIMEOUT);
+  EXPECT_GT(unacknowledged, 0);
+  EXPECT_LT(unacknowledged, 5000);
+#endif
+}
+
+// The 65th subscriber used to get 503, on which an EventSource gives up for good: it stayed dark
+// until someone reloaded the page, even after places freed up.
+TEST_F(EventStreams, ASubscriberPastTheCapIsToldToComeBackAndTheOthersGoOn) {
+  StartWith({.maxEventStreams = 3, .streamRetryMilliseconds = 2000, .streamRetryJitterMilliseconds = 500});
   std::vector<std::unique_ptr<RawHttpClient>> clients;
-  for (int i = 0; i < 64; ++i) {
+  for (int i = 0; i < 3; ++i) {
     std::string status;
     clients.push_back(Subscribe(&status));
     ASSERT_EQ(status, "HTTP/1.1 200 OK") << "subscriber " << i;
     ASSERT_EQ(clients.back()->ReadStreamMessage(), MatchEvent(2, 1)) << "subscriber " << i;
   }
-  std::string status;
-  Subscribe(&status);
-  EXPECT_EQ(status, "HTTP/1.1 503 Service Unavailable");
+  for (const char* version : {"HTTP/1.1", "HTTP/1.0"}) {
+    RawHttpClient late(m_server.BoundPort());
+    ASSERT_TRUE(late.Send(std::string("GET /events ") + version + "\r\nConnection: keep-alive\r\n\r\n"));
+    const auto reply = late.ReadResponse();
+    ASSERT_TRUE(reply) << version;
+    EXPECT_EQ(reply->statusLine, std::string(version) + " 200 OK");
+    EXPECT_EQ(reply->Header("Content-Type"), "text/event-stream");
+    EXPECT_EQ(reply->Header("Connection"), "close");
+    // "retry: N" with N from 2000 to 2500, and nothing else.
+    ASSERT_TRUE(reply->body.starts_with("retry: ") && reply->body.ends_with("\n\n")) << reply->body;
+    const int retry = std::stoi(reply->body.substr(7));
+    EXPECT_GE(retry, 2000);
+    EXPECT_LE(retry, 2500);
+    EXPECT_EQ(reply->body, "retry: " + std::to_string(retry) + "\n\n");
+    EXPECT_TRUE(late.WaitForClose()) << version;
+  }
   Publish(4, 4);
   for (auto& client : clients) EXPECT_EQ(client->ReadStreamMessage(), MatchEvent(4, 4));
+}
+
+// Regression guard: the default cap used to be 64 subscribers.
+TEST_F(EventStreams, TheDefaultCapHoldsThousandsOfSubscribers) {
+  EXPECT_GE(ZqWebServerLimits{}.maxEventStreams, 10'000u);
+  StartWith({});
+  std::vector<std::unique_ptr<RawHttpClient>> clients;
+  for (int i = 0; i < 100; ++i) {
+    std::string status;
+    clients.push_back(Subscribe(&status));
+    ASSERT_EQ(status, "HTTP/1.1 200 OK") << "subscriber " << i;
+  }
+  Publish(5, 0);
+  for (auto& client : clients) EXPECT_TRUE(client->StreamBrings(MatchEvent(5, 0)));
+}
+
+// Streams must leave descriptors for /state: with few descriptors the cap follows their limit.
+TEST_F(EventStreams, TheCapStaysWithinTheDescriptorLimit) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows sets no per-process limit on sockets that a test could lower";
+#else
+  // Once the process is prepared, starting a server no longer raises the limit.
+  PrepareProcessForServers();
+  rlimit original{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &original), 0);
+  rlimit tight = original;
+  tight.rlim_cur = 400;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+  // 400 descriptors less 398 kept for others leave two for streams.
+  StartWith({.descriptorsKeptFromStreams = 398});
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &original), 0);
+  std::vector<std::unique_ptr<RawHttpClient>> clients;
+  for (int i = 0; i < 2; ++i) {
+    std::string status;
+    clients.push_back(Subscribe(&status));
+    ASSERT_EQ(status, "HTTP/1.1 200 OK") << "subscriber " << i;
+    ASSERT_TRUE(clients.back()->ReadStreamMessage());
+  }
+  RawHttpClient late(m_server.BoundPort());
+  ASSERT_TRUE(late.Send("GET /events HTTP/1.1\r\n\r\n"));
+  const auto reply = late.ReadResponse();
+  ASSERT_TRUE(reply);
+  EXPECT_TRUE(reply->body.starts_with("retry: ")) << reply->body;
+#endif
 }
 
 TEST_F(EventStreams, ASubscriberThatLeavesFreesItsPlace) {
@@ -232,15 +317,23 @@ TEST_F(EventStreams, AStalledReaderIsDroppedOnceItsBacklogPassesTheBound) {
   EXPECT_TRUE(reader->ReadStreamMessage() == MatchEvent(2, 2) || last == MatchEvent(2, 2));
 }
 
-TEST_F(EventStreams, StopWithOpenStreamsReturnsAndClosesThemAll) {
+// A chunked stream used to be cut off at Stop without its last chunk, which browsers report as
+// ERR_INCOMPLETE_CHUNKED_ENCODING; an HTTP/1.0 stream ends with its connection.
+TEST_F(EventStreams, StopEndsEveryStreamProperlyAndClosesIt) {
   StartWith({});
   std::vector<std::unique_ptr<RawHttpClient>> clients;
-  for (int i = 0; i < 5; ++i) {
-    clients.push_back(Subscribe());
+  for (int i = 0; i < 6; ++i) {
+    clients.push_back(std::make_unique<RawHttpClient>(m_server.BoundPort()));
+    ASSERT_TRUE(clients.back()->Send(i % 2 == 0 ? "GET /events HTTP/1.1\r\n\r\n" : "GET /events HTTP/1.0\r\n\r\n"));
+    ASSERT_TRUE(clients.back()->ReadResponse(true));
     ASSERT_TRUE(clients.back()->ReadStreamMessage());
   }
+  // Bytes a subscriber sent that the server never read must not turn the close into a reset.
+  ASSERT_TRUE(clients.front()->Send("unexpected"));
   m_server.Stop();
-  for (auto& client : clients) EXPECT_TRUE(client->WaitForClose());
+  for (std::size_t i = 0; i < clients.size(); ++i) {
+    EXPECT_EQ(clients[i]->ReadUntilClosed(), i % 2 == 0 ? "0\r\n\r\n" : "") << "subscriber " << i;
+  }
 }
 
 TEST_F(EventStreams, NotificationsFromOtherThreadsRaceSafelyWithStartAndStop) {

@@ -56,6 +56,18 @@ INSTANTIATE_TEST_SUITE_P(
                       DocumentCase{"/overlay?home=ARS&away=CHE&homeColor=%23c00", "text/html; charset=utf-8",
                                    test::kOverlayPage}));
 
+// HTTP/1.0 replies used to go without the Date that HTTP/1.1 replies carry.
+TEST_F(FeedDocuments, Http10RepliesCarryADateToo) {
+  for (const char* target : {"/match.json", "/match.vmix.json", "/overlay", "/events"}) {
+    RawHttpClient client(Port());
+    ASSERT_TRUE(client.Send(std::string("GET ") + target + " HTTP/1.0\r\n\r\n"));
+    const auto reply = client.ReadResponse(true);
+    ASSERT_TRUE(reply) << target;
+    EXPECT_EQ(reply->statusLine, "HTTP/1.0 200 OK") << target;
+    EXPECT_TRUE(reply->Header("Date")) << target;
+  }
+}
+
 TEST_F(FeedDocuments, EachRequestReadsAFreshSnapshot) {
   ASSERT_EQ(Exchange(Port(), "GET /match.json HTTP/1.1\r\n\r\n")->body, "{\"score1\":2,\"score2\":1}");
   m_match.Publish(MatchState{1, 0, 3, 1, 4});
@@ -80,20 +92,25 @@ TEST_F(FeedDocuments, OtherMethodsAndNearbyPathsStayNotFound) {
   }
 }
 
-// Raw bytes of one HTTP/1.0 exchange, which carry no Date that could differ between two replies.
-std::optional<std::string> RawHttp10Reply(std::uint16_t port, const char* target) {
+// Raw bytes of one HTTP/1.0 exchange without its Date line, which may differ between two replies;
+// empty when there is no reply or it has no Date.
+std::optional<std::string> RawHttp10ReplyWithoutDate(std::uint16_t port, const char* target) {
   RawHttpClient client(port);
   if (!client.Send(std::string("GET ") + target + " HTTP/1.0\r\n\r\n")) return std::nullopt;
-  return client.ReadUntilClosed();
+  auto reply = client.ReadUntilClosed();
+  const std::size_t date = reply ? reply->find("\r\nDate: ") : std::string::npos;
+  if (date == std::string::npos) return std::nullopt;
+  reply->erase(date, reply->find("\r\n", date + 2) - date);
+  return reply;
 }
 
 TEST_F(FeedDocuments, StateRepliesAreByteForByteThoseOfAServerWithoutFeed) {
   ZqWebServer plain;
   ASSERT_TRUE(plain.Start(&m_match, 0));
   for (const char* target : {"/state", "/state/x?y=1", "/stateful"}) {
-    const auto expected = RawHttp10Reply(plain.BoundPort(), target);
+    const auto expected = RawHttp10ReplyWithoutDate(plain.BoundPort(), target);
     ASSERT_TRUE(expected) << target;
-    EXPECT_EQ(RawHttp10Reply(Port(), target), expected) << target;
+    EXPECT_EQ(RawHttp10ReplyWithoutDate(Port(), target), expected) << target;
   }
 }
 

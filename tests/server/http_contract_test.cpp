@@ -156,12 +156,22 @@ TEST_F(HttpContract, HeadOfAnotherPathGetsTheErrorStatusWithoutABody) {
   EXPECT_EQ(client.ReadUntilClosed(), "");
 }
 
-TEST_F(HttpContract, Http10WithoutKeepAliveGetsNoDateNorLengthAndIsClosedAfterTheBody) {
+// HTTP/1.0 replies used to go without the Date that HTTP/1.1 replies carry.
+TEST_F(HttpContract, Http10WithoutKeepAliveGetsADateButNoLengthAndIsClosedAfterTheBody) {
   RawHttpClient client(Port());
+  const std::time_t before = std::time(nullptr);
   ASSERT_TRUE(client.Send("GET /state HTTP/1.0\r\n\r\n"));
-  EXPECT_EQ(client.ReadUntilClosed(),
-            "HTTP/1.0 200 OK\r\nServer: Brantovel\r\nContent-Type: application/json\r\n"
-            "Access-Control-Allow-Origin: *\r\n\r\n0 0 0 0 0");
+  const auto reply = client.ReadUntilClosed();
+  const std::time_t after = std::time(nullptr);
+  ASSERT_TRUE(reply);
+  const std::string head =
+      "HTTP/1.0 200 OK\r\nServer: Brantovel\r\nContent-Type: application/json\r\nAccess-Control-Allow-Origin: *\r\n"
+      "Date: ";
+  ASSERT_TRUE(reply->starts_with(head)) << *reply;
+  const std::size_t dateEnd = reply->find("\r\n", head.size());
+  ASSERT_NE(dateEnd, std::string::npos);
+  EXPECT_TRUE(IsHttpDateBetween(reply->substr(head.size(), dateEnd - head.size()), before, after)) << *reply;
+  EXPECT_EQ(reply->substr(dateEnd), "\r\n\r\n0 0 0 0 0");
 }
 
 TEST_F(HttpContract, Http10KeepAliveGetsLengthAndStaysOpen) {
@@ -171,12 +181,48 @@ TEST_F(HttpContract, Http10KeepAliveGetsLengthAndStaysOpen) {
     const auto reply = client.ReadResponse();
     ASSERT_TRUE(reply) << "request " << i;
     EXPECT_EQ(reply->statusLine, "HTTP/1.0 200 OK");
-    EXPECT_THAT(reply->HeaderNames(), ElementsAre("Server", "Content-Type", "Access-Control-Allow-Origin",
+    EXPECT_THAT(reply->HeaderNames(), ElementsAre("Server", "Content-Type", "Access-Control-Allow-Origin", "Date",
                                                   "Connection", "Content-Length"));
     EXPECT_EQ(reply->Header("Connection"), "keep-alive");
     EXPECT_EQ(reply->body, kStateText);
   }
 }
+
+struct VersionCase {
+  const char* version;
+  const char* statusLine;
+};
+
+// Names each row by its version in test output.
+void PrintTo(const VersionCase& c, std::ostream* out) { *out << c.version; }
+
+class Versions : public HttpContract, public ::testing::WithParamInterface<VersionCase> {};
+
+// The status line used to copy the client's version: HTTP/1.3 got "HTTP/1.3 200 OK", and HTTP/0.9 a
+// head it cannot read.
+TEST_P(Versions, RepliesSpeakHttp11Or10AndRefuseAnotherMajorVersion) {
+  RawHttpClient client(Port());
+  ASSERT_TRUE(client.Send(std::string("GET /state ") + GetParam().version + "\r\n\r\n"));
+  const auto reply = client.ReadResponse();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->statusLine, GetParam().statusLine);
+  if (reply->statusLine.ends_with("200 OK")) {
+    EXPECT_EQ(reply->body, kStateText);
+    EXPECT_TRUE(reply->Header("Date"));
+  } else {
+    EXPECT_EQ(reply->Header("Connection"), "close");
+    EXPECT_TRUE(client.WaitForClose());
+    EXPECT_EQ(m_match.StateReads(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, Versions,
+                         ::testing::Values(VersionCase{"HTTP/1.1", "HTTP/1.1 200 OK"},
+                                           VersionCase{"HTTP/1.0", "HTTP/1.0 200 OK"},
+                                           VersionCase{"HTTP/1.3", "HTTP/1.1 200 OK"},
+                                           VersionCase{"HTTP/1.12", "HTTP/1.1 200 OK"},
+                                           VersionCase{"HTTP/0.9", "HTTP/1.1 505 HTTP Version not supported"},
+                                           VersionCase{"HTTP/0.0", "HTTP/1.1 505 HTTP Version not supported"}));
 
 TEST_F(HttpContract, AClientAskingToCloseGetsConnectionCloseAndTheClose) {
   RawHttpClient client(Port());

@@ -37,5 +37,21 @@ TEST(HttpDateClock, GivesTheCurrentSecond) {
   EXPECT_TRUE(test::IsHttpDateBetween(now, before, after)) << now;
 }
 
+// The second a stepped clock reads; set by the test below.
+std::time_t g_steppedSecond = 0;
+
+// A cached text that was never formatted again would pass the test above for a whole second.
+TEST(HttpDateClock, FormatsAgainOnceTheSecondHasChanged) {
+  HttpDateClock clock([] { return g_steppedSecond; });
+  g_steppedSecond = 1797337993;
+  EXPECT_STREQ(clock.Now(), "Tue, 15 Dec 2026 12:33:13 GMT");
+  EXPECT_STREQ(clock.Now(), "Tue, 15 Dec 2026 12:33:13 GMT");
+  g_steppedSecond = 1797337994;
+  EXPECT_STREQ(clock.Now(), "Tue, 15 Dec 2026 12:33:14 GMT");
+  // Also backwards, as a wall clock may be set.
+  g_steppedSecond = 1797337990;
+  EXPECT_STREQ(clock.Now(), "Tue, 15 Dec 2026 12:33:10 GMT");
+}
+
 }  // namespace
 }  // namespace velmarch
