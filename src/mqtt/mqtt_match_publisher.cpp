@@ -6,8 +6,9 @@
 
 namespace velmarch {
 
-MqttMatchPublisher::MqttMatchPublisher(MqttUrl url, PublisherReporter report, NowSource now, PublisherTiming timing)
-    : m_url(std::move(url)), m_report(std::move(report)), m_now(std::move(now)), m_timing(timing) {
+MqttMatchPublisher::MqttMatchPublisher(MqttUrl url, PublisherReporter report, ClockSource clock,
+                                       PublisherTiming timing)
+    : m_url(std::move(url)), m_report(std::move(report)), m_clock(std::move(clock)), m_timing(timing) {
   InitialiseMqttLibrary();
 }
 
@@ -17,7 +18,7 @@ void MqttMatchPublisher::Start(const MatchState& current) {
   if (m_thread.joinable()) return;
   m_handOver.Offer(current);
   // Every libmosquitto call for this connection is made on this thread, the session's own.
-  m_thread = std::thread([this] { PublishingSession(m_url, m_timing, m_now, m_report, m_handOver).Run(); });
+  m_thread = std::thread([this] { PublishingSession(m_url, m_timing, m_clock, m_report, m_handOver).Run(); });
 }
 
 void MqttMatchPublisher::Publish(const MatchState& match) { m_handOver.Offer(match); }
