@@ -141,6 +141,7 @@ void OperatorConsole::OnTimer() {
   if (ClockStepped(reading) && m_period != 0) PublishClockStep();
 }
 
+// Compares UTC with the monotonic clock, which no setting moves; a daylight-saving change moves neither.
 bool OperatorConsole::ClockStepped(const ClockReading& reading) {
   const LocalTicks lead = reading.local - reading.utcOffset - reading.monotonic;
   const bool stepped = m_wallClockLead && std::llabs(lead - *m_wallClockLead) > kClockStepTolerance;
@@ -195,9 +196,7 @@ void OperatorConsole::PublishAdditionalMinutes(std::int32_t minutes) {
   Publish([minutes](MatchState& state) { state.additionalMinutes = minutes; });
 }
 
-void OperatorConsole::PublishClockStep() {
-  Publish([](MatchState&) {});
-}
+void OperatorConsole::PublishClockStep() { Publish([](MatchState&) {}); }
 
 void OperatorConsole::Publish(const std::function<void(MatchState&)>& change) {
   MatchState published;

@@ -42,10 +42,10 @@ class ClockSource {
   // A clock and the offset rule of its zone; tests hand in fixed ones.
   ClockSource(Reader read, OffsetRule offsetAt) : m_read(std::move(read)), m_offsetAt(std::move(offsetAt)) {}
   // A bare wall clock (a NowSource or a lambda): a zone at offset 0 whose monotonic count follows now,
-  // so the clock reads exactly as the wall clock does.
+  // so the clock reads exactly as the wall clock does. Not explicit: every wall clock serves as one.
   template <typename Now>
     requires std::is_invocable_r_v<LocalTicks, Now&>
-  ClockSource(Now now)  // NOLINT(google-explicit-constructor): every wall clock serves as a clock source
+  ClockSource(Now now)
       : ClockSource(ZonelessReader(NowSource(std::move(now))), [](LocalTicks) { return LocalTicks{0}; }) {}
 
   // Reads the clocks once.

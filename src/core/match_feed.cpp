@@ -115,7 +115,7 @@ std::optional<std::string> LocalInstantText(LocalTicks instant) {
 }
 
 std::optional<std::string> OffsetInstantText(LocalTicks instant, LocalTicks utcOffset) {
-  std::optional<std::string> text = LocalInstantText(instant);
+  const std::optional<std::string> text = LocalInstantText(instant);
   if (!text) return std::nullopt;
   // Offsets of today's zones are whole minutes; RFC 3339 has no place for seconds.
   const LocalTicks minutes = (utcOffset < 0 ? -utcOffset : utcOffset) / (60 * kTicksPerSecond);

@@ -5,11 +5,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <optional>
-#include <string>
 
 #include "clock_source.h"
 #include "match_clock.h"
+#include "time_zone_test.h"
 #include "zone_clock.h"
 
 namespace velmarch::test {
@@ -66,24 +65,13 @@ TEST(SystemClock, ReadingsAgreeWithTheOffsetRule) {
 #ifndef _WIN32
 
 // Puts Central European time, spelt out so that no zone database is needed, for one test.
-class CentralEuropeanZone : public ::testing::Test {
+class CentralEuropeanZone : public TimeZoneTest {
  protected:
   void SetUp() override {
-    if (const char* old = std::getenv("TZ")) m_old = old;
+    TimeZoneTest::SetUp();
     setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
     tzset();
   }
-  void TearDown() override {
-    if (m_old) {
-      setenv("TZ", m_old->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::optional<std::string> m_old;
 };
 
 TEST_F(CentralEuropeanZone, SystemRuleChangesAtBothChanges) {
