@@ -108,28 +108,32 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("overtimeSeconds":0,"additionalMinutes":0,"clock":"12:34.6","broadcast":"13'",)"
                  R"("start":"2026-05-16T15:00:00.000","now":"2026-05-16T15:12:34.567","elapsedMs":754567,)"
                  R"("startMinute":0,"endMinute":45,)"
-                 R"("startWithOffset":"2026-05-16T15:00:00.000+00:00","nowWithOffset":"2026-05-16T15:12:34.567+00:00"})"},
+                 R"("startWithOffset":"2026-05-16T15:00:00.000+00:00",)"
+                 R"("nowWithOffset":"2026-05-16T15:12:34.567+00:00"})"},
         JsonCase{"start ahead: negative face, report and elapsed time",
                  {{1, OnMatchDay(15, 0, 10), 0, 0, 0}, kKickOff},
                  R"({"schema":1,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":-9,)"
                  R"("overtimeSeconds":0,"additionalMinutes":0,"clock":"-00:10.0","broadcast":"0'",)"
                  R"("start":"2026-05-16T15:00:10.000","now":"2026-05-16T15:00:00.000","elapsedMs":-10000,)"
                  R"("startMinute":0,"endMinute":45,)"
-                 R"("startWithOffset":"2026-05-16T15:00:10.000+00:00","nowWithOffset":"2026-05-16T15:00:00.000+00:00"})"},
+                 R"("startWithOffset":"2026-05-16T15:00:10.000+00:00",)"
+                 R"("nowWithOffset":"2026-05-16T15:00:00.000+00:00"})"},
         JsonCase{"second period overtime with additional minutes",
                  {{2, OnMatchDay(20, 47, 10), 2, 1, 4}, OnMatchDay(21, 35, 12, 600)},
                  R"({"schema":1,"period":2,"running":true,"score1":2,"score2":1,"matchSeconds":5400,)"
                  R"("overtimeSeconds":183,"additionalMinutes":4,"clock":"90:00 + 03:02.6","broadcast":"90+4'",)"
                  R"("start":"2026-05-16T20:47:10.000","now":"2026-05-16T21:35:12.600","elapsedMs":2882600,)"
                  R"("startMinute":45,"endMinute":90,)"
-                 R"("startWithOffset":"2026-05-16T20:47:10.000+00:00","nowWithOffset":"2026-05-16T21:35:12.600+00:00"})"},
+                 R"("startWithOffset":"2026-05-16T20:47:10.000+00:00",)"
+                 R"("nowWithOffset":"2026-05-16T21:35:12.600+00:00"})"},
         JsonCase{"1 ms over the end: the report has no overtime yet, the face and broadcast do",
                  {{1, kKickOff, 0, 0, 0}, OnMatchDay(15, 45, 0, 1)},
                  R"({"schema":1,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":2700,)"
                  R"("overtimeSeconds":0,"additionalMinutes":0,"clock":"45:00 + 00:00.0","broadcast":"45+1'",)"
                  R"("start":"2026-05-16T15:00:00.000","now":"2026-05-16T15:45:00.001","elapsedMs":2700001,)"
                  R"("startMinute":0,"endMinute":45,)"
-                 R"("startWithOffset":"2026-05-16T15:00:00.000+00:00","nowWithOffset":"2026-05-16T15:45:00.001+00:00"})"},
+                 R"("startWithOffset":"2026-05-16T15:00:00.000+00:00",)"
+                 R"("nowWithOffset":"2026-05-16T15:45:00.001+00:00"})"},
         JsonCase{"instants without a four-digit year are null, the clock still runs",
                  {{1, At(9999, 12, 31, 23, 0, 0), 0, 0, 0}, At(10000, 1, 1, 0, 0, 0)},
                  R"({"schema":1,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":2700,)"
