@@ -1,6 +1,7 @@
 #include "operator_console.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "match_feed.h"
@@ -25,7 +26,7 @@ std::int32_t WithinField(Field field, std::int32_t value) {
 
 }  // namespace
 
-OperatorConsole::OperatorConsole(IOperatorView& view, NowSource now) : m_view(view), m_now(std::move(now)) {
+OperatorConsole::OperatorConsole(IOperatorView& view, ClockSource clock) : m_view(view), m_clock(std::move(clock)) {
   m_server.SetFeed(this, MatchJson, VmixJson, OverlayPage());
 }
 
@@ -46,8 +47,11 @@ void OperatorConsole::RestoreMatch(const MatchState& match) {
   restored.score1 = WithinField(kScore1Field, match.score1);
   restored.score2 = WithinField(kScore2Field, match.score2);
   restored.additionalMinutes = WithinField(kAdditionalField, match.additionalMinutes);
+  // The journal keeps the wall-clock time of the start; the zone says which offset was in force then.
+  restored.startUtcOffset = m_clock.OffsetAtLocal(restored.start, m_clock.Read().utcOffset);
   m_period = restored.period;
   m_start = restored.start;
+  m_startUtcOffset = restored.startUtcOffset;
   std::lock_guard lock(m_stateMutex);
   m_state = restored;
 }
@@ -81,7 +85,9 @@ void OperatorConsole::OnPeriodSelChange() {
   } else if (m_view.AskYesNo(kStartQuestion, kQuestionCaption)) {
     m_period = index;
     // Read after the answer: the period starts when it is confirmed, not when it was selected.
-    m_start = m_now();
+    const ClockReading confirmed = m_clock.Read();
+    m_start = confirmed.local;
+    m_startUtcOffset = confirmed.utcOffset;
     SetStartFields(m_start);
   } else {
     // No changes nothing: ending the running period on a declined start lost matches on air. The
@@ -118,6 +124,9 @@ void OperatorConsole::OnStartTimeChange() {
   fields.second = static_cast<std::uint16_t>(FieldValue(kStartSecondField));
   fields.milliseconds = static_cast<std::uint16_t>(FieldValue(kStartTenthsField) * 100);
   m_start = ComposeLocalTicks(fields).value_or(m_start);
+  // The fields show wall-clock time; near a daylight-saving change the offset of the one before
+  // serves where the zone allows both.
+  m_startUtcOffset = m_clock.OffsetAtLocal(m_start, m_startUtcOffset);
   PublishStart();
 }
 
@@ -131,7 +140,19 @@ void OperatorConsole::OnScoreChange() {
 void OperatorConsole::OnUpdateAdditionalTime() { PublishAdditionalMinutes(FieldValue(kAdditionalField)); }
 
 // Recomputes the clock face from the working copy and the wall clock; any timer refreshes it.
-void OperatorConsole::OnTimer() { m_view.SetClockText(ClockText(m_period, m_start, m_now())); }
+void OperatorConsole::OnTimer() {
+  const ClockReading reading = m_clock.Read();
+  m_view.SetClockText(ClockText(m_period, m_start, InOffset(reading, m_startUtcOffset)));
+  if (ClockStepped(reading) && m_period != 0) PublishClockStep();
+}
+
+// Compares UTC with the monotonic clock, which no setting moves; a daylight-saving change moves neither.
+bool OperatorConsole::ClockStepped(const ClockReading& reading) {
+  const LocalTicks lead = reading.local - reading.utcOffset - reading.monotonic;
+  const bool stepped = m_wallClockLead && std::llabs(lead - *m_wallClockLead) > kClockStepTolerance;
+  m_wallClockLead = lead;
+  return stepped;
+}
 
 // Starts the server on the port field's value while the box is checked, and stops it otherwise.
 void OperatorConsole::OnRunAtPort() {
@@ -158,11 +179,15 @@ void OperatorConsole::PublishPeriodStart() {
   Publish([this](MatchState& state) {
     state.period = m_period;
     state.start = m_start;
+    state.startUtcOffset = m_startUtcOffset;
   });
 }
 
 void OperatorConsole::PublishStart() {
-  Publish([this](MatchState& state) { state.start = m_start; });
+  Publish([this](MatchState& state) {
+    state.start = m_start;
+    state.startUtcOffset = m_startUtcOffset;
+  });
 }
 
 void OperatorConsole::PublishScores(std::int32_t first, std::int32_t second) {
@@ -176,6 +201,8 @@ void OperatorConsole::PublishAdditionalMinutes(std::int32_t minutes) {
   Publish([minutes](MatchState& state) { state.additionalMinutes = minutes; });
 }
 
+void OperatorConsole::PublishClockStep() { Publish([](MatchState&) {}); }
+
 void OperatorConsole::Publish(const std::function<void(MatchState&)>& change) {
   MatchState published;
   {
@@ -188,17 +215,15 @@ void OperatorConsole::Publish(const std::function<void(MatchState&)>& change) {
 }
 
 std::string OperatorConsole::GetState() {
-  const MatchState snapshot = PublishedMatch();
+  const MatchState state = PublishedMatch();
   // The clock is read outside the lock, and only when the report needs it.
-  const LocalTicks now = snapshot.period != 0 ? m_now() : 0;
-  return StateText(snapshot, now);
+  const LocalTicks now = state.period != 0 ? SnapshotAt(state, m_clock.Read()).now : 0;
+  return StateText(state, now);
 }
 
 MatchSnapshot OperatorConsole::GetMatchSnapshot() {
-  MatchSnapshot snapshot;
-  snapshot.state = PublishedMatch();
-  snapshot.now = m_now();
-  return snapshot;
+  const MatchState state = PublishedMatch();
+  return SnapshotAt(state, m_clock.Read());
 }
 
 }  // namespace velmarch

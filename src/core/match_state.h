@@ -16,6 +16,9 @@ struct MatchState {
   std::int32_t score1 = 0;
   std::int32_t score2 = 0;
   std::int32_t additionalMinutes = 0;
+  // The UTC offset in force at start (local minus UTC, ticks). A running period's "now" is composed
+  // in it, so a daylight-saving change while it runs does not move its clock.
+  LocalTicks startUtcOffset = 0;
 
   friend bool operator==(const MatchState&, const MatchState&) = default;
 };

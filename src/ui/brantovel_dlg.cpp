@@ -27,13 +27,13 @@ QString ToQString(std::wstring_view text) {
 }  // namespace
 
 // A normal top-level window, not Qt::Dialog: X11 maps a dialog as transient, without a taskbar button.
-CBrantovelDlg::CBrantovelDlg(std::uint16_t port, NowSource now, YesNoQuestion ask)
+CBrantovelDlg::CBrantovelDlg(std::uint16_t port, ClockSource clock, YesNoQuestion ask)
     : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_firstPort(port),
       m_ask(std::move(ask)),
       m_icon(AppIcon()),
-      m_console(*this, std::move(now)) {
+      m_console(*this, std::move(clock)) {
   setObjectName(QStringLiteral("IDD_MAIN"));
   setWindowTitle(QStringLiteral("Velmarch"));
   CreateControls();

@@ -28,8 +28,8 @@ class CBrantovelDlg : public QDialog, public IOperatorView {
   static constexpr std::uint16_t kDefaultPort = OperatorConsole::kDefaultPort;
   static constexpr int kClockIntervalMs = OperatorConsole::kClockIntervalMs;
 
-  // port is the first value of the port field; now and ask stand in for the clock and the operator.
-  explicit CBrantovelDlg(std::uint16_t port = kDefaultPort, NowSource now = ReadLocalNow,
+  // port is the first value of the port field; clock and ask stand in for the computer's clock and the operator.
+  explicit CBrantovelDlg(std::uint16_t port = kDefaultPort, ClockSource clock = {},
                          YesNoQuestion ask = velmarch::AskYesNo);
   ~CBrantovelDlg() override;
   CBrantovelDlg(const CBrantovelDlg&) = delete;
