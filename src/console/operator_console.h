@@ -2,12 +2,10 @@
 // with its lock, the state web server, and every handler's algorithm.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "local_time.h"
@@ -24,10 +22,6 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
  public:
   static constexpr std::uint16_t kDefaultPort = 8182;
   static constexpr int kClockIntervalMs = 200;
-  // The period box's entries; an entry's index is its Period.
-  static constexpr std::array<std::wstring_view, 3> kPeriodNames{L"No time", L"Time 1", L"Time 2"};
-  // Upper ends of the fields' ranges, in field order; every range starts at 0.
-  static constexpr std::array<int, kFieldCount> kFieldMaximum{49999, 23, 59, 59, 9, 99, 999, 999};
 
   // The view outlives the console; now stands in for the wall clock.
   explicit OperatorConsole(IOperatorView& view, NowSource now = ReadLocalNow);

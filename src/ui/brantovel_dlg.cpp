@@ -33,9 +33,8 @@ CBrantovelDlg::CBrantovelDlg(std::uint16_t port, NowSource now, YesNoQuestion as
       m_icon(AppIcon()),
       m_console(*this, std::move(now)) {
   setObjectName(QStringLiteral("IDD_MAIN"));
-  setWindowTitle(QStringLiteral("Velmarch"));
+  setWindowTitle(QString::fromLatin1(kDialogCaption.data(), static_cast<qsizetype>(kDialogCaption.size())));
   CreateControls();
-  ConnectHandlers();
 }
 
 // The console joins its server thread as it goes, before the widgets and before the state it reads.
@@ -63,20 +62,10 @@ void CBrantovelDlg::OnInitDialog() {
   setContextMenuPolicy(Qt::ActionsContextMenu);
 
   setWindowIcon(m_icon);
-  for (const std::wstring_view name : OperatorConsole::kPeriodNames) m_periodCombo->addItem(ToQString(name));
+  for (const std::wstring_view name : kPeriodNames) m_periodCombo->addItem(ToQString(name));
   m_console.OnInitDialog(m_firstPort);
   m_periodCombo->setFocus();
 }
-
-void CBrantovelDlg::OnPeriodSelChange() { m_console.OnPeriodSelChange(); }
-
-void CBrantovelDlg::OnStartTimeChange() { m_console.OnStartTimeChange(); }
-
-void CBrantovelDlg::OnScoreChange() { m_console.OnScoreChange(); }
-
-void CBrantovelDlg::OnUpdateAdditionalTime() { m_console.OnUpdateAdditionalTime(); }
-
-void CBrantovelDlg::OnRunAtPort() { m_console.OnRunAtPort(); }
 
 // Shows the About box; the clock keeps running behind it.
 void CBrantovelDlg::OnAbout() { ShowAboutBox(this, m_icon); }
