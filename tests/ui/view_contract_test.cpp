@@ -15,7 +15,7 @@ struct QtViewSubject : DialogHarness {
   IOperatorView& View() { return dialog; }
   OperatorConsole& Console() { return dialog.Console(); }
   void Open() { dialog.show(); }
-  void Step(Field field, int direction) {
+  void Step(velmarch::Field field, int direction) {
     const std::string_view name = FieldControl(field, ControlKind::kNumericEdit).name;
     auto* spin = dialog.findChild<QSpinBox*>(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     ASSERT_NE(spin, nullptr) << name;

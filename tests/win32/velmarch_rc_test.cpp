@@ -4,11 +4,21 @@
 
 #include <algorithm>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 
 #include "dialog_template.h"
 #include "rc_template_reader.h"
+
+namespace velmarch {
+
+// Failure messages show a rectangle as its four numbers.
+inline void PrintTo(const DialogRect& rect, std::ostream* out) {
+  *out << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height;
+}
+
+}  // namespace velmarch
 
 namespace velmarch::test {
 namespace {
