@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <utility>
 
 #include "about_box.h"
@@ -101,8 +102,12 @@ void CBrantovelDlg::SetFieldRange(Field field, int maximum) { m_spin[field]->set
 
 int CBrantovelDlg::FieldValue(Field field) const { return m_spin[field]->value(); }
 
-// QSpinBox::setValue emits textChanged before it returns, so the handler runs inside this call.
-void CBrantovelDlg::SetFieldValue(Field field, int value) { m_spin[field]->setValue(value); }
+// QSpinBox::setValue emits textChanged before it returns, so the handler runs inside this call. A
+// value beyond the range stops at its end, as with the up-down: a wrapping spin box would wrap it.
+void CBrantovelDlg::SetFieldValue(Field field, int value) {
+  QSpinBox* spin = m_spin[field];
+  spin->setValue(std::clamp(value, spin->minimum(), spin->maximum()));
+}
 
 int CBrantovelDlg::PeriodSelection() const { return m_periodCombo->currentIndex(); }
 
