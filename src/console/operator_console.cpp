@@ -1,9 +1,12 @@
 #include "operator_console.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
+#include "dialog_template.h"
 #include "match_feed.h"
 #include "overlay_page.h"
 
@@ -20,9 +23,7 @@ constexpr std::wstring_view kQuestionCaption = L"Velmarch";
 int TenthsShown(int milliseconds) { return std::min((milliseconds + 49) / 100, 9); }
 
 // A restored value as a field can hold it.
-std::int32_t WithinField(Field field, std::int32_t value) {
-  return std::clamp(value, 0, OperatorConsole::kFieldMaximum[field]);
-}
+std::int32_t WithinField(Field field, std::int32_t value) { return std::clamp(value, 0, FieldMaximum(field)); }
 
 }  // namespace
 
@@ -42,8 +43,7 @@ void OperatorConsole::AddPublicationListener(PublicationListener listener) {
 void OperatorConsole::RestoreMatch(const MatchState& match) {
   if (m_initialized) return;
   MatchState restored = match;
-  const bool knownPeriod = match.period >= 0 && match.period < static_cast<Period>(kPeriodNames.size());
-  restored.period = knownPeriod ? match.period : 0;
+  restored.period = IsRunningPeriod(match.period) ? match.period : 0;
   restored.score1 = WithinField(kScore1Field, match.score1);
   restored.score2 = WithinField(kScore2Field, match.score2);
   restored.additionalMinutes = WithinField(kAdditionalField, match.additionalMinutes);
@@ -60,7 +60,7 @@ void OperatorConsole::RestoreMatch(const MatchState& match) {
 void OperatorConsole::OnInitDialog(std::uint16_t firstPort) {
   m_view.SetPeriodSelection(m_period);
   for (std::size_t field = 0; field < kFieldCount; ++field) {
-    m_view.SetFieldRange(static_cast<Field>(field), kFieldMaximum[field]);
+    m_view.SetFieldRange(static_cast<Field>(field), FieldMaximum(static_cast<Field>(field)));
   }
   const MatchState shown = PublishedMatch();
   // The start-time and score fields notify here; m_initialized is still false, so nothing is published.
@@ -78,8 +78,7 @@ void OperatorConsole::OnInitDialog(std::uint16_t firstPort) {
 // Starts the selected period at the moment the operator confirms it; "No time" ends the running one.
 void OperatorConsole::OnPeriodSelChange() {
   const int index = m_view.PeriodSelection();
-  const bool isPeriod = index >= 1 && index < static_cast<int>(kPeriodNames.size());
-  if (!isPeriod) {
+  if (!IsRunningPeriod(index)) {
     m_period = 0;
     m_view.SetPeriodSelection(0);
   } else if (m_view.AskYesNo(kStartQuestion, kQuestionCaption)) {

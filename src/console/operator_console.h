@@ -2,13 +2,11 @@
 // with its lock, the state web server, and every handler's algorithm.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "clock_source.h"
@@ -26,10 +24,6 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
  public:
   static constexpr std::uint16_t kDefaultPort = 8182;
   static constexpr int kClockIntervalMs = 200;
-  // The period box's entries; an entry's index is its Period.
-  static constexpr std::array<std::wstring_view, 3> kPeriodNames{L"No time", L"Time 1", L"Time 2"};
-  // Upper ends of the fields' ranges, in field order; every range starts at 0.
-  static constexpr std::array<int, kFieldCount> kFieldMaximum{49999, 23, 59, 59, 9, 99, 999, 999};
 
   // A running period publishes at once when the wall clock is set by more than this between two ticks.
   static constexpr LocalTicks kClockStepTolerance = kTicksPerSecond / 4;

@@ -9,6 +9,11 @@
 
 namespace velmarch {
 
+// The highest values of the counted fields; each runs from 0. The dialog's fields and the journal
+// both take them from here, so a value one of them accepts the other can hold.
+inline constexpr std::int32_t kHighestScore = 999;
+inline constexpr std::int32_t kHighestAdditionalMinutes = 99;
+
 // What the dialog publishes for the server thread; every field is zero until first published.
 struct MatchState {
   Period period = 0;
