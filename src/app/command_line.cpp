@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "dialog_template.h"
 #include "operator_console.h"
 
 #ifdef VELMARCH_WITH_MQTT
@@ -12,7 +13,7 @@ namespace velmarch {
 namespace {
 
 // The highest port the dialog's port field accepts.
-constexpr int kHighestPort = OperatorConsole::kFieldMaximum[kPortField];
+constexpr int kHighestPort = FieldMaximum(kPortField);
 
 // Takes a port of digits only, 0 to kHighestPort; the error text otherwise.
 std::string ReadPort(std::string_view text, std::uint16_t& port) {

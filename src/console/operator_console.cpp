@@ -1,9 +1,13 @@
 #include "operator_console.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "control_page.h"
+#include "dialog_template.h"
 #include "match_feed.h"
 #include "overlay_page.h"
 
@@ -20,13 +24,11 @@ constexpr std::wstring_view kQuestionCaption = L"Velmarch";
 int TenthsShown(int milliseconds) { return std::min((milliseconds + 49) / 100, 9); }
 
 // A restored value as a field can hold it.
-std::int32_t WithinField(Field field, std::int32_t value) {
-  return std::clamp(value, 0, OperatorConsole::kFieldMaximum[field]);
-}
+std::int32_t WithinField(Field field, std::int32_t value) { return std::clamp(value, 0, FieldMaximum(field)); }
 
 }  // namespace
 
-OperatorConsole::OperatorConsole(IOperatorView& view, NowSource now) : m_view(view), m_now(std::move(now)) {
+OperatorConsole::OperatorConsole(IOperatorView& view, ClockSource clock) : m_view(view), m_clock(std::move(clock)) {
   m_server.SetFeed(this, MatchJson, VmixJson, OverlayPage());
 }
 
@@ -44,13 +46,15 @@ void OperatorConsole::EnableControl(std::string key) { m_server.SetControl({this
 void OperatorConsole::RestoreMatch(const MatchState& match) {
   if (m_initialized) return;
   MatchState restored = match;
-  const bool knownPeriod = match.period >= 0 && match.period < static_cast<Period>(kPeriodNames.size());
-  restored.period = knownPeriod ? match.period : 0;
+  restored.period = IsRunningPeriod(match.period) ? match.period : 0;
   restored.score1 = WithinField(kScore1Field, match.score1);
   restored.score2 = WithinField(kScore2Field, match.score2);
   restored.additionalMinutes = WithinField(kAdditionalField, match.additionalMinutes);
+  // The journal keeps the wall-clock time of the start; the zone says which offset was in force then.
+  restored.startUtcOffset = m_clock.OffsetAtLocal(restored.start, m_clock.Read().utcOffset);
   m_period = restored.period;
   m_start = restored.start;
+  m_startUtcOffset = restored.startUtcOffset;
   std::lock_guard lock(m_stateMutex);
   m_state = restored;
 }
@@ -59,7 +63,7 @@ void OperatorConsole::RestoreMatch(const MatchState& match) {
 void OperatorConsole::OnInitDialog(std::uint16_t firstPort) {
   m_view.SetPeriodSelection(m_period);
   for (std::size_t field = 0; field < kFieldCount; ++field) {
-    m_view.SetFieldRange(static_cast<Field>(field), kFieldMaximum[field]);
+    m_view.SetFieldRange(static_cast<Field>(field), FieldMaximum(static_cast<Field>(field)));
   }
   const MatchState shown = PublishedMatch();
   // The start-time and score fields notify here; m_initialized is still false, so nothing is published.
@@ -77,8 +81,7 @@ void OperatorConsole::OnInitDialog(std::uint16_t firstPort) {
 // Starts the selected period at the moment the operator confirms it; "No time" ends the running one.
 void OperatorConsole::OnPeriodSelChange() {
   const int index = m_view.PeriodSelection();
-  const bool isPeriod = index >= 1 && index < static_cast<int>(kPeriodNames.size());
-  if (!isPeriod) {
+  if (!IsRunningPeriod(index)) {
     m_view.SetPeriodSelection(0);
     SetPeriod(0);
   } else if (Ask(kStartQuestion)) {
@@ -94,7 +97,9 @@ void OperatorConsole::SetPeriod(Period period) {
   m_period = period;
   if (period != 0) {
     // Read after the answer: the period starts when it is confirmed, not when it was selected.
-    m_start = m_now();
+    const ClockReading confirmed = m_clock.Read();
+    m_start = confirmed.local;
+    m_startUtcOffset = confirmed.utcOffset;
     SetStartFields(m_start);
   }
   PublishPeriodStart();
@@ -133,6 +138,9 @@ void OperatorConsole::OnStartTimeChange() {
   fields.second = static_cast<std::uint16_t>(FieldValue(kStartSecondField));
   fields.milliseconds = static_cast<std::uint16_t>(FieldValue(kStartTenthsField) * 100);
   m_start = ComposeLocalTicks(fields).value_or(m_start);
+  // The fields show wall-clock time; near a daylight-saving change the offset of the one before
+  // serves where the zone allows both.
+  m_startUtcOffset = m_clock.OffsetAtLocal(m_start, m_startUtcOffset);
   PublishStart();
 }
 
@@ -146,7 +154,19 @@ void OperatorConsole::OnScoreChange() {
 void OperatorConsole::OnUpdateAdditionalTime() { PublishAdditionalMinutes(FieldValue(kAdditionalField)); }
 
 // Recomputes the clock face from the working copy and the wall clock; any timer refreshes it.
-void OperatorConsole::OnTimer() { m_view.SetClockText(ClockText(m_period, m_start, m_now())); }
+void OperatorConsole::OnTimer() {
+  const ClockReading reading = m_clock.Read();
+  m_view.SetClockText(ClockText(m_period, m_start, InOffset(reading, m_startUtcOffset)));
+  if (ClockStepped(reading) && m_period != 0) PublishClockStep();
+}
+
+// Compares UTC with the monotonic clock, which no setting moves; a daylight-saving change moves neither.
+bool OperatorConsole::ClockStepped(const ClockReading& reading) {
+  const LocalTicks lead = reading.local - reading.utcOffset - reading.monotonic;
+  const bool stepped = m_wallClockLead && std::llabs(lead - *m_wallClockLead) > kClockStepTolerance;
+  m_wallClockLead = lead;
+  return stepped;
+}
 
 // Starts the server on the port field's value while the box is checked, and stops it otherwise.
 void OperatorConsole::OnRunAtPort() {
@@ -173,11 +193,15 @@ void OperatorConsole::PublishPeriodStart() {
   Publish([this](MatchState& state) {
     state.period = m_period;
     state.start = m_start;
+    state.startUtcOffset = m_startUtcOffset;
   });
 }
 
 void OperatorConsole::PublishStart() {
-  Publish([this](MatchState& state) { state.start = m_start; });
+  Publish([this](MatchState& state) {
+    state.start = m_start;
+    state.startUtcOffset = m_startUtcOffset;
+  });
 }
 
 void OperatorConsole::PublishScores(std::int32_t first, std::int32_t second) {
@@ -191,6 +215,8 @@ void OperatorConsole::PublishAdditionalMinutes(std::int32_t minutes) {
   Publish([minutes](MatchState& state) { state.additionalMinutes = minutes; });
 }
 
+void OperatorConsole::PublishClockStep() { Publish([](MatchState&) {}); }
+
 void OperatorConsole::Publish(const std::function<void(MatchState&)>& change) {
   MatchState published;
   {
@@ -203,17 +229,15 @@ void OperatorConsole::Publish(const std::function<void(MatchState&)>& change) {
 }
 
 std::string OperatorConsole::GetState() {
-  const MatchState snapshot = PublishedMatch();
+  const MatchState state = PublishedMatch();
   // The clock is read outside the lock, and only when the report needs it.
-  const LocalTicks now = snapshot.period != 0 ? m_now() : 0;
-  return StateText(snapshot, now);
+  const LocalTicks now = state.period != 0 ? SnapshotAt(state, m_clock.Read()).now : 0;
+  return StateText(state, now);
 }
 
 MatchSnapshot OperatorConsole::GetMatchSnapshot() {
-  MatchSnapshot snapshot;
-  snapshot.state = PublishedMatch();
-  snapshot.now = m_now();
-  return snapshot;
+  const MatchState state = PublishedMatch();
+  return SnapshotAt(state, m_clock.Read());
 }
 
 }  // namespace velmarch

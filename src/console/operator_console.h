@@ -2,14 +2,14 @@
 // with its lock, the state web server, and every handler's algorithm.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "clock_source.h"
 #include "local_time.h"
 #include "match_clock.h"
 #include "match_state.h"
@@ -25,13 +25,12 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
  public:
   static constexpr std::uint16_t kDefaultPort = 8182;
   static constexpr int kClockIntervalMs = 200;
-  // The period box's entries; an entry's index is its Period.
-  static constexpr std::array<std::wstring_view, 3> kPeriodNames{L"No time", L"Time 1", L"Time 2"};
-  // Upper ends of the fields' ranges, in field order; every range starts at 0.
-  static constexpr std::array<int, kFieldCount> kFieldMaximum{49999, 23, 59, 59, 9, 99, 999, 999};
 
-  // The view outlives the console; now stands in for the wall clock.
-  explicit OperatorConsole(IOperatorView& view, NowSource now = ReadLocalNow);
+  // A running period publishes at once when the wall clock is set by more than this between two ticks.
+  static constexpr LocalTicks kClockStepTolerance = kTicksPerSecond / 4;
+
+  // The view outlives the console; clock stands in for the computer's clock and time zone.
+  explicit OperatorConsole(IOperatorView& view, ClockSource clock = {});
   // Stops the server before any member that GetState reads goes.
   ~OperatorConsole() override;
   OperatorConsole(const OperatorConsole&) = delete;
@@ -57,7 +56,8 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   void OnStartTimeChange();
   void OnScoreChange();
   void OnUpdateAdditionalTime();
-  // Recomputes the clock face from the working copy and the wall clock.
+  // Recomputes the clock face from the working copy and the wall clock; after a setting of the wall
+  // clock while a period runs, publishes the match again so every feed follows at once.
   void OnTimer();
   void OnRunAtPort();
   // Ends and joins the server thread; after this nothing calls GetState any more.
@@ -89,24 +89,32 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   void SetStartFields(LocalTicks start);
   // The position of a field, as its view reports it.
   int FieldValue(Field field) const;
+  // Whether the wall clock was set since the last tick: its lead over the monotonic clock moved.
+  bool ClockStepped(const ClockReading& reading);
   // Each stores its fields into m_state under m_stateMutex, for the server thread to read.
   void PublishPeriodStart();
   void PublishStart();
   void PublishScores(std::int32_t first, std::int32_t second);
   void PublishAdditionalMinutes(std::int32_t minutes);
+  // Announces the unchanged match, so that every feed's "now" follows a setting of the wall clock.
+  void PublishClockStep();
   // Applies change to m_state under the lock, then announces the result with the lock released:
   // wakes the event streams, then tells the listeners.
   void Publish(const std::function<void(MatchState&)>& change);
 
   IOperatorView& m_view;
   // Read by GetState on the server thread, so declared before m_server, which goes first.
-  const NowSource m_now;
+  const ClockSource m_clock;
   std::vector<PublicationListener> m_listeners;
   bool m_initialized = false;
   // True while the period question is open; remote commands wait for the operator's answer.
   bool m_asking = false;
   Period m_period = 0;
   LocalTicks m_start = 0;
+  // The UTC offset in force at m_start; the running period's now is composed in it.
+  LocalTicks m_startUtcOffset = 0;
+  // UTC minus the monotonic clock at the last tick; empty before the first.
+  std::optional<LocalTicks> m_wallClockLead;
   std::mutex m_stateMutex;
   MatchState m_state;
   // Declared last: destroyed first, so its thread is joined before anything GetState reads goes.

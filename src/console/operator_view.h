@@ -25,7 +25,7 @@ class IOperatorView {
  public:
   virtual ~IOperatorView() = default;
 
-  // Gives a field the range 0..maximum; wrapping is the view's own (it follows the template).
+  // Gives a field the range 0..maximum; wrapping is the view's own (it follows kDialogControls).
   virtual void SetFieldRange(Field field, int maximum) = 0;
   // The position of a field's up-down, as the control reports it.
   virtual int FieldValue(Field field) const = 0;

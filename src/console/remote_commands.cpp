@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "dialog_template.h"
 #include "operator_console.h"
 
 namespace velmarch {
@@ -51,7 +52,7 @@ ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
       return outcome;
     }
     case ControlTarget::kPeriod:
-      if (command.value < 0 || command.value >= static_cast<std::int64_t>(kPeriodNames.size())) {
+      if (command.value < 0 || command.value > kLastPeriod) {
         return Refusal(400, "The period must be 0 (No time), 1 (Time 1) or 2 (Time 2).");
       }
       m_view.SetPeriodSelection(static_cast<int>(command.value));
@@ -67,7 +68,7 @@ ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
 // refused, never brought into it, so a repeated "+1" cannot quietly stop counting.
 ControlOutcome OperatorConsole::ApplyFieldControl(Field field, const ControlCommand& command) {
   const std::int64_t current = FieldValue(field);
-  const std::int64_t maximum = kFieldMaximum[field];
+  const std::int64_t maximum = FieldMaximum(field);
   const bool adding = command.operation == ControlOperation::kAdd;
   // Any value beyond the field's range refuses the same way, whatever its size, without overflow.
   const bool fits = adding ? command.value >= -current && command.value <= maximum - current

@@ -21,6 +21,12 @@ struct PeriodSpec {
 // The row of period p is element p - 1; there is no row for period 0.
 inline constexpr std::array<PeriodSpec, 2> kPeriods{{{0, 45}, {45, 90}}};
 
+// The highest period: a Period runs from 0 (none) to this, one per row of kPeriods.
+inline constexpr Period kLastPeriod = static_cast<Period>(kPeriods.size());
+
+// Whether a period has a row of kPeriods, that is, whether it is one that runs.
+constexpr bool IsRunningPeriod(Period period) { return period >= 1 && period <= kLastPeriod; }
+
 // The row of a running period (1 or 2).
 constexpr const PeriodSpec& PeriodRow(Period period) { return kPeriods.at(static_cast<std::size_t>(period - 1)); }
 

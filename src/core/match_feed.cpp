@@ -80,9 +80,8 @@ void AppendNumberOrNull(std::string& out, std::optional<std::int64_t> value) {
   }
 }
 
-// Appends an instant as a quoted LocalInstantText, or null when it has none.
-void AppendInstant(std::string& out, LocalTicks instant) {
-  const std::optional<std::string> text = LocalInstantText(instant);
+// Appends an instant's text quoted, or null when it has none.
+void AppendInstant(std::string& out, const std::optional<std::string>& text) {
   out += text ? '"' + *text + '"' : "null";
 }
 
@@ -113,6 +112,17 @@ std::optional<std::string> LocalInstantText(LocalTicks instant) {
                 unsigned{fields->month}, unsigned{fields->day}, unsigned{fields->hour}, unsigned{fields->minute},
                 unsigned{fields->second}, unsigned{fields->milliseconds});
   return text;
+}
+
+std::optional<std::string> OffsetInstantText(LocalTicks instant, LocalTicks utcOffset) {
+  const std::optional<std::string> text = LocalInstantText(instant);
+  if (!text) return std::nullopt;
+  // Offsets of today's zones are whole minutes; RFC 3339 has no place for seconds.
+  const LocalTicks minutes = (utcOffset < 0 ? -utcOffset : utcOffset) / (60 * kTicksPerSecond);
+  char offset[24];
+  std::snprintf(offset, sizeof offset, "%c%02lld:%02lld", utcOffset < 0 ? '-' : '+',
+                static_cast<long long>(minutes / 60), static_cast<long long>(minutes % 60));
+  return *text + offset;
 }
 
 std::string BroadcastMinute(const MatchSnapshot& snapshot) {
@@ -164,13 +174,9 @@ std::string MatchJson(const MatchSnapshot& snapshot) {
   AppendName(json, "broadcast");
   AppendJsonString(json, BroadcastMinute(snapshot));
   AppendName(json, "start");
-  if (running) {
-    AppendInstant(json, state.start);
-  } else {
-    json += "null";
-  }
+  AppendInstant(json, running ? LocalInstantText(state.start) : std::nullopt);
   AppendName(json, "now");
-  AppendInstant(json, snapshot.now);
+  AppendInstant(json, LocalInstantText(snapshot.now));
   std::optional<std::int64_t> elapsedMs, startMinute, endMinute;
   if (running) {
     elapsedMs = ElapsedMilliseconds(state.start, snapshot.now);
@@ -183,6 +189,10 @@ std::string MatchJson(const MatchSnapshot& snapshot) {
   AppendNumberOrNull(json, startMinute);
   AppendName(json, "endMinute");
   AppendNumberOrNull(json, endMinute);
+  AppendName(json, "startWithOffset");
+  AppendInstant(json, running ? OffsetInstantText(state.start, state.startUtcOffset) : std::nullopt);
+  AppendName(json, "nowWithOffset");
+  AppendInstant(json, OffsetInstantText(snapshot.now, snapshot.nowUtcOffset));
   json += '}';
   return json;
 }

@@ -12,6 +12,10 @@ namespace velmarch {
 // its date has no four-digit year.
 std::optional<std::string> LocalInstantText(LocalTicks instant);
 
+// The same with the UTC offset it is composed in, "2026-10-25T02:00:00.108+01:00", which names one
+// instant even in the hour a daylight-saving change repeats; none as above.
+std::optional<std::string> OffsetInstantText(LocalTicks instant, LocalTicks utcOffset);
+
 // One compact UTF-8 JSON object, its fields always present and in this order:
 //   "schema"            1; raised only when a field changes meaning or goes away
 //   "period"            0 no period, 1 first period, 2 second period
@@ -24,10 +28,13 @@ std::optional<std::string> LocalInstantText(LocalTicks instant);
 //                       "45:00 + 01:23.4", "---" with no period
 //   "broadcast"         BroadcastMinute below: "13'", "45+2'", "" with no period
 //   "start"             the period's start instant, local "2026-05-16T15:02:07.300"; null with no period
-//   "now"               the instant the snapshot was read at, same form
+//   "now"               the instant the snapshot was read at, same form; while a period runs, in
+//                       the UTC offset of its start, so that now - start is the time that passed
 //   "elapsedMs"         now - start in whole milliseconds (negative before the start); null with no period
 //   "startMinute"       the minute the period's clock begins at (0 or 45); null with no period
 //   "endMinute"         the minute its regular time ends at (45 or 90); null with no period
+//   "startWithOffset"   "start" with its UTC offset, "2026-05-16T15:02:07.300+02:00"; null with no period
+//   "nowWithOffset"     "now" with its UTC offset, same form
 // A graphics system runs the clock itself between snapshots from the last three: the face's
 // milliseconds are elapsedMs, or elapsedMs + 1 when elapsedMs is negative (the face rounds toward
 // the start), then the face's own steps give the text. An instant whose date has no four-digit

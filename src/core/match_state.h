@@ -9,6 +9,11 @@
 
 namespace velmarch {
 
+// The highest values of the counted fields; each runs from 0. The dialog's fields and the journal
+// both take them from here, so a value one of them accepts the other can hold.
+inline constexpr std::int32_t kHighestScore = 999;
+inline constexpr std::int32_t kHighestAdditionalMinutes = 99;
+
 // What the dialog publishes for the server thread; every field is zero until first published.
 struct MatchState {
   Period period = 0;
@@ -16,6 +21,9 @@ struct MatchState {
   std::int32_t score1 = 0;
   std::int32_t score2 = 0;
   std::int32_t additionalMinutes = 0;
+  // The UTC offset in force at start (local minus UTC, ticks). A running period's "now" is composed
+  // in it, so a daylight-saving change while it runs does not move its clock.
+  LocalTicks startUtcOffset = 0;
 
   friend bool operator==(const MatchState&, const MatchState&) = default;
 };

@@ -25,11 +25,11 @@ struct NumericField {
 
 // In the order they are written; startLocal follows start.
 constexpr std::array<NumericField, 6> kNumericFields{{{"version", kJournalVersion, kJournalVersion},
-                                                      {"period", 0, 2},
+                                                      {"period", 0, kLastPeriod},
                                                       {"start", 0, kLastWritableStart},
-                                                      {"score1", 0, 999},
-                                                      {"score2", 0, 999},
-                                                      {"additionalMinutes", 0, 99}}};
+                                                      {"score1", 0, kHighestScore},
+                                                      {"score2", 0, kHighestScore},
+                                                      {"additionalMinutes", 0, kHighestAdditionalMinutes}}};
 constexpr std::size_t kStartField = 2;
 
 // Reads a JSON object of whole numbers and plain strings, one token at a time.

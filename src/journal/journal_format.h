@@ -14,11 +14,11 @@ inline constexpr int kJournalVersion = 1;
 
 // The match as an indented JSON object, one field a line, ending in a line end:
 //   "version"           kJournalVersion
-//   "period"            0, 1 or 2
+//   "period"            0 to kLastPeriod
 //   "start"             the start instant in LocalTicks, the value that is restored
 //   "startLocal"        the same instant as local "2026-05-16T20:47:10.000", for a person reading it
-//   "score1", "score2"  0 to 999
-//   "additionalMinutes" 0 to 99
+//   "score1", "score2"  0 to kHighestScore
+//   "additionalMinutes" 0 to kHighestAdditionalMinutes
 std::string JournalText(const MatchState& match);
 
 // The match read back, or why the text is not a journal (one short clause for a message).

@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "local_time.h"
+#include "clock_source.h"
 #include "match_hand_over.h"
 #include "match_state.h"
 #include "mqtt_url.h"
@@ -18,8 +18,8 @@ namespace velmarch {
 // will, when the connection dies.
 class MqttMatchPublisher {
  public:
-  // now is read on the publishing thread at each publication; report hears of broker trouble there.
-  MqttMatchPublisher(MqttUrl url, PublisherReporter report, NowSource now = ReadLocalNow,
+  // clock is read on the publishing thread at each publication; report hears of broker trouble there.
+  MqttMatchPublisher(MqttUrl url, PublisherReporter report, ClockSource clock = {},
                      PublisherTiming timing = {});
   // Stops first, if Stop has not been called.
   ~MqttMatchPublisher();
@@ -39,7 +39,7 @@ class MqttMatchPublisher {
  private:
   const MqttUrl m_url;
   const PublisherReporter m_report;
-  const NowSource m_now;
+  const ClockSource m_clock;
   const PublisherTiming m_timing;
   MatchHandOver m_handOver;
   std::thread m_thread;

@@ -13,11 +13,11 @@ constexpr auto kServiceInterval = std::chrono::seconds(1);
 
 }  // namespace
 
-PublishingSession::PublishingSession(const MqttUrl& url, const PublisherTiming& timing, const NowSource& now,
+PublishingSession::PublishingSession(const MqttUrl& url, const PublisherTiming& timing, const ClockSource& clock,
                                      const PublisherReporter& report, MatchHandOver& handOver)
     : m_url(url),
       m_timing(timing),
-      m_now(now),
+      m_clock(clock),
       m_report(report),
       m_handOver(handOver),
       m_connection(*this, StatusMessage(url.prefix, false)),
@@ -61,7 +61,7 @@ void PublishingSession::PublishWhenDue() {
   if (!m_announce && !m_changed && now < m_nextRepublish) return;
   if (m_announce) Send(StatusMessage(m_url.prefix, true));
   // The clock is read here, on this thread, so a republished match carries a fresh "now".
-  for (const MqttMessage& message : MatchMessages(m_url.prefix, MatchSnapshot{m_match, m_now()})) Send(message);
+  for (const MqttMessage& message : MatchMessages(m_url.prefix, SnapshotAt(m_match, m_clock.Read()))) Send(message);
   m_announce = false;
   m_changed = false;
   m_nextRepublish = now + m_timing.republish;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "local_time.h"
+#include "clock_source.h"
 #include "match_hand_over.h"
 #include "mqtt_connection.h"
 #include "mqtt_url.h"
@@ -19,7 +19,7 @@ using PublisherReporter = std::function<void(const std::string&)>;
 
 class PublishingSession : private IMqttConnectionEvents {
  public:
-  PublishingSession(const MqttUrl& url, const PublisherTiming& timing, const NowSource& now,
+  PublishingSession(const MqttUrl& url, const PublisherTiming& timing, const ClockSource& clock,
                     const PublisherReporter& report, MatchHandOver& handOver);
 
   // Connects, reconnects and publishes until a stop is handed over, then says goodbye.
@@ -55,7 +55,7 @@ class PublishingSession : private IMqttConnectionEvents {
 
   const MqttUrl& m_url;
   const PublisherTiming& m_timing;
-  const NowSource& m_now;
+  const ClockSource& m_clock;
   const PublisherReporter& m_report;
   MatchHandOver& m_handOver;
   MqttConnection m_connection;

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <utility>
 
 #include "about_box.h"
@@ -27,17 +28,16 @@ QString ToQString(std::wstring_view text) {
 }  // namespace
 
 // A normal top-level window, not Qt::Dialog: X11 maps a dialog as transient, without a taskbar button.
-CBrantovelDlg::CBrantovelDlg(std::uint16_t port, NowSource now, YesNoQuestion ask)
+CBrantovelDlg::CBrantovelDlg(std::uint16_t port, ClockSource clock, YesNoQuestion ask)
     : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_firstPort(port),
       m_ask(std::move(ask)),
       m_icon(AppIcon()),
-      m_console(*this, std::move(now)) {
+      m_console(*this, std::move(clock)) {
   setObjectName(QStringLiteral("IDD_MAIN"));
-  setWindowTitle(QStringLiteral("Velmarch"));
+  setWindowTitle(QString::fromLatin1(kDialogCaption.data(), static_cast<qsizetype>(kDialogCaption.size())));
   CreateControls();
-  ConnectHandlers();
 }
 
 // The console joins its server thread as it goes, before the widgets and before the state it reads.
@@ -67,20 +67,10 @@ void CBrantovelDlg::OnInitDialog() {
   setContextMenuPolicy(Qt::ActionsContextMenu);
 
   setWindowIcon(m_icon);
-  for (const std::wstring_view name : OperatorConsole::kPeriodNames) m_periodCombo->addItem(ToQString(name));
+  for (const std::wstring_view name : kPeriodNames) m_periodCombo->addItem(ToQString(name));
   m_console.OnInitDialog(m_firstPort);
   m_periodCombo->setFocus();
 }
-
-void CBrantovelDlg::OnPeriodSelChange() { m_console.OnPeriodSelChange(); }
-
-void CBrantovelDlg::OnStartTimeChange() { m_console.OnStartTimeChange(); }
-
-void CBrantovelDlg::OnScoreChange() { m_console.OnScoreChange(); }
-
-void CBrantovelDlg::OnUpdateAdditionalTime() { m_console.OnUpdateAdditionalTime(); }
-
-void CBrantovelDlg::OnRunAtPort() { m_console.OnRunAtPort(); }
 
 // Shows the About box; the clock keeps running behind it.
 void CBrantovelDlg::OnAbout() { ShowAboutBox(this, m_icon); }
@@ -118,8 +108,12 @@ void CBrantovelDlg::SetFieldRange(Field field, int maximum) { m_spin[field]->set
 
 int CBrantovelDlg::FieldValue(Field field) const { return m_spin[field]->value(); }
 
-// QSpinBox::setValue emits textChanged before it returns, so the handler runs inside this call.
-void CBrantovelDlg::SetFieldValue(Field field, int value) { m_spin[field]->setValue(value); }
+// QSpinBox::setValue emits textChanged before it returns, so the handler runs inside this call. A
+// value beyond the range stops at its end, as with the up-down: a wrapping spin box would wrap it.
+void CBrantovelDlg::SetFieldValue(Field field, int value) {
+  QSpinBox* spin = m_spin[field];
+  spin->setValue(std::clamp(value, spin->minimum(), spin->maximum()));
+}
 
 int CBrantovelDlg::PeriodSelection() const { return m_periodCombo->currentIndex(); }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dialog_template.h"
+#include "dialog_units.h"
 #include "local_time.h"
 #include "match_state_source.h"
 #include "operator_console.h"
@@ -26,10 +28,9 @@ class CBrantovelDlg : public QDialog, public IOperatorView {
 
  public:
   static constexpr std::uint16_t kDefaultPort = OperatorConsole::kDefaultPort;
-  static constexpr int kClockIntervalMs = OperatorConsole::kClockIntervalMs;
 
-  // port is the first value of the port field; now and ask stand in for the clock and the operator.
-  explicit CBrantovelDlg(std::uint16_t port = kDefaultPort, NowSource now = ReadLocalNow,
+  // port is the first value of the port field; clock and ask stand in for the computer's clock and the operator.
+  explicit CBrantovelDlg(std::uint16_t port = kDefaultPort, ClockSource clock = {},
                          YesNoQuestion ask = velmarch::AskYesNo);
   ~CBrantovelDlg() override;
   CBrantovelDlg(const CBrantovelDlg&) = delete;
@@ -37,9 +38,9 @@ class CBrantovelDlg : public QDialog, public IOperatorView {
 
   // The operator logic behind the controls, for listeners and a restored match before the dialog shows.
   OperatorConsole& Console();
-  // The state report; runs on the server thread.
+  // The state report as the server serves it; any thread may ask (the server asks the console itself).
   std::string GetState();
-  // The published state with the instant it was read at; runs on the server thread.
+  // The published state with the instant it was read at; any thread may ask.
   MatchSnapshot GetMatchSnapshot();
   // The port the server listens on, or 0 while it is stopped.
   std::uint16_t ServerPort() const;
@@ -69,14 +70,11 @@ class CBrantovelDlg : public QDialog, public IOperatorView {
 
  private:
   void CreateControls();
-  void ConnectHandlers();
+  // Makes one control of the template; the numeric fields' up-downs only give their field its wrapping.
+  void CreateControl(const DialogControl& control, const DialogUnits& units);
+  // Passes the control's notification to the operator logic's handler that the template names.
+  void ConnectHandler(const DialogControl& control, QWidget* widget);
   void OnInitDialog();
-  // The controls' notifications, each passed to the operator logic's handler of the same name.
-  void OnPeriodSelChange();
-  void OnStartTimeChange();
-  void OnScoreChange();
-  void OnUpdateAdditionalTime();
-  void OnRunAtPort();
   void OnAbout();
 
   const std::uint16_t m_firstPort;

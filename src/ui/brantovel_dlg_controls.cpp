@@ -1,4 +1,4 @@
-// The dialog's controls at their template places, and the binding of their signals to the handlers.
+// The dialog's controls made from the template's description, and their signals bound to the handlers.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,96 +8,105 @@
 #include <QSpinBox>
 
 #include "brantovel_dlg.h"
-#include "dialog_units.h"
 #include "drop_down_list.h"
 #include "numeric_field.h"
 
 namespace velmarch {
 namespace {
 
-// The client area of the main template, in dialog units.
-constexpr int kTemplateWidth = 273;
-constexpr int kTemplateHeight = 145;
+// A template text as Qt holds it.
+QString TextOf(const DialogControl& control) {
+  return QString::fromUtf8(control.text.data(), static_cast<qsizetype>(control.text.size()));
+}
 
-// A static text of the template: never addressed, never focused, so it may be made in any order.
-struct StaticText {
-  const char* text;
-  int x, y, width, height;
-  Qt::Alignment alignment;
-};
+// A static text of the template.
+QLabel* MakeLabel(const DialogControl& control, QWidget* dialog) {
+  auto* label = new QLabel(TextOf(control), dialog);
+  label->setTextFormat(Qt::PlainText);
+  const Qt::Alignment side = control.kind == ControlKind::kRightLabel ? Qt::AlignRight : Qt::AlignLeft;
+  label->setAlignment(side | Qt::AlignVCenter);
+  return label;
+}
 
-constexpr StaticText kStaticTexts[] = {
-    {"Time:", 166, 9, 18, 8, Qt::AlignLeft},          {"Hour:", 11, 35, 19, 8, Qt::AlignLeft},
-    {"Min:", 79, 36, 14, 8, Qt::AlignLeft},           {"Sec:", 141, 36, 15, 8, Qt::AlignLeft},
-    {"Tens:", 203, 36, 19, 8, Qt::AlignLeft},         {"Additional time:", 7, 68, 50, 8, Qt::AlignLeft},
-    {"Score", 122, 99, 19, 8, Qt::AlignRight},
-};
-
-// A numeric field with a name tests can find.
-QSpinBox* AddField(QWidget* dialog, const QString& name, QRect rect, bool wraps) {
-  auto* field = new NumericField(dialog);
-  field->setObjectName(name);
-  field->setWrapping(wraps);
-  field->setGeometry(rect);
-  return field;
+// Whether a control is a static text, whose width the font's unit must fit.
+bool IsLabel(const DialogControl& control) {
+  return control.kind == ControlKind::kLabel || control.kind == ControlKind::kRightLabel;
 }
 
 }  // namespace
 
-// Creates the controls; the focusable ones in template order, which is also the tab order.
+// Creates the controls in template order, which makes it the tab order too.
 void CBrantovelDlg::CreateControls() {
   DialogUnits units(font());
-  for (const StaticText& label : kStaticTexts) units.FitText(QString::fromLatin1(label.text), label.width);
-  resize(units.Size(kTemplateWidth, kTemplateHeight));
-
-  auto* group = new QGroupBox(QStringLiteral("Start Time"), this);
-  group->setGeometry(units.Rect(7, 21, 259, 38));
-  for (const StaticText& text : kStaticTexts) {
-    auto* label = new QLabel(QString::fromLatin1(text.text), this);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(text.alignment | Qt::AlignVCenter);
-    label->setGeometry(units.Rect(text.x, text.y, text.width, text.height));
+  for (const DialogControl& control : kDialogControls) {
+    if (IsLabel(control)) units.FitText(TextOf(control), control.rect.width);
   }
-
-  m_periodCombo = new DropDownList(this);
-  m_periodCombo->setObjectName(QStringLiteral("IDC_PERIOD"));
-  // The template height includes the drop-down list; the closed box takes its natural height.
-  const QRect periodRect = units.Rect(7, 7, 92, 30);
-  m_periodCombo->setGeometry(periodRect.x(), periodRect.y(), periodRect.width(), m_periodCombo->sizeHint().height());
-  m_clockEdit = new QLineEdit(this);
-  m_clockEdit->setObjectName(QStringLiteral("IDC_CLOCK"));
-  m_clockEdit->setReadOnly(true);
-  m_clockEdit->setGeometry(units.Rect(186, 7, 80, 14));
-
-  m_spin[kStartHourField] = AddField(this, QStringLiteral("IDC_START_HOUR"), units.Rect(32, 33, 36, 14), false);
-  m_spin[kStartMinuteField] = AddField(this, QStringLiteral("IDC_START_MIN"), units.Rect(95, 33, 36, 14), true);
-  m_spin[kStartSecondField] = AddField(this, QStringLiteral("IDC_START_SEC"), units.Rect(157, 33, 36, 14), true);
-  m_spin[kStartTenthsField] = AddField(this, QStringLiteral("IDC_START_TENTHS"), units.Rect(223, 33, 36, 14), true);
-  m_spin[kAdditionalField] = AddField(this, QStringLiteral("IDC_ADDITIONAL"), units.Rect(60, 65, 36, 14), false);
-  auto* update = new QPushButton(QStringLiteral("Update addition time"), this);
-  update->setObjectName(QStringLiteral("IDC_UPDATE_ADDITIONAL"));
-  // Not a default button: Enter presses it only while it has the focus, and does nothing elsewhere.
-  update->setAutoDefault(false);
-  update->setGeometry(units.Rect(106, 65, 98, 14));
-  m_spin[kScore1Field] = AddField(this, QStringLiteral("IDC_SCORE1"), units.Rect(72, 97, 36, 14), false);
-  m_spin[kScore2Field] = AddField(this, QStringLiteral("IDC_SCORE2"), units.Rect(154, 97, 36, 14), false);
-  m_runAtPortCheck = new QCheckBox(QStringLiteral("Run at port:"), this);
-  m_runAtPortCheck->setObjectName(QStringLiteral("IDC_RUN_AT_PORT"));
-  m_runAtPortCheck->setGeometry(units.Rect(7, 126, 55, 10));
-  m_spin[kPortField] = AddField(this, QStringLiteral("IDC_PORT"), units.Rect(64, 124, 36, 14), false);
+  resize(units.Size(kDialogWidth, kDialogHeight));
+  for (const DialogControl& control : kDialogControls) CreateControl(control, units);
 }
 
-// Binds the user's actions to the handlers; programmatic selection and checking raise none of them.
-void CBrantovelDlg::ConnectHandlers() {
-  connect(m_runAtPortCheck, &QCheckBox::clicked, this, &CBrantovelDlg::OnRunAtPort);
-  connect(m_periodCombo, &QComboBox::activated, this, &CBrantovelDlg::OnPeriodSelChange);
-  connect(findChild<QPushButton*>(QStringLiteral("IDC_UPDATE_ADDITIONAL")), &QPushButton::clicked, this,
-          &CBrantovelDlg::OnUpdateAdditionalTime);
-  for (const Field field : {kStartHourField, kStartMinuteField, kStartSecondField, kStartTenthsField}) {
-    connect(m_spin[field], &QSpinBox::textChanged, this, &CBrantovelDlg::OnStartTimeChange);
+void CBrantovelDlg::CreateControl(const DialogControl& control, const DialogUnits& units) {
+  const DialogRect& r = control.rect;
+  QWidget* widget = nullptr;
+  switch (control.kind) {
+    case ControlKind::kDropDownList:
+      widget = m_periodCombo = new DropDownList(this);
+      break;
+    case ControlKind::kLabel:
+    case ControlKind::kRightLabel:
+      widget = MakeLabel(control, this);
+      break;
+    case ControlKind::kGroupBox:
+      widget = new QGroupBox(TextOf(control), this);
+      // A frame only: beneath every control, so that it never takes a click meant for one.
+      widget->lower();
+      break;
+    case ControlKind::kReadOnlyEdit:
+      widget = m_clockEdit = new QLineEdit(this);
+      m_clockEdit->setReadOnly(true);
+      break;
+    case ControlKind::kNumericEdit:
+      widget = m_spin[control.field] = new NumericField(this);
+      break;
+    case ControlKind::kUpDown:
+      // The spin box made for the edit has the arrows itself, placed at its right edge as the buddy's are.
+      m_spin[control.field]->setWrapping(control.wraps);
+      return;
+    case ControlKind::kPushButton: {
+      auto* button = new QPushButton(TextOf(control), this);
+      // Not a default button: Enter presses it only while it has the focus, and does nothing elsewhere.
+      button->setAutoDefault(false);
+      widget = button;
+      break;
+    }
+    case ControlKind::kCheckBox:
+      widget = m_runAtPortCheck = new QCheckBox(TextOf(control), this);
+      break;
   }
-  for (const Field field : {kScore1Field, kScore2Field}) {
-    connect(m_spin[field], &QSpinBox::textChanged, this, &CBrantovelDlg::OnScoreChange);
+  // Tests find a control by its identifier.
+  widget->setObjectName(QString::fromLatin1(control.name.data(), static_cast<qsizetype>(control.name.size())));
+  widget->setGeometry(units.Rect(r.x, r.y, r.width, r.height));
+  // The template height of the period box includes its drop-down list; the closed box takes its natural height.
+  if (control.kind == ControlKind::kDropDownList) widget->resize(widget->width(), widget->sizeHint().height());
+  ConnectHandler(control, widget);
+}
+
+// Only the user's actions notify: programmatic selection (activated) and checking (clicked) raise nothing.
+void CBrantovelDlg::ConnectHandler(const DialogControl& control, QWidget* widget) {
+  if (control.handler == nullptr) return;
+  const auto notify = [this, handler = control.handler] { (m_console.*handler)(); };
+  switch (NotificationOf(control.kind)) {
+    case Notification::kSelectionChanged:
+      connect(static_cast<QComboBox*>(widget), &QComboBox::activated, this, notify);
+      break;
+    case Notification::kTextChanged:
+      connect(static_cast<QSpinBox*>(widget), &QSpinBox::textChanged, this, notify);
+      break;
+    case Notification::kClicked:
+      connect(static_cast<QAbstractButton*>(widget), &QAbstractButton::clicked, this, notify);
+      break;
+    case Notification::kNone:
+      break;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "dialog_template.h"
 #include "resource.h"
 #include "window_placement.h"
 
@@ -21,25 +22,17 @@ INT_PTR CALLBACK AboutProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
   return FALSE;
 }
 
-// A control's notification and the operator logic's handler for it.
-struct CommandRoute {
-  WORD id;
-  WORD code;
-  void (OperatorConsole::*handler)();
-};
-
-// No route for the additional minutes, the port or the clock: their changes are read when needed.
-// The period box's notifications go through PeriodBoxSettling.
-constexpr CommandRoute kCommandRoutes[] = {
-    {IDC_RUN_AT_PORT, BN_CLICKED, &OperatorConsole::OnRunAtPort},
-    {IDC_UPDATE_ADDITIONAL, BN_CLICKED, &OperatorConsole::OnUpdateAdditionalTime},
-    {IDC_START_HOUR, EN_CHANGE, &OperatorConsole::OnStartTimeChange},
-    {IDC_START_MIN, EN_CHANGE, &OperatorConsole::OnStartTimeChange},
-    {IDC_START_SEC, EN_CHANGE, &OperatorConsole::OnStartTimeChange},
-    {IDC_START_TENTHS, EN_CHANGE, &OperatorConsole::OnStartTimeChange},
-    {IDC_SCORE1, EN_CHANGE, &OperatorConsole::OnScoreChange},
-    {IDC_SCORE2, EN_CHANGE, &OperatorConsole::OnScoreChange},
-};
+// The WM_COMMAND code of a notification of the template's controls.
+constexpr WORD CommandCode(Notification notification) {
+  switch (notification) {
+    case Notification::kSelectionChanged:
+      return CBN_SELCHANGE;
+    case Notification::kTextChanged:
+      return EN_CHANGE;
+    default:
+      return BN_CLICKED;
+  }
+}
 
 }  // namespace
 
@@ -110,7 +103,7 @@ BOOL CBrantovelDlg::OnInitDialog() {
   SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
   const HWND period = Control(IDC_PERIOD);
-  for (const std::wstring_view name : OperatorConsole::kPeriodNames) {
+  for (const std::wstring_view name : kPeriodNames) {
     SendMessageW(period, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::wstring(name).c_str()));
   }
   SendMessageW(period, CB_SETCURSEL, 0, 0);
@@ -168,17 +161,18 @@ void CBrantovelDlg::RunPostedTask(LPARAM task) {
 // end the program and take the feed off air. The rest reach the operator logic.
 bool CBrantovelDlg::OnCommand(WORD id, WORD code) {
   if (id == IDOK || id == IDCANCEL) return true;
+  // The period box asks once its choice is settled, not at every step through its open list.
   if (id == IDC_PERIOD) {
     m_periodBox.OnNotification(code);
     return true;
   }
-  for (const CommandRoute& route : kCommandRoutes) {
-    if (route.id == id && route.code == code) {
-      (m_console.*route.handler)();
-      return true;
-    }
+  // The template says which handler, if any, a control's notification reaches.
+  const DialogControl* control = ControlWithId(id);
+  if (control == nullptr || control->handler == nullptr || code != CommandCode(NotificationOf(control->kind))) {
+    return false;
   }
-  return false;
+  (m_console.*control->handler)();
+  return true;
 }
 
 // The operator has settled on a period-box entry: start a period, end it, or keep it as it is.

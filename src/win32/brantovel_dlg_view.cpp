@@ -3,31 +3,14 @@
 
 #include <commctrl.h>
 
-#include <array>
 #include <memory>
 #include <string>
 
+#include "dialog_template.h"
 #include "resource.h"
 
 namespace velmarch::win32 {
 namespace {
-
-// The edit and up-down of each numeric field, in field order.
-struct FieldControls {
-  int edit;
-  int spin;
-};
-
-constexpr std::array<FieldControls, kFieldCount> kFieldControls{{
-    {IDC_PORT, IDC_PORT_SPIN},
-    {IDC_START_HOUR, IDC_START_HOUR_SPIN},
-    {IDC_START_MIN, IDC_START_MIN_SPIN},
-    {IDC_START_SEC, IDC_START_SEC_SPIN},
-    {IDC_START_TENTHS, IDC_START_TENTHS_SPIN},
-    {IDC_ADDITIONAL, IDC_ADDITIONAL_SPIN},
-    {IDC_SCORE1, IDC_SCORE1_SPIN},
-    {IDC_SCORE2, IDC_SCORE2_SPIN},
-}};
 
 // Any subclass id of ours; the procedure is what tells the subclasses apart.
 constexpr UINT_PTR kWheelGuardId = 1;
@@ -44,9 +27,9 @@ LRESULT CALLBACK WheelGuard(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 HWND CBrantovelDlg::Control(int id) const { return GetDlgItem(m_hWnd, id); }
 
-HWND CBrantovelDlg::Edit(Field field) const { return Control(kFieldControls[field].edit); }
+HWND CBrantovelDlg::Edit(Field field) const { return Control(FieldControl(field, ControlKind::kNumericEdit).id); }
 
-HWND CBrantovelDlg::Spin(Field field) const { return Control(kFieldControls[field].spin); }
+HWND CBrantovelDlg::Spin(Field field) const { return Control(FieldControl(field, ControlKind::kUpDown).id); }
 
 // Sets what the template cannot say: every step of an up-down is one, however long a key is held.
 void CBrantovelDlg::PrepareControls() {

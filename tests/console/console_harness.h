@@ -7,6 +7,7 @@
 #include "fake_operator_view.h"
 #include "manual_clock.h"
 #include "operator_console.h"
+#include "zone_clock.h"
 
 namespace velmarch {
 
@@ -20,14 +21,16 @@ inline void PrintTo(const MatchState& match, std::ostream* out) {
 
 namespace velmarch::test {
 
-struct ConsoleHarness {
-  ManualClock clock;
+// Clock is the test's clock: a ManualClock, or a ZoneClock where offsets and steps matter.
+template <typename Clock>
+struct BasicConsoleHarness {
+  Clock clock;
   FakeOperatorView view;
   OperatorConsole console{view, clock.Source()};
   // What each publication handed its listeners, in order.
   std::vector<MatchState> published;
 
-  ConsoleHarness() {
+  BasicConsoleHarness() {
     view.Connect(console);
     console.AddPublicationListener([this](const MatchState& match) { published.push_back(match); });
   }
@@ -41,5 +44,8 @@ struct ConsoleHarness {
             view.FieldValue(kStartSecondField), view.FieldValue(kStartTenthsField)};
   }
 };
+
+using ConsoleHarness = BasicConsoleHarness<ManualClock>;
+using ZoneConsoleHarness = BasicConsoleHarness<ZoneClock>;
 
 }  // namespace velmarch::test

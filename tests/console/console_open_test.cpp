@@ -2,6 +2,7 @@
 // started on the first port.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 
 #include "console_harness.h"
@@ -14,10 +15,10 @@ TEST(ConsoleOpen, FieldsGetTheirRangesThenTheirFirstValuesAndNothingIsPublished)
   ConsoleHarness h;
   h.console.OnInitDialog(0);
 
+  const std::array<int, kFieldCount> maximums{49999, 23, 59, 59, 9, 99, 999, 999};
   for (std::size_t field = 0; field < kFieldCount; ++field) {
-    EXPECT_EQ(h.view.maximums[field], OperatorConsole::kFieldMaximum[field]) << "field " << field;
+    EXPECT_EQ(h.view.maximums[field], maximums[field]) << "field " << field;
   }
-  EXPECT_EQ(OperatorConsole::kFieldMaximum, (std::array<int, kFieldCount>{49999, 23, 59, 59, 9, 99, 999, 999}));
   const std::vector<Field> order{kStartHourField, kStartMinuteField, kStartSecondField, kStartTenthsField,
                                  kAdditionalField, kScore1Field,      kScore2Field,      kPortField};
   EXPECT_EQ(h.view.settings, order);

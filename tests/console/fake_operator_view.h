@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_template.h"
 #include "operator_console.h"
 #include "operator_view.h"
 
@@ -55,16 +56,24 @@ class FakeOperatorView : public IOperatorView {
   // The operator selects a period-box entry.
   void Choose(int index) {
     selection = index;
-    m_console->OnPeriodSelChange();
+    Notify(ControlNamed("IDC_PERIOD"));
   }
   // The operator types a number into a field; unlike a setting it needs no range.
   void Type(Field field, int value) { Show(field, value); }
+  // The operator steps a field one up or down with its arrows: it stops at the ends of its range
+  // or wraps round, as the template says.
+  void Step(Field field, int direction) {
+    const int top = maximums[field].value_or(0);
+    const int next = FieldValue(field) + direction;
+    const int wrapped = next < 0 ? top : next > top ? 0 : next;
+    Show(field, FieldWraps(field) ? wrapped : std::clamp(next, 0, top));
+  }
   // The operator clicks "Run at port:", which toggles before it notifies.
   void ClickRunAtPort() {
     runAtPortChecked = !runAtPortChecked;
-    m_console->OnRunAtPort();
+    Notify(ControlNamed("IDC_RUN_AT_PORT"));
   }
-  void ClickUpdateAdditional() { m_console->OnUpdateAdditionalTime(); }
+  void ClickUpdateAdditional() { Notify(ControlNamed("IDC_UPDATE_ADDITIONAL")); }
   // One tick of the clock timer.
   void Tick() { m_console->OnTimer(); }
   // Runs what other threads posted so far, in order; how many ran.
@@ -100,9 +109,12 @@ class FakeOperatorView : public IOperatorView {
     if (texts[field] == value) return;
     texts[field] = value;
     ++notifications;
-    if (m_console == nullptr) return;
-    if (field >= kStartHourField && field <= kStartTenthsField) m_console->OnStartTimeChange();
-    if (field == kScore1Field || field == kScore2Field) m_console->OnScoreChange();
+    Notify(FieldControl(field, ControlKind::kNumericEdit));
+  }
+
+  // Passes a control's notification to the handler the template names for it, if any.
+  void Notify(const DialogControl& control) {
+    if (m_console != nullptr && control.handler != nullptr) (m_console->*control.handler)();
   }
 
   OperatorConsole* m_console = nullptr;

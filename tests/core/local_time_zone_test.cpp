@@ -4,11 +4,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <optional>
-#include <string>
 #include <thread>
 
 #include "local_time.h"
+#include "time_zone_test.h"
 
 #ifndef _WIN32
 
@@ -27,23 +26,7 @@ LocalTicks LocalOffset() {
 }
 
 // Sets TZ for the rest of a test and puts the old value back afterwards.
-class ZoneChange : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const char* old = std::getenv("TZ")) m_old = old;
-  }
-  void TearDown() override {
-    if (m_old) {
-      setenv("TZ", m_old->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::optional<std::string> m_old;
-};
+using ZoneChange = test::TimeZoneTest;
 
 // Regression: the C library reads the zone once, so a zone changed while the program ran (by the
 // operator, or by travelling with a laptop) never reached the clock.

@@ -82,5 +82,15 @@ TEST(PeriodTable, RunsFromMinuteZeroToNinety) {
   EXPECT_EQ(PeriodRow(2).endMinute, 90);
 }
 
+// Only the periods with a row run; a journal or a period box can name no other.
+TEST(PeriodTable, RunningPeriodsAreThoseWithARow) {
+  EXPECT_EQ(kLastPeriod, 2);
+  EXPECT_FALSE(IsRunningPeriod(-1));
+  EXPECT_FALSE(IsRunningPeriod(0));
+  EXPECT_TRUE(IsRunningPeriod(1));
+  EXPECT_TRUE(IsRunningPeriod(2));
+  EXPECT_FALSE(IsRunningPeriod(3));
+}
+
 }  // namespace
 }  // namespace velmarch

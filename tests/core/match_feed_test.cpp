@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -99,41 +100,52 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, kKickOff, 3, 0, 2}, OnMatchDay(15, 12, 34, 567)},
                  R"({"schema":1,"period":0,"running":false,"score1":3,"score2":0,"matchSeconds":0,)"
                  R"("overtimeSeconds":0,"additionalMinutes":2,"clock":"---","broadcast":"","start":null,)"
-                 R"("now":"2026-05-16T15:12:34.567","elapsedMs":null,"startMinute":null,"endMinute":null})"},
+                 R"("now":"2026-05-16T15:12:34.567","elapsedMs":null,"startMinute":null,"endMinute":null,)"
+                 R"("startWithOffset":null,"nowWithOffset":"2026-05-16T15:12:34.567+00:00"})"},
         JsonCase{"first period running: report rounds to 755 s while the face shows 12:34.6",
                  {{1, kKickOff, 2, 1, 0}, OnMatchDay(15, 12, 34, 567)},
                  R"({"schema":1,"period":1,"running":true,"score1":2,"score2":1,"matchSeconds":755,)"
                  R"("overtimeSeconds":0,"additionalMinutes":0,"clock":"12:34.6","broadcast":"13'",)"
                  R"("start":"2026-05-16T15:00:00.000","now":"2026-05-16T15:12:34.567","elapsedMs":754567,)"
-                 R"("startMinute":0,"endMinute":45})"},
+                 R"("startMinute":0,"endMinute":45,)"
+                 R"("startWithOffset":"2026-05-16T15:00:00.000+00:00",)"
+                 R"("nowWithOffset":"2026-05-16T15:12:34.567+00:00"})"},
         JsonCase{"start ahead: negative face, report and elapsed time",
                  {{1, OnMatchDay(15, 0, 10), 0, 0, 0}, kKickOff},
                  R"({"schema":1,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":-9,)"
                  R"("overtimeSeconds":0,"additionalMinutes":0,"clock":"-00:10.0","broadcast":"0'",)"
                  R"("start":"2026-05-16T15:00:10.000","now":"2026-05-16T15:00:00.000","elapsedMs":-10000,)"
-                 R"("startMinute":0,"endMinute":45})"},
+                 R"("startMinute":0,"endMinute":45,)"
+                 R"("startWithOffset":"2026-05-16T15:00:10.000+00:00",)"
+                 R"("nowWithOffset":"2026-05-16T15:00:00.000+00:00"})"},
         JsonCase{"second period overtime with additional minutes",
                  {{2, OnMatchDay(20, 47, 10), 2, 1, 4}, OnMatchDay(21, 35, 12, 600)},
                  R"({"schema":1,"period":2,"running":true,"score1":2,"score2":1,"matchSeconds":5400,)"
                  R"("overtimeSeconds":183,"additionalMinutes":4,"clock":"90:00 + 03:02.6","broadcast":"90+4'",)"
                  R"("start":"2026-05-16T20:47:10.000","now":"2026-05-16T21:35:12.600","elapsedMs":2882600,)"
-                 R"("startMinute":45,"endMinute":90})"},
+                 R"("startMinute":45,"endMinute":90,)"
+                 R"("startWithOffset":"2026-05-16T20:47:10.000+00:00",)"
+                 R"("nowWithOffset":"2026-05-16T21:35:12.600+00:00"})"},
         JsonCase{"1 ms over the end: the report has no overtime yet, the face and broadcast do",
                  {{1, kKickOff, 0, 0, 0}, OnMatchDay(15, 45, 0, 1)},
                  R"({"schema":1,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":2700,)"
                  R"("overtimeSeconds":0,"additionalMinutes":0,"clock":"45:00 + 00:00.0","broadcast":"45+1'",)"
                  R"("start":"2026-05-16T15:00:00.000","now":"2026-05-16T15:45:00.001","elapsedMs":2700001,)"
-                 R"("startMinute":0,"endMinute":45})"},
+                 R"("startMinute":0,"endMinute":45,)"
+                 R"("startWithOffset":"2026-05-16T15:00:00.000+00:00",)"
+                 R"("nowWithOffset":"2026-05-16T15:45:00.001+00:00"})"},
         JsonCase{"instants without a four-digit year are null, the clock still runs",
                  {{1, At(9999, 12, 31, 23, 0, 0), 0, 0, 0}, At(10000, 1, 1, 0, 0, 0)},
                  R"({"schema":1,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":2700,)"
                  R"("overtimeSeconds":900,"additionalMinutes":0,"clock":"45:00 + 15:00.0","broadcast":"45+16'",)"
                  R"("start":"9999-12-31T23:00:00.000","now":null,"elapsedMs":3600000,)"
-                 R"("startMinute":0,"endMinute":45})"},
+                 R"("startMinute":0,"endMinute":45,)"
+                 R"("startWithOffset":"9999-12-31T23:00:00.000+00:00","nowWithOffset":null})"},
         JsonCase{"instant before 1601 is null", {{0, 0, 0, 0, 0}, -1},
                  R"({"schema":1,"period":0,"running":false,"score1":0,"score2":0,"matchSeconds":0,)"
                  R"("overtimeSeconds":0,"additionalMinutes":0,"clock":"---","broadcast":"","start":null,)"
-                 R"("now":null,"elapsedMs":null,"startMinute":null,"endMinute":null})"}));
+                 R"("now":null,"elapsedMs":null,"startMinute":null,"endMinute":null,)"
+                 R"("startWithOffset":null,"nowWithOffset":null})"}));
 
 // The page extrapolates the face from elapsedMs; these spans sit on the face's rounding edges.
 struct ElapsedCase {
@@ -163,6 +175,58 @@ INSTANTIATE_TEST_SUITE_P(
                       ElapsedCase{"just over half a millisecond after", kKickOff, kKickOff + 5'001, "1"},
                       ElapsedCase{"half a millisecond before rounds down", kKickOff, kKickOff - 5'000, "-1"},
                       ElapsedCase{"just under half a millisecond before", kKickOff, kKickOff - 4'999, "0"}));
+
+constexpr LocalTicks kHour = 3600 * kTicksPerSecond;
+
+struct OffsetCase {
+  const char* what;
+  LocalTicks instant;
+  LocalTicks utcOffset;
+  std::optional<std::string> text;
+};
+
+// Names each row by what it shows in test output.
+void PrintTo(const OffsetCase& c, std::ostream* out) { *out << c.what; }
+
+class InstantWithOffset : public ::testing::TestWithParam<OffsetCase> {};
+
+TEST_P(InstantWithOffset, WritesTheOffsetInHoursAndMinutes) {
+  const OffsetCase& c = GetParam();
+  EXPECT_EQ(OffsetInstantText(c.instant, c.utcOffset), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, InstantWithOffset,
+    ::testing::Values(
+        OffsetCase{"winter time", At(2026, 10, 25, 2, 0, 0, 108), kHour, "2026-10-25T02:00:00.108+01:00"},
+        OffsetCase{"UTC", kKickOff, 0, "2026-05-16T15:00:00.000+00:00"},
+        OffsetCase{"behind UTC by a half hour", kKickOff, -(3 * kHour + kHour / 2), "2026-05-16T15:00:00.000-03:30"},
+        OffsetCase{"ahead by 5:45", kKickOff, 5 * kHour + 45 * 60 * kTicksPerSecond, "2026-05-16T15:00:00.000+05:45"},
+        OffsetCase{"no four-digit year", At(10000, 1, 1, 0, 0, 0), kHour, std::nullopt}));
+
+// Regression: around the autumn change "now" read earlier than "start", and neither said which of
+// the two 02:59 it meant.
+TEST(MatchFeedAcrossAChange, NowStaysInTheStartsOffsetAndEachInstantSaysItsOwn) {
+  const MatchState state{.period = 1, .start = At(2026, 10, 25, 2, 59, 1, 700), .startUtcOffset = 2 * kHour};
+  // A minute later the wall clock has gone back to winter time.
+  const MatchSnapshot snapshot = SnapshotAt(state, ClockReading{At(2026, 10, 25, 2, 0, 1, 700), kHour, 0});
+
+  EXPECT_EQ(MatchJson(snapshot),
+            R"({"schema":1,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":60,)"
+            R"("overtimeSeconds":0,"additionalMinutes":0,"clock":"01:00.0","broadcast":"2'",)"
+            R"("start":"2026-10-25T02:59:01.700","now":"2026-10-25T03:00:01.700","elapsedMs":60000,)"
+            R"("startMinute":0,"endMinute":45,"startWithOffset":"2026-10-25T02:59:01.700+02:00",)"
+            R"("nowWithOffset":"2026-10-25T03:00:01.700+02:00"})");
+}
+
+TEST(MatchFeedAcrossAChange, WithNoPeriodNowIsTheWallClock) {
+  const MatchSnapshot snapshot =
+      SnapshotAt(MatchState{.start = At(2026, 10, 25, 2, 59, 1, 700), .startUtcOffset = 2 * kHour},
+                 ClockReading{At(2026, 10, 25, 2, 0, 1, 700), kHour, 0});
+  const std::string json = MatchJson(snapshot);
+  EXPECT_NE(json.find(R"("now":"2026-10-25T02:00:01.700",)"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"("nowWithOffset":"2026-10-25T02:00:01.700+01:00"})"), std::string::npos) << json;
+}
 
 }  // namespace
 }  // namespace velmarch

@@ -8,7 +8,7 @@
 
 #include "command_line.h"
 #include "fuzz_check.h"
-#include "operator_console.h"
+#include "dialog_template.h"
 
 #ifdef VELMARCH_WITH_MQTT
 #include "mqtt_url.h"
@@ -37,7 +37,7 @@ std::vector<std::string> Arguments(const std::uint8_t* data, std::size_t size) {
 void CheckAccepted(const velmarch::CommandLine& commandLine) {
   Require(commandLine.ErrorText().empty(), "an accepted command line has no error");
   Require(!commandLine.HasUnknownOptions(), "unknown options are refused");
-  Require(commandLine.Port() <= velmarch::OperatorConsole::kFieldMaximum[velmarch::kPortField],
+  Require(commandLine.Port() <= velmarch::FieldMaximum(velmarch::kPortField),
           "the port is one the dialog accepts");
 #ifdef VELMARCH_WITH_MQTT
   if (!commandLine.MqttUrlText().empty()) {

@@ -1,0 +1,179 @@
+// The match clock through a daylight-saving change and through a setting of the wall clock: the
+// face runs on with the time that passed, and a setting reaches every feed at once.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console_harness.h"
+#include "match_feed.h"
+#include "raw_http_client.h"
+
+namespace velmarch::test {
+namespace {
+
+constexpr LocalTicks kTenth = 100 * kTicksPerMillisecond;
+
+struct ChangeCase {
+  const char* what;
+  LocalTicks kickOffUtc;
+  std::vector<int> startFields;
+};
+
+// Names each row by what it shows in test output.
+void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.what; }
+
+class ClockThroughChange : public ::testing::TestWithParam<ChangeCase> {};
+
+// Regression: a minute after a kick-off at 01:59:01 on the spring change the face read 45:00 + 15:59.1,
+// and after the autumn change it read -59:01.6 for an hour.
+TEST_P(ClockThroughChange, FaceRunsOnTenthByTenth) {
+  ZoneConsoleHarness h;
+  h.clock.SetUtc(GetParam().kickOffUtc);
+  h.Open();
+  h.view.Choose(1);
+
+  for (int tenth = 0; tenth <= 600; ++tenth) {
+    h.view.Tick();
+    const std::wstring expected = ClockText(1, 0, tenth * kTenth);
+    ASSERT_EQ(h.view.clockText, expected) << "at " << tenth << " tenths";
+    h.clock.Advance(kTenth);
+  }
+  h.clock.Advance(-kTenth);
+
+  EXPECT_EQ(h.console.GetState(), "0 0 60 0 0");
+  const std::string json = MatchJson(h.console.GetMatchSnapshot());
+  EXPECT_NE(json.find(R"("clock":"01:00.0","broadcast":"2'")"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"("elapsedMs":60000,)"), std::string::npos) << json;
+  // The fields keep the kick-off's wall-clock time.
+  EXPECT_EQ(h.StartFields(), GetParam().startFields);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Berlin2026, ClockThroughChange,
+    ::testing::Values(ChangeCase{"spring, kick-off 01:59:01.000 winter time", At(2026, 3, 29, 0, 59, 1), {1, 59, 1, 0}},
+                      ChangeCase{"autumn, kick-off 02:59:01.700 summer time", At(2026, 10, 25, 0, 59, 1, 700),
+                                 {2, 59, 1, 7}}));
+
+TEST(ClockThroughChange, MatchJsonGivesEachInstantWithItsOffset) {
+  ZoneConsoleHarness h;
+  h.clock.SetUtc(At(2026, 10, 25, 0, 59, 1, 700));
+  h.Open();
+  h.view.Choose(1);
+  h.clock.Advance(60 * kTicksPerSecond);
+
+  const std::string json = MatchJson(h.console.GetMatchSnapshot());
+
+  // now stays in the start's offset, so now - start is the time that passed.
+  EXPECT_NE(json.find(R"("start":"2026-10-25T02:59:01.700","now":"2026-10-25T03:00:01.700")"), std::string::npos)
+      << json;
+  EXPECT_NE(json.find(R"("startWithOffset":"2026-10-25T02:59:01.700+02:00",)"
+                      R"("nowWithOffset":"2026-10-25T03:00:01.700+02:00"})"),
+            std::string::npos)
+      << json;
+}
+
+TEST(ClockThroughChange, KickOffCorrectedAfterTheChangeKeepsItsWallClockMeaning) {
+  ZoneConsoleHarness h;
+  h.clock.SetUtc(At(2026, 3, 29, 0, 59, 1));
+  h.Open();
+  h.view.Choose(1);
+  h.clock.Advance(90 * kTicksPerSecond);  // 03:00:31 summer time
+
+  // The kick-off really was at 01:59:31 winter time.
+  h.view.Type(kStartSecondField, 31);
+  h.view.Tick();
+
+  EXPECT_EQ(h.view.clockText, L"01:00.0");
+  EXPECT_EQ(h.console.GetState(), "0 0 60 0 0");
+}
+
+TEST(ClockThroughChange, RestoredPeriodStartedBeforeTheChangeGoesOn) {
+  ZoneConsoleHarness h;
+  h.clock.SetUtc(At(2026, 3, 29, 1, 0, 1));  // 03:00:01 summer time
+  h.console.RestoreMatch({.period = 1, .start = At(2026, 3, 29, 1, 59, 1)});
+  h.Open();
+
+  h.view.Tick();
+
+  EXPECT_EQ(h.view.clockText, L"01:00.0");
+  EXPECT_EQ(h.StartFields(), (std::vector<int>{1, 59, 1, 0}));
+}
+
+struct StepCase {
+  const char* what;
+  LocalTicks step;
+  const wchar_t* face;
+  bool published;
+};
+
+// Names each row by what it shows in test output.
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.what; }
+
+class ClockStep : public ::testing::TestWithParam<StepCase> {};
+
+// A setting of the computer's clock is a real correction: the face moves by it, and the match is
+// published again at the same tick so the feeds do not lag behind the dialog.
+TEST_P(ClockStep, MovesTheFaceAndIsPublishedAtTheTick) {
+  const StepCase& c = GetParam();
+  ZoneConsoleHarness h;
+  h.clock.SetUtc(At(2026, 5, 16, 13, 0, 0));
+  h.Open();
+  h.view.Choose(1);
+  h.view.Tick();
+  h.clock.Advance(60 * kTicksPerSecond);
+  h.view.Tick();
+  const std::size_t before = h.published.size();
+
+  h.clock.Advance(2 * kTenth);
+  h.clock.StepWallClock(c.step);
+  h.view.Tick();
+
+  EXPECT_EQ(h.view.clockText, c.face);
+  EXPECT_EQ(h.published.size(), before + (c.published ? 1 : 0));
+  if (c.published) {
+    EXPECT_EQ(h.Last(), h.console.PublishedMatch());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ClockStep,
+    ::testing::Values(StepCase{"no step", 0, L"01:00.2", false},
+                      StepCase{"a quarter second is jitter", kTicksPerSecond / 4, L"01:00.4", false},
+                      StepCase{"back a quarter second is jitter", -kTicksPerSecond / 4, L"00:59.9", false},
+                      StepCase{"forward 2 s", 2 * kTicksPerSecond, L"01:02.2", true},
+                      StepCase{"back 3 s", -3 * kTicksPerSecond, L"00:57.2", true},
+                      StepCase{"forward an hour", kHour, L"45:00 + 16:00.2", true}));
+
+TEST(ClockStep, WithNoPeriodRunningPublishesNothing) {
+  ZoneConsoleHarness h;
+  h.Open();
+  h.view.Tick();
+
+  h.clock.StepWallClock(kHour);
+  h.view.Tick();
+
+  EXPECT_TRUE(h.published.empty());
+  EXPECT_EQ(h.view.clockText, L"---");
+}
+
+TEST(ClockStep, ReachesTheEventStreamAtTheTick) {
+  ZoneConsoleHarness h;
+  h.clock.SetUtc(At(2026, 5, 16, 13, 0, 0));
+  h.Open();
+  h.view.Choose(1);
+  h.view.Tick();
+  RawHttpClient stream(h.console.ServerPort());
+  ASSERT_TRUE(stream.Send("GET /events HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  ASSERT_TRUE(stream.ReadResponse(true));
+  ASSERT_TRUE(stream.ReadStreamMessage());
+
+  h.clock.StepWallClock(2 * kTicksPerSecond);
+  h.view.Tick();
+
+  const std::string json = MatchJson(h.console.GetMatchSnapshot());
+  EXPECT_NE(json.find(R"("clock":"00:02.0")"), std::string::npos) << json;
+  EXPECT_TRUE(stream.StreamBrings("event: match\ndata: " + json + "\n\n"));
+}
+
+}  // namespace
+}  // namespace velmarch::test

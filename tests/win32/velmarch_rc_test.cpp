@@ -1,0 +1,123 @@
+// The Windows resource script against the dialog's description: Windows needs the template, every
+// other front end builds from kDialogControls, and this keeps the two from drifting apart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+#include "dialog_template.h"
+#include "rc_template_reader.h"
+
+namespace velmarch {
+
+// Failure messages show a rectangle as its four numbers.
+inline void PrintTo(const DialogRect& rect, std::ostream* out) {
+  *out << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height;
+}
+
+}  // namespace velmarch
+
+namespace velmarch::test {
+namespace {
+
+std::string FileText(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// How the script writes a control of a kind: its statement, its class and the flags that make it one.
+struct KindInScript {
+  ControlKind kind;
+  std::string_view keyword;
+  std::string_view className;
+  std::set<std::string> required;
+  std::set<std::string> forbidden;
+};
+
+const std::vector<KindInScript>& KindsInScript() {
+  static const std::vector<KindInScript> kinds{
+      {ControlKind::kDropDownList, "COMBOBOX", "", {"CBS_DROPDOWNLIST", "WS_TABSTOP"}, {"CBS_SORT"}},
+      {ControlKind::kLabel, "LTEXT", "", {}, {}},
+      {ControlKind::kRightLabel, "RTEXT", "", {}, {}},
+      {ControlKind::kGroupBox, "GROUPBOX", "", {}, {}},
+      {ControlKind::kReadOnlyEdit, "EDITTEXT", "", {"ES_READONLY"}, {}},
+      // The operator may type any text: no ES_NUMBER.
+      {ControlKind::kNumericEdit, "EDITTEXT", "", {"ES_AUTOHSCROLL"}, {"ES_READONLY", "ES_NUMBER"}},
+      {ControlKind::kUpDown, "CONTROL", "UPDOWN_CLASS",
+       {"UDS_SETBUDDYINT", "UDS_ALIGNRIGHT", "UDS_AUTOBUDDY", "UDS_ARROWKEYS", "UDS_NOTHOUSANDS"}, {}},
+      // Not a default button: Enter must not press it from another control.
+      {ControlKind::kPushButton, "PUSHBUTTON", "", {}, {"BS_DEFPUSHBUTTON"}},
+      {ControlKind::kCheckBox, "CONTROL", "Button", {"BS_AUTOCHECKBOX", "WS_TABSTOP"}, {}},
+  };
+  return kinds;
+}
+
+const KindInScript& InScript(ControlKind kind) {
+  return *std::ranges::find(KindsInScript(), kind, &KindInScript::kind);
+}
+
+RcDialog MainTemplate() {
+  const std::optional<RcDialog> dialog =
+      ReadDialogTemplate(FileText(VELMARCH_RC_SCRIPT), FileText(VELMARCH_RC_HEADER), "IDD_MAIN");
+  if (!dialog) ADD_FAILURE() << "IDD_MAIN cannot be read from " << VELMARCH_RC_SCRIPT;
+  return dialog.value_or(RcDialog{});
+}
+
+TEST(VelmarchRc, MainTemplateHasTheDescribedSizeAndCaption) {
+  const RcDialog dialog = MainTemplate();
+  EXPECT_EQ(dialog.width, kDialogWidth);
+  EXPECT_EQ(dialog.height, kDialogHeight);
+  EXPECT_EQ(dialog.caption, kDialogCaption);
+}
+
+TEST(VelmarchRc, EveryControlStandsInTheTemplateAsDescribed) {
+  const RcDialog dialog = MainTemplate();
+  ASSERT_EQ(dialog.controls.size(), kDialogControls.size());
+  for (std::size_t i = 0; i < kDialogControls.size(); ++i) {
+    const DialogControl& described = kDialogControls[i];
+    const RcControl& written = dialog.controls[i];
+    SCOPED_TRACE("control " + std::to_string(i + 1) + " " + written.idName + " \"" + written.text + '"');
+    const KindInScript& kind = InScript(described.kind);
+    EXPECT_EQ(written.keyword, kind.keyword);
+    EXPECT_EQ(written.className, kind.className);
+    EXPECT_EQ(written.id, described.id);
+    EXPECT_EQ(written.idName, described.name.empty() ? "IDC_STATIC" : described.name);
+    EXPECT_EQ(written.text, described.text);
+    EXPECT_EQ(written.rect, described.rect);
+    for (const std::string& flag : kind.required) EXPECT_TRUE(written.styles.contains(flag)) << flag;
+    for (const std::string& flag : kind.forbidden) EXPECT_FALSE(written.styles.contains(flag)) << flag;
+    EXPECT_EQ(written.styles.contains("UDS_WRAP"), described.wraps);
+  }
+}
+
+// The reader itself: hexadecimal and negative identifiers, macros within macros, commas in quotes.
+TEST(VelmarchRc, ReaderFollowsTheScriptsMacrosAndQuotes) {
+  const std::string header = "#define IDD_X 7\n#define IDC_A 0x10\n";
+  const std::string script =
+      "#define IDC_STATIC -1\n#define INNER B | C\n#define OUTER A | INNER\n"
+      "IDD_X DIALOGEX 0, 0, 20, 10\nCAPTION \"Caption\"\nBEGIN\n"
+      "  // a comment\n"
+      "  LTEXT \"a, b\", IDC_STATIC, 1, 2, 3, 4\n"
+      "  CONTROL \"\", IDC_A, \"Button\", OUTER | D, 5, 6, 7, 8\n"
+      "END\n";
+  const std::optional<RcDialog> dialog = ReadDialogTemplate(script, header, "IDD_X");
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->caption, "Caption");
+  EXPECT_EQ(dialog->width, 20);
+  ASSERT_EQ(dialog->controls.size(), 2u);
+  EXPECT_EQ(dialog->controls[0].text, "a, b");
+  EXPECT_EQ(dialog->controls[0].id, -1);
+  EXPECT_EQ(dialog->controls[1].id, 16);
+  EXPECT_EQ(dialog->controls[1].className, "Button");
+  EXPECT_EQ(dialog->controls[1].styles, (std::set<std::string>{"A", "B", "C", "D"}));
+  EXPECT_EQ(dialog->controls[1].rect, (DialogRect{5, 6, 7, 8}));
+  EXPECT_FALSE(ReadDialogTemplate(script, header, "IDD_Y"));
+}
+
+}  // namespace
+}  // namespace velmarch::test
