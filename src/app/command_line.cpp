@@ -66,8 +66,7 @@ CommandLine::CommandLine() : m_port(OperatorConsole::kDefaultPort), m_parser(VEL
                     [this](std::string_view text) { return ReadFileName("journal", text, m_journal); });
   m_parser.AddValue("mqtt", "URL", kMqttHelp, [this](std::string_view text) { return ReadMqttUrl(text, m_mqtt); });
   m_parser.AddValue("control", "KEYFILE",
-                    "Lets HTTP clients that send the key in KEYFILE drive the match (POST /control/...); "
-                    "a missing KEYFILE is made with a new key, readable by you only.",
+                    "Lets clients with the key in KEYFILE drive the match over HTTP (a missing KEYFILE is made).",
                     [this](std::string_view text) { return ReadFileName("control", text, m_controlKeyFile); });
 }
 

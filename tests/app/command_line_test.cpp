@@ -93,7 +93,8 @@ TEST(CommandLine, HelpAndVersionAreFlagsWithLetters) {
 
 // --mqtt is listed only where the build can publish; elsewhere it is refused, as tested above.
 #ifdef VELMARCH_WITH_MQTT
-const std::string kMqttColumn = "  --mqtt <URL>      Also publishes the match to an MQTT broker: mqtt://HOST[:PORT]/PREFIX.\n";
+const std::string kMqttColumn =
+    "  --mqtt <URL>         Also publishes the match to an MQTT broker: mqtt://HOST[:PORT]/PREFIX.\n";
 const std::string kMqttStacked = "--mqtt <URL>\n    Also publishes the match to an MQTT broker: mqtt://HOST[:PORT]/PREFIX.\n";
 #else
 const std::string kMqttColumn;
@@ -107,12 +108,14 @@ TEST(CommandLine, HelpListsTheOptionsUnderTheUsageLine) {
             "Football match clock with an HTTP state feed\n"
             "\n"
             "Options:\n"
-            "  -h, --help        Shows these options and exits.\n"
-            "  -v, --version     Shows the version and exits.\n"
-            "  --port <N>        Port the state server starts on (0 to 49999, default 8182).\n"
-            "  --journal <FILE>  Keeps the match in FILE and opens with the match saved there (its folder must "
+            "  -h, --help           Shows these options and exits.\n"
+            "  -v, --version        Shows the version and exits.\n"
+            "  --port <N>           Port the state server starts on (0 to 49999, default 8182).\n"
+            "  --journal <FILE>     Keeps the match in FILE and opens with the match saved there (its folder must "
             "exist).\n" +
-                kMqttColumn);
+                kMqttColumn +
+                "  --control <KEYFILE>  Lets clients with the key in KEYFILE drive the match over HTTP (a missing "
+                "KEYFILE is made).\n");
 }
 
 // A message box's proportional font lines up no columns: each description goes under its option.
@@ -128,7 +131,19 @@ TEST(CommandLine, HelpForAMessageBoxPutsEachDescriptionUnderItsOption) {
             "--port <N>\n    Port the state server starts on (0 to 49999, default 8182).\n"
             "--journal <FILE>\n    Keeps the match in FILE and opens with the match saved there (its folder must "
             "exist).\n" +
-                kMqttStacked);
+                kMqttStacked +
+                "--control <KEYFILE>\n    Lets clients with the key in KEYFILE drive the match over HTTP (a missing "
+                "KEYFILE is made).\n");
+}
+
+TEST(CommandLine, TheControlKeyFileIsAnyNonEmptyFileNameAndNoneByDefault) {
+  CommandLine commandLine;
+  ASSERT_TRUE(commandLine.Parse({"velmarch", "--control", "keys/pitch 1.key"}));
+  EXPECT_EQ(commandLine.ControlKeyFile(), "keys/pitch 1.key");
+  ASSERT_TRUE(commandLine.Parse({"velmarch"}));
+  EXPECT_EQ(commandLine.ControlKeyFile(), "");
+  EXPECT_FALSE(commandLine.Parse({"velmarch", "--control="}));
+  EXPECT_EQ(commandLine.ErrorText(), "Give --control the name of a file.");
 }
 
 TEST(CommandLine, TheJournalIsAnyNonEmptyFileNameAndNoneByDefault) {
