@@ -20,14 +20,6 @@ struct evhttp_request;
 
 namespace velmarch {
 
-// What the server is given to serve the control API; without a target and a key there is none.
-struct ControlSettings {
-  IControlTarget* target = nullptr;
-  std::string key;
-  // The control page that GET /control serves.
-  std::string page;
-};
-
 class ControlEndpoint {
  public:
   // matchJson gives the reply to an applied command and runs on the server thread; a command not

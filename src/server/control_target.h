@@ -33,4 +33,12 @@ class IControlTarget {
   virtual void SubmitControl(const ControlCommand& command, std::shared_ptr<ControlTicket> ticket) = 0;
 };
 
+// What the server is given to serve the control API; without a target and a key there is none.
+struct ControlSettings {
+  IControlTarget* target = nullptr;
+  std::string key;
+  // The control page that GET /control serves.
+  std::string page;
+};
+
 }  // namespace velmarch

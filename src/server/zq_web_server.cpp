@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "accept_backoff.h"
+#include "control_endpoint.h"
 #include "event_base_factory.h"
 #include "event_stream_hub.h"
 #include "http_replies.h"

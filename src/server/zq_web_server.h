@@ -9,7 +9,7 @@
 #include <string_view>
 #include <thread>
 
-#include "control_endpoint.h"
+#include "control_target.h"
 #include "feed_routes.h"
 #include "http_replies.h"
 #include "match_state_source.h"
@@ -23,6 +23,7 @@ struct evhttp_request;
 
 namespace velmarch {
 
+class ControlEndpoint;
 class EventStreamHub;
 class RequestDeadlines;
 
