@@ -68,15 +68,17 @@ ControlParse ParseControlCommand(ControlTarget target, std::string_view body) {
   if (!document.is_object() || document.size() != 1) {
     return Refused("The body must be a JSON object with exactly one member, " + MemberList(target) + ".");
   }
-  const auto& [name, value] = *document.items().begin();
-  for (const auto& member : MembersOf(target)) {
-    if (!member || member->name != name) continue;
+  const auto member = document.begin();
+  const std::string& name = member.key();
+  const nlohmann::json& value = member.value();
+  for (const auto& row : MembersOf(target)) {
+    if (!row || row->name != name) continue;
     if (!value.is_number_integer()) return Refused("\"" + name + "\" must be a whole number.");
     // Whole numbers beyond 64 bits arrive as unsigned or floating values and are no field's value.
     if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max()) {
       return Refused("\"" + name + "\" is out of range.");
     }
-    return {ControlCommand{target, member->operation, value.get<std::int64_t>()}, {}};
+    return {ControlCommand{target, row->operation, value.get<std::int64_t>()}, {}};
   }
   return Refused("Unknown member \"" + name + "\": this command takes " + MemberList(target) + ".");
 }
