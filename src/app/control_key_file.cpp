@@ -64,7 +64,8 @@ FileResult ReadPrivate(const fs::path& file) {
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
-    const bool missing = code == ERROR_FILE_NOT_FOUND;
+    // A missing folder is a missing file too: making it then says why it cannot be made.
+    const bool missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
     return {missing ? FileResult::Outcome::kMissing : FileResult::Outcome::kFailed, {}, LastError()};
   }
   std::string text(kMaxFileBytes + 1, '\0');

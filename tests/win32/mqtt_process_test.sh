@@ -53,13 +53,14 @@ keys Tab Tab Tab Tab Tab Tab Tab Tab 3
 expect_retained state "3 0 0 0 0"
 [[ "$(retained match)" == *'"score1":3'* ]] || fail "$prefix/match does not carry the score: '$(retained match)'"
 
-# A clean end says goodbye itself.
-keys Escape
-wait_for 30 process_gone || fail "Escape did not end the program"
+# A clean end says goodbye itself. Alt+F4 ends the program (Esc no longer does); the focus is in a
+# field, not in the period box, whose Wine combo box would swallow the Alt key.
+keys alt+F4
+wait_for 30 process_gone || fail "Alt+F4 did not end the program"
 status=0
 wait "$program_pid" || status=$?
 program_pid=''
-[ "$status" -eq 0 ] || fail "exit status $status after Escape"
+[ "$status" -eq 0 ] || fail "exit status $status after Alt+F4"
 expect_retained status offline
 
 # Killed outright, the program cannot: the broker's last will does.
