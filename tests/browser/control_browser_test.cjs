@@ -37,8 +37,10 @@ async function main() {
     await expectText(page, "#period-name", "Time 2");
     await page.fill("#additional", "4");
     await page.tap("#additional-publish");
-    await page.waitForFunction(() => document.querySelector("#clock").textContent.startsWith("46"));
-    const match = await matchOf(page, port);
+    // The page shows the additional minutes only in its own field, so wait on the server's match.
+    const match = await page.waitForFunction(
+      (p) => fetch(`http://127.0.0.1:${p}/match.json`).then((r) => r.json()).then((m) => m.additionalMinutes === 4 && m),
+      port, { polling: 100, timeout: 10000 }).then((handle) => handle.jsonValue()).catch(() => matchOf(page, port));
     if (match.score1 !== 1 || match.score2 !== 1 || match.period !== 2 || match.additionalMinutes !== 4) {
       throw new Error(`the server holds ${JSON.stringify(match)}`);
     }
