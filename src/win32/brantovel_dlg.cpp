@@ -47,6 +47,11 @@ INT_PTR CBrantovelDlg::DoModal() {
                          reinterpret_cast<LPARAM>(this));
 }
 
+HWND CBrantovelDlg::Create() {
+  return CreateDialogParamW(m_instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, &CBrantovelDlg::DialogProc,
+                            reinterpret_cast<LPARAM>(this));
+}
+
 // Finds the dialog object of the window and hands it the message; those before WM_INITDIALOG get
 // the default processing.
 INT_PTR CALLBACK CBrantovelDlg::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

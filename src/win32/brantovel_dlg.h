@@ -27,6 +27,9 @@ class CBrantovelDlg final : public IOperatorView {
 
   // Runs the dialog modally; returns once it has ended and its window is gone.
   INT_PTR DoModal();
+  // Opens the dialog without a loop of its own (the caller's serves it) and returns its window, or
+  // null; the caller ends it with DestroyWindow.
+  HWND Create();
   // The operator logic behind the dialog, for what start-up connects to it before the dialog opens.
   OperatorConsole& Console() { return m_console; }
 
