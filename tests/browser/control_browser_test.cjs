@@ -15,6 +15,16 @@ async function matchOf(page, port) {
   return page.evaluate((p) => fetch(`http://127.0.0.1:${p}/match.json`).then((r) => r.json()), port);
 }
 
+// The match as the server has it once it satisfies holds, or as it has it after about ten seconds.
+async function matchOnceItHolds(page, port, holds) {
+  let match = await matchOf(page, port);
+  for (let tries = 0; tries < 100 && !holds(match); ++tries) {
+    await page.waitForTimeout(100);
+    match = await matchOf(page, port);
+  }
+  return match;
+}
+
 async function main() {
   const { fixture, ports } = startFixture(fixturePath, [KEY]);
   const { first: port, second: otherOrigin } = await ports;
@@ -37,10 +47,8 @@ async function main() {
     await expectText(page, "#period-name", "Time 2");
     await page.fill("#additional", "4");
     await page.tap("#additional-publish");
-    // The page shows the additional minutes only in its own field, so wait on the server's match.
-    const match = await page.waitForFunction(
-      (p) => fetch(`http://127.0.0.1:${p}/match.json`).then((r) => r.json()).then((m) => m.additionalMinutes === 4 && m),
-      port, { polling: 100, timeout: 10000 }).then((handle) => handle.jsonValue()).catch(() => matchOf(page, port));
+    // The page shows the additional minutes only in its own field, so ask the server until it has them.
+    const match = await matchOnceItHolds(page, port, (m) => m.additionalMinutes === 4);
     if (match.score1 !== 1 || match.score2 !== 1 || match.period !== 2 || match.additionalMinutes !== 4) {
       throw new Error(`the server holds ${JSON.stringify(match)}`);
     }
