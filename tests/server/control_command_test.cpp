@@ -19,7 +19,13 @@ struct BodyCase {
   std::string error;
 };
 
-void PrintTo(const BodyCase& c, std::ostream* out) { *out << c.body; }
+// Names each row by its command and body, so that one body given to two commands names two tests.
+void PrintTo(const BodyCase& c, std::ostream* out) {
+  for (const char* command : {"score1", "score2", "additional", "period", "start"}) {
+    if (ControlTargetNamed(command) == c.target) *out << command << ' ';
+  }
+  *out << (c.body.empty() ? "(empty)" : c.body);
+}
 
 class ControlBodies : public ::testing::TestWithParam<BodyCase> {};
 

@@ -85,8 +85,13 @@ struct VersionCase {
   bool chunked;
 };
 
-// Names each row by its request in test output.
-void PrintTo(const VersionCase& c, std::ostream* out) { *out << c.request; }
+// Names each row by its request's lines, on one line as test names must be.
+void PrintTo(const VersionCase& c, std::ostream* out) {
+  std::string text = c.request;
+  text.resize(text.size() - 4);  // the blank line that ends each request
+  for (std::size_t end; (end = text.find("\r\n")) != std::string::npos;) text.replace(end, 2, ", ");
+  *out << text;
+}
 
 class StreamFraming : public EventStreams, public ::testing::WithParamInterface<VersionCase> {};
 
