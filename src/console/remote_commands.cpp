@@ -11,7 +11,7 @@
 namespace velmarch {
 namespace {
 
-constexpr std::int64_t kTicksPerTenth = 1'000'000;
+constexpr LocalTicks kTicksPerTenth = kTicksPerSecond / 10;
 
 // What a field is called in a refusal.
 std::string FieldName(Field field) {

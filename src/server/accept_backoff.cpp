@@ -3,6 +3,8 @@
 #include <event2/event.h>
 #include <event2/listener.h>
 
+#include "event_timeval.h"
+
 namespace velmarch {
 namespace {
 
@@ -30,7 +32,7 @@ void PauseListening(evconnlistener* listener, void* /*http*/) {
 void InstallAcceptBackoff(evconnlistener* listener) { evconnlistener_set_error_cb(listener, &PauseListening); }
 
 void SetAcceptPauseOnThisThread(int pauseMilliseconds) {
-  t_pause = {pauseMilliseconds / 1000, (pauseMilliseconds % 1000) * 1000};
+  t_pause = ToTimeval(std::chrono::milliseconds(pauseMilliseconds));
 }
 
 }  // namespace velmarch

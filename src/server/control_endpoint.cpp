@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bearer_token.h"
+#include "event_timeval.h"
 #include "http_replies.h"
 
 namespace velmarch {
@@ -145,9 +146,7 @@ void ControlEndpoint::Submit(evhttp_request* request, const ControlCommand& comm
     SendError(request, 503, "The server cannot take commands right now.");
     return;
   }
-  const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(m_replyTimeout);
-  const timeval delay{static_cast<decltype(timeval::tv_sec)>(wait.count() / 1'000'000),
-                      static_cast<decltype(timeval::tv_usec)>(wait.count() % 1'000'000)};
+  const timeval delay = ToTimeval(m_replyTimeout);
   evtimer_add(pending->timer.get(), &delay);
   m_pending.insert(pending);
   m_settings.target->SubmitControl(command, pending);
