@@ -8,6 +8,13 @@
 #include "journal_link.h"
 
 namespace velmarch {
+namespace {
+
+// A file name given in UTF-8, read as such everywhere: a plain narrow path would be read in
+// Windows' ANSI code page.
+std::filesystem::path Utf8Path(const std::string& name) { return std::u8string(name.begin(), name.end()); }
+
+}  // namespace
 
 MatchSession::MatchSession(const std::string& journal, const std::string& mqttUrl, IProgramOutput& output,
                            const std::string& controlKeyFile)
@@ -21,17 +28,14 @@ MatchSession::~MatchSession() = default;
 bool MatchSession::Attach(OperatorConsole& console, std::uint16_t port) {
   if (!m_controlKeyFile.empty() && !EnableControl(console, port)) return false;
   if (!m_journal.empty()) {
-    // Read as UTF-8 everywhere: a plain narrow path would be read in Windows' ANSI code page.
-    const std::filesystem::path file(std::u8string(m_journal.begin(), m_journal.end()));
-    m_journalWriter = ConnectJournal(file, console, [this](const std::string& line) { Report(line); });
+    m_journalWriter = ConnectJournal(Utf8Path(m_journal), console, [this](const std::string& line) { Report(line); });
     if (!m_journalWriter) return false;
   }
   return m_publication.Follow(console);
 }
 
 bool MatchSession::EnableControl(OperatorConsole& console, std::uint16_t port) {
-  const std::filesystem::path file(std::u8string(m_controlKeyFile.begin(), m_controlKeyFile.end()));
-  const ControlKeyLoad load = LoadOrCreateControlKey(file);
+  const ControlKeyLoad load = LoadOrCreateControlKey(Utf8Path(m_controlKeyFile));
   if (!load.error.empty()) {
     Report(load.error);
     return false;
