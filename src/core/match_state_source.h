@@ -1,6 +1,8 @@
 // How the web server reads one consistent snapshot of the match for its richer feeds.
 #pragma once
 
+#include <cstdint>
+
 #include "clock_source.h"
 #include "local_time.h"
 #include "match_state.h"
@@ -14,6 +16,9 @@ struct MatchSnapshot {
   LocalTicks now = 0;
   // The UTC offset now is composed in.
   LocalTicks nowUtcOffset = 0;
+  // How many publications the state has seen: a remote's view of the match is current while this
+  // is unchanged (served as the ETag).
+  std::uint64_t revision = 0;
 };
 
 // The state seen at a clock reading: a running period's now in its start's offset.

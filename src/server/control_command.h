@@ -20,6 +20,10 @@ struct ControlCommand {
   ControlTarget target = ControlTarget::kScore1;
   ControlOperation operation = ControlOperation::kSet;
   std::int64_t value = 0;
+  // Setting the period that already runs restarts it only when the body says so.
+  bool restart = false;
+  // The revision the sender's view showed (If-Match); a command based on a stale view is refused.
+  std::optional<std::uint64_t> ifMatch;
 
   friend bool operator==(const ControlCommand&, const ControlCommand&) = default;
 };
