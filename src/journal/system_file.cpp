@@ -41,7 +41,8 @@ SystemFile::Kind KindOf(HANDLE handle) {
 SystemFile SystemFile::OpenForReading(const fs::path& file) {
   SystemFile opened;
   // Backup semantics let a folder open, so that it is reported as one rather than as access denied.
-  HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  // Others may go on reading and writing meanwhile, as with the C library's fopen.
+  HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
