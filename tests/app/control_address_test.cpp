@@ -3,10 +3,12 @@
 // reads back unchanged (a key holding +&%#= used to break the link).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "control_address.h"
+#include "network_interfaces.h"
 
 namespace velmarch {
 namespace {
@@ -60,6 +62,17 @@ TEST(ControlAddress, LinksCarryTheKeySoThatThePageReadsItBackUnchanged) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ControlPageLinks({"192.168.1.20", "10.0.0.5"}, c.port, c.key), c.links) << c.what;
+  }
+}
+
+// The system's own list (getifaddrs, GetAdaptersAddresses) read for real: every host it gives is a
+// dotted IPv4 address, and there is always one.
+TEST(ControlAddress, ThisComputersInterfacesGiveDottedHosts) {
+  const Hosts hosts = ControlPageHosts(NetworkInterfaceAddresses());
+  ASSERT_FALSE(hosts.empty());
+  for (const std::string& host : hosts) {
+    EXPECT_EQ(host.find_first_not_of("0123456789."), std::string::npos) << host;
+    EXPECT_EQ(std::count(host.begin(), host.end(), '.'), 3) << host;
   }
 }
 
