@@ -1,13 +1,15 @@
-# THIRD-PARTY-NOTICES.txt for the Windows download: the licence texts of every library linked into
-# velmarch.exe, taken from the files scripts/windows-libraries keeps under share/licenses in the
-# cross-built libraries' prefix.
+# THIRD-PARTY-NOTICES.txt for the Windows download: the copyright notices and licence texts of every
+# library linked into velmarch.exe, taken from the files scripts/windows-libraries keeps under
+# share/licenses in the cross-built libraries' prefix.
 
 # One entry per component: its folder under share/licenses, then what it is and does, then its files.
 set(velmarch_notice_components libevent mosquitto mingw-w64-runtime winpthreads)
 set(velmarch_notice_libevent "libevent, the event loop and HTTP server (3-clause BSD licence)" LICENSE)
+# libmosquitto's licence files hold only the licence's template: its own copyright notices (and those
+# of the uthash headers built into it) come first, gathered from its sources.
 set(velmarch_notice_mosquitto
     "libmosquitto, the MQTT client, used under the Eclipse Distribution License 1.0 (3-clause BSD)"
-    LICENSE.txt edl-v10)
+    COPYRIGHT-NOTICES LICENSE.txt edl-v10)
 set(velmarch_notice_mingw-w64-runtime
     "the MinGW-w64 runtime: the program's start-up code and C runtime support (MinGW-w64 runtime licence)"
     COPYING.MinGW-w64-runtime.txt)

@@ -1,5 +1,5 @@
-# The Windows download: velmarch-<version>-win64.zip holding the program, linked statically, its
-# README-Windows.txt and THIRD-PARTY-NOTICES.txt. `cmake --build --preset windows --target package`
+# The Windows download: velmarch-<version>-win64.zip holding the program, linked statically, its own
+# licence as LICENSE.txt, README-Windows.txt and THIRD-PARTY-NOTICES.txt. `cmake --build --preset windows --target package`
 # makes it in the build folder.
 include(${CMAKE_CURRENT_LIST_DIR}/notices.cmake)
 
@@ -16,7 +16,11 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/README-Windows.txt ${velmarch_windows_t
 file(READ ${velmarch_windows_texts}/README-Windows.lf.txt readme)
 velmarch_write_windows_text(${velmarch_windows_texts}/README-Windows.txt "${readme}")
 velmarch_write_notices(${velmarch_windows_texts}/THIRD-PARTY-NOTICES.txt)
-install(FILES ${velmarch_windows_texts}/README-Windows.txt ${velmarch_windows_texts}/THIRD-PARTY-NOTICES.txt
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+velmarch_write_windows_text(${velmarch_windows_texts}/LICENSE.txt "${licence}")
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+install(FILES ${velmarch_windows_texts}/LICENSE.txt ${velmarch_windows_texts}/README-Windows.txt
+              ${velmarch_windows_texts}/THIRD-PARTY-NOTICES.txt
         DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)

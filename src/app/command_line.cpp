@@ -57,6 +57,10 @@ std::string ReadMqttUrl(std::string_view, std::string&) { return "--mqtt is not 
 CommandLine::CommandLine() : m_port(OperatorConsole::kDefaultPort), m_parser(VELMARCH_DESCRIPTION) {
   m_parser.AddFlag("help", 'h', "Shows these options and exits.", m_help);
   m_parser.AddFlag("version", 'v', "Shows the version and exits.", m_version);
+#ifdef _WIN32
+  // What Windows users type for help.
+  m_parser.AddAlias("/?", "help");
+#endif
   m_parser.AddValue("port", "N",
                     "Port the state server starts on (0 to " + std::to_string(kHighestPort) + ", default " +
                         std::to_string(OperatorConsole::kDefaultPort) + ").",

@@ -6,11 +6,12 @@
 #include <string_view>
 #include <system_error>
 
+#include "system_file.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #include <bcrypt.h>
 #else
-#include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,17 +25,19 @@ namespace fs = std::filesystem;
 constexpr std::size_t kKeyBytes = 20;
 // Far more than any key; a larger file is not a key file.
 constexpr std::size_t kMaxFileBytes = 4096;
+// Shorter keys fall to guessing over the network in seconds.
+constexpr std::size_t kMinKeyLength = 16;
+// What Notepad writes before UTF-8 text.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // What reading or making the file came to.
 struct FileResult {
-  enum class Outcome { kDone, kMissing, kExists, kFailed } outcome = Outcome::kDone;
+  enum class Outcome { kDone, kMissing, kExists, kUnsafe, kFailed } outcome = Outcome::kDone;
   std::string text;
   std::string error;
 };
 
 #ifdef _WIN32
-
-std::string LastError() { return std::system_category().message(static_cast<int>(GetLastError())); }
 
 // Fills bytes from the system's preferred secure generator.
 bool SecureRandom(std::array<std::uint8_t, kKeyBytes>& bytes) {
@@ -42,44 +45,14 @@ bool SecureRandom(std::array<std::uint8_t, kKeyBytes>& bytes) {
                                         BCRYPT_USE_SYSTEM_PREFERRED_RNG));
 }
 
-// Writes text into a new file; the file takes the default ACL of its folder (in the user's profile,
-// the user's own). Existing files are never replaced.
-FileResult CreatePrivate(const fs::path& file, std::string_view text) {
-  HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const bool exists = GetLastError() == ERROR_FILE_EXISTS;
-    return {exists ? FileResult::Outcome::kExists : FileResult::Outcome::kFailed, {}, LastError()};
-  }
-  DWORD written = 0;
-  const bool ok = WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-                  written == text.size() && FlushFileBuffers(handle);
-  const std::string error = ok ? std::string() : LastError();
-  CloseHandle(handle);
-  return {ok ? FileResult::Outcome::kDone : FileResult::Outcome::kFailed, {}, error};
-}
+// Makes one folder; in the user's profile it takes the user's own ACL from its parent.
+bool MakeFolder(const fs::path& folder) { return CreateDirectoryW(folder.c_str(), nullptr) != 0; }
 
-// The file's text; Windows guards it with the file's ACL, which is not judged here.
-FileResult ReadPrivate(const fs::path& file) {
-  HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD code = GetLastError();
-    // A missing folder is a missing file too: making it then says why it cannot be made.
-    const bool missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
-    return {missing ? FileResult::Outcome::kMissing : FileResult::Outcome::kFailed, {}, LastError()};
-  }
-  std::string text(kMaxFileBytes + 1, '\0');
-  DWORD read = 0;
-  const bool ok = ReadFile(handle, text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
-  const std::string error = ok ? std::string() : LastError();
-  CloseHandle(handle);
-  text.resize(read);
-  return {ok ? FileResult::Outcome::kDone : FileResult::Outcome::kFailed, text, error};
-}
+// Windows guards the file with its ACL, which is not judged here.
+std::string WhyUntrusted(const fs::path&) { return {}; }
+std::string WhyUntrusted(const SystemFile&) { return {}; }
 
 #else
-
-std::string LastError() { return std::generic_category().message(errno); }
 
 // Fills bytes from the kernel's secure generator.
 bool SecureRandom(std::array<std::uint8_t, kKeyBytes>& bytes) {
@@ -93,43 +66,79 @@ bool SecureRandom(std::array<std::uint8_t, kKeyBytes>& bytes) {
   return true;
 }
 
-// Writes text into a new file of mode 0600 and flushes it; existing files are never replaced.
-FileResult CreatePrivate(const fs::path& file, std::string_view text) {
-  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return {errno == EEXIST ? FileResult::Outcome::kExists : FileResult::Outcome::kFailed, {}, LastError()};
-  const bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
-  const std::string error = ok ? std::string() : LastError();
-  close(fd);
-  return {ok ? FileResult::Outcome::kDone : FileResult::Outcome::kFailed, {}, error};
-}
+// Makes one folder that only its owner can enter: it is to hold a secret.
+bool MakeFolder(const fs::path& folder) { return ::mkdir(folder.c_str(), 0700) == 0; }
 
-// The file's text, refused when other users may read it: a key they can read is no secret.
-FileResult ReadPrivate(const fs::path& file) {
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {errno == ENOENT ? FileResult::Outcome::kMissing : FileResult::Outcome::kFailed, {}, LastError()};
-  struct stat status {};
-  FileResult result;
-  if (fstat(fd, &status) != 0) {
-    result = {FileResult::Outcome::kFailed, {}, LastError()};
-  } else if (!S_ISREG(status.st_mode)) {
-    result = {FileResult::Outcome::kFailed, {}, "it is not a regular file"};
-  } else if ((status.st_mode & (S_IRGRP | S_IROTH)) != 0) {
-    result = {FileResult::Outcome::kFailed, {}, "other users can read it (make it private with chmod 600)"};
-  } else {
-    std::string text(kMaxFileBytes + 1, '\0');
-    const ssize_t got = read(fd, text.data(), text.size());
-    if (got < 0) {
-      result = {FileResult::Outcome::kFailed, {}, LastError()};
-    } else {
-      text.resize(static_cast<std::size_t>(got));
-      result = {FileResult::Outcome::kDone, text, {}};
+// Why the way to file cannot be trusted, or empty: a symbolic link on it that another user owns
+// could be pointed at another key at any time. The system's own (root's) links are trusted.
+std::string WhyUntrusted(const fs::path& file) {
+  fs::path reached;
+  for (const fs::path& part : file) {
+    reached /= part;
+    struct stat status {};
+    if (::lstat(reached.c_str(), &status) != 0) break;
+    if (S_ISLNK(status.st_mode) && status.st_uid != ::geteuid() && status.st_uid != 0) {
+      return "it is reached through the symbolic link '" + PathText(reached) + "', which another user owns";
     }
   }
-  close(fd);
-  return result;
+  return {};
+}
+
+// Why an open key file cannot be trusted, or empty: it must be the user's own and private.
+std::string WhyUntrusted(const SystemFile& file) {
+  struct stat status {};
+  if (::fstat(file.Descriptor(), &status) != 0) return LastSystemError();
+  if (status.st_uid != ::geteuid()) return "it belongs to another user (it must be your own file)";
+  if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    return "other users can change it (make it private with chmod 600)";
+  }
+  if ((status.st_mode & (S_IRGRP | S_IROTH)) != 0) {
+    return "other users can read it (make it private with chmod 600)";
+  }
+  return {};
 }
 
 #endif
+
+// The file's text, refused when it is not a private regular file of the user's.
+FileResult ReadPrivate(const fs::path& path) {
+  if (std::string why = WhyUntrusted(path); !why.empty()) return {FileResult::Outcome::kUnsafe, {}, why};
+  SystemFile file = SystemFile::OpenForReading(path);
+  if (file.Result() == SystemFile::Outcome::kMissing) return {FileResult::Outcome::kMissing, {}, file.Error()};
+  if (file.Result() != SystemFile::Outcome::kOpened) return {FileResult::Outcome::kFailed, {}, file.Error()};
+  if (file.FileKind() == SystemFile::Kind::kFolder) return {FileResult::Outcome::kFailed, {}, "it is a folder"};
+  if (file.FileKind() != SystemFile::Kind::kRegular) {
+    return {FileResult::Outcome::kUnsafe, {}, "it is not a regular file"};
+  }
+  if (std::string why = WhyUntrusted(file); !why.empty()) return {FileResult::Outcome::kUnsafe, {}, why};
+  std::string error;
+  std::optional<std::string> text = file.ReadAtMost(kMaxFileBytes, error);
+  if (!text) return {FileResult::Outcome::kFailed, {}, error};
+  return {FileResult::Outcome::kDone, std::move(*text), {}};
+}
+
+// Makes the missing folders on the way to file, each private to the user; why one cannot be made.
+std::string MakeFoldersFor(const fs::path& file) {
+  const fs::path folder = file.parent_path();
+  std::error_code status;
+  if (folder.empty() || fs::exists(folder, status)) return {};
+  if (std::string why = MakeFoldersFor(folder); !why.empty()) return why;
+  if (MakeFolder(folder)) return {};
+  const std::string error = LastSystemError();
+  // Another process may have made it meanwhile.
+  if (fs::is_directory(folder, status)) return {};
+  return "cannot make the folder '" + PathText(folder) + "': " + error;
+}
+
+// Writes text into a new private file and flushes it; existing files are never replaced.
+FileResult CreatePrivate(const fs::path& path, std::string_view text) {
+  SystemFile file = SystemFile::Create(path, SystemFile::Creation::kNewOnly, 0600);
+  if (file.Result() == SystemFile::Outcome::kExists) return {FileResult::Outcome::kExists, {}, file.Error()};
+  if (file.Result() != SystemFile::Outcome::kOpened) return {FileResult::Outcome::kFailed, {}, file.Error()};
+  std::string error = file.WriteAndFlush(text);
+  if (std::string closing = file.Close(); error.empty()) error = closing;
+  return {error.empty() ? FileResult::Outcome::kDone : FileResult::Outcome::kFailed, {}, error};
+}
 
 // The key as text: two lower-case hexadecimal digits a byte, easy to paste into any client.
 std::string HexText(const std::array<std::uint8_t, kKeyBytes>& bytes) {
@@ -147,6 +156,7 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // The key a file's text holds, or why it holds none.
 ControlKeyLoad KeyFromText(std::string_view text, const std::string& name) {
   if (text.size() > kMaxFileBytes) return {{}, "control key file " + name + " is too large to be a key file"};
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
   if (text.empty()) return {{}, "control key file " + name + " is empty"};
@@ -155,11 +165,17 @@ ControlKeyLoad KeyFromText(std::string_view text, const std::string& name) {
       return {{}, "control key file " + name + " must hold one key of visible ASCII characters, without spaces"};
     }
   }
+  if (text.size() < kMinKeyLength) {
+    return {{}, "the key in control key file " + name + " is too short: it needs at least " +
+                    std::to_string(kMinKeyLength) + " characters (delete the file to get a new random key)"};
+  }
   return {std::string(text), {}};
 }
 
-// Makes a new key file; an empty key and a message when it cannot, or an existing file's outcome.
+// Makes a new key file and its folders; an empty key and a message when it cannot, or an existing
+// file's outcome.
 FileResult CreateKeyFile(const fs::path& file, std::string& key) {
+  if (std::string why = MakeFoldersFor(file); !why.empty()) return {FileResult::Outcome::kFailed, {}, why};
   std::array<std::uint8_t, kKeyBytes> bytes{};
   if (!SecureRandom(bytes)) return {FileResult::Outcome::kFailed, {}, "the system's secure random generator failed"};
   key = HexText(bytes);
@@ -169,8 +185,7 @@ FileResult CreateKeyFile(const fs::path& file, std::string& key) {
 }  // namespace
 
 ControlKeyLoad LoadOrCreateControlKey(const fs::path& file) {
-  const std::u8string utf8 = file.u8string();
-  const std::string name = "'" + std::string(utf8.begin(), utf8.end()) + "'";
+  const std::string name = "'" + PathText(file) + "'";
   FileResult read = ReadPrivate(file);
   if (read.outcome == FileResult::Outcome::kMissing) {
     std::string key;
@@ -182,6 +197,7 @@ ControlKeyLoad LoadOrCreateControlKey(const fs::path& file) {
     // Another process made it meanwhile: its key is the one.
     read = ReadPrivate(file);
   }
+  if (read.outcome == FileResult::Outcome::kUnsafe) return {{}, "refusing control key file " + name + ": " + read.error};
   if (read.outcome != FileResult::Outcome::kDone) return {{}, "cannot read control key file " + name + ": " + read.error};
   return KeyFromText(read.text, name);
 }

@@ -13,10 +13,12 @@ struct ControlKeyLoad {
   std::string error;
 };
 
-// Reads the key from file, surrounding white space ignored; where there is no such file, makes one
-// with a fresh random key of 160 bits from the system's secure generator, readable by its owner only.
-// Refuses an empty or unreadable file, a key that is not one run of visible ASCII characters and, on
-// POSIX systems, a file that other users can read.
+// Reads the key from file, a leading UTF-8 byte order mark and surrounding white space ignored;
+// where there is no such file, makes one (and its missing folders, private to the user) with a fresh
+// random key of 160 bits from the system's secure generator, readable by its owner only. Refuses an
+// empty or unreadable file, a key shorter than 16 characters or not one run of visible ASCII
+// characters, anything but a regular file and, on POSIX systems, a file of another user, one that
+// other users can read or change, or one reached through another user's symbolic link.
 ControlKeyLoad LoadOrCreateControlKey(const std::filesystem::path& file);
 
 }  // namespace velmarch

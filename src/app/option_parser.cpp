@@ -30,13 +30,20 @@ void OptionParser::AddValue(std::string_view name, std::string_view valueName, s
   m_options.push_back({std::string(name), 0, std::string(valueName), std::string(description), std::move(read)});
 }
 
+void OptionParser::AddAlias(std::string_view word, std::string_view name) {
+  m_aliases.emplace_back(std::string(word), std::string(name));
+}
+
 bool OptionParser::Parse(const std::vector<std::string>& arguments) {
   m_error.clear();
   m_unknown = false;
   bool optionsEnded = false;
   for (std::size_t next = 1; next < arguments.size();) {
     const std::string& argument = arguments[next++];
-    if (!optionsEnded && argument == "--") {
+    const auto alias = std::find_if(m_aliases.begin(), m_aliases.end(), [&](const auto& a) { return a.first == argument; });
+    if (!optionsEnded && alias != m_aliases.end() && Find(alias->second) != nullptr) {
+      Fail(Find(alias->second)->read({}));
+    } else if (!optionsEnded && argument == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && argument.starts_with("--")) {
       ReadLongOption(arguments, next);

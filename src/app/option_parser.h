@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmarch {
@@ -25,6 +26,10 @@ class OptionParser {
   // An option with a value, --name VALUE or --name=VALUE; valueName stands for it in the help. An
   // empty description leaves the option out of the help, for one that a build only refuses.
   void AddValue(std::string_view name, std::string_view valueName, std::string_view description, ValueReader read);
+
+  // An argument typed exactly as word stands for the declared option name, such as Windows' "/?"
+  // for "help"; it is not listed in the help.
+  void AddAlias(std::string_view word, std::string_view name);
 
   // Reads the arguments, the program's name first; false with ErrorText() for the first thing not
   // understood, an unknown option named as it was typed. Reading goes on past unknown options, so
@@ -55,6 +60,8 @@ class OptionParser {
 
   std::string m_description;
   std::vector<Option> m_options;
+  // Each alias with the name of its option.
+  std::vector<std::pair<std::string, std::string>> m_aliases;
   std::string m_error;
   bool m_unknown = false;
 };

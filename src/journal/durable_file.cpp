@@ -1,8 +1,9 @@
 #include "durable_file.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <system_error>
+
+#include "system_file.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -25,28 +26,13 @@ fs::path FolderOf(const fs::path& file) {
 
 #ifdef _WIN32
 
-// The text of the calling thread's last Win32 error.
-std::string LastError() { return std::system_category().message(static_cast<int>(GetLastError())); }
-
-// Writes contents into a new file at path and flushes it to disk; why it failed, or empty.
-std::string WriteAndFlush(const fs::path& path, std::string_view contents) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return LastError();
-  DWORD written = 0;
-  const bool ok = WriteFile(file, contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr) &&
-                  written == contents.size() && FlushFileBuffers(file);
-  const std::string error = ok ? std::string() : LastError();
-  CloseHandle(file);
-  return error;
-}
-
 // Renames from to to, replacing to only when asked (else taken tells that to exists); returns once
 // the rename is on disk.
 std::string Rename(const fs::path& from, const fs::path& to, bool replace, bool& taken) {
   const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
   if (MoveFileExW(from.c_str(), to.c_str(), flags)) return {};
   taken = GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS;
-  return LastError();
+  return LastSystemError();
 }
 
 // MOVEFILE_WRITE_THROUGH already made the rename durable; Windows cannot flush a folder.
@@ -54,63 +40,40 @@ std::string FlushFolder(const fs::path&) { return {}; }
 
 #else
 
-// The text of the calling thread's errno.
-std::string LastError() { return std::generic_category().message(errno); }
-
-// Writes contents into a new file at path and flushes it to disk; why it failed, or empty.
-std::string WriteAndFlush(const fs::path& path, std::string_view contents) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return LastError();
-  std::string error;
-  while (error.empty() && !contents.empty()) {
-    const ssize_t written = ::write(fd, contents.data(), contents.size());
-    if (written > 0) contents.remove_prefix(static_cast<std::size_t>(written));
-    if (written < 0 && errno != EINTR) error = LastError();
-  }
-  if (error.empty() && ::fsync(fd) != 0) error = LastError();
-  if (::close(fd) != 0 && error.empty()) error = LastError();
-  return error;
-}
-
 // Renames from to to, replacing to only when asked (else taken tells that to exists).
 std::string Rename(const fs::path& from, const fs::path& to, bool replace, bool& taken) {
-  if (replace) return ::rename(from.c_str(), to.c_str()) == 0 ? std::string() : LastError();
+  if (replace) return ::rename(from.c_str(), to.c_str()) == 0 ? std::string() : LastSystemError();
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
   taken = errno == EEXIST;
-  if (errno != EINVAL && errno != ENOSYS) return LastError();
+  if (errno != EINVAL && errno != ENOSYS) return LastSystemError();
   // A file system without the no-replace flag: check first; only a racing writer could slip in.
   std::error_code ignored;
   taken = fs::exists(fs::symlink_status(to, ignored));
   if (taken) return "it exists";
-  return ::rename(from.c_str(), to.c_str()) == 0 ? std::string() : LastError();
+  return ::rename(from.c_str(), to.c_str()) == 0 ? std::string() : LastSystemError();
 }
 
 // Flushes the folder's entries, so that a rename in it survives a power cut.
 std::string FlushFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return LastError();
-  const std::string error = ::fsync(fd) == 0 ? std::string() : LastError();
+  if (fd < 0) return LastSystemError();
+  const std::string error = ::fsync(fd) == 0 ? std::string() : LastSystemError();
   ::close(fd);
   return error;
 }
 
 #endif
 
-// Opens file for reading in binary mode.
-std::FILE* OpenForReading(const fs::path& file) {
-#ifdef _WIN32
-  return _wfopen(file.c_str(), L"rb");
-#else
-  return std::fopen(file.c_str(), "rbe");
-#endif
+// Writes contents into a new or emptied file at path and flushes it to disk; why it failed, or empty.
+std::string WriteAndFlush(const fs::path& path, std::string_view contents) {
+  SystemFile file = SystemFile::Create(path, SystemFile::Creation::kReplace, 0644);
+  if (file.Result() != SystemFile::Outcome::kOpened) return file.Error();
+  const std::string error = file.WriteAndFlush(contents);
+  const std::string closing = file.Close();
+  return error.empty() ? closing : error;
 }
 
 }  // namespace
-
-std::string PathText(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return {text.begin(), text.end()};
-}
 
 fs::path TemporaryPathFor(const fs::path& file) {
   fs::path temporary = file;
@@ -136,25 +99,22 @@ std::string WriteFileDurably(const fs::path& file, std::string_view contents) {
 }
 
 std::optional<std::string> ReadSmallFile(const fs::path& file, std::size_t maxBytes, std::string& error) {
-  std::error_code status;
-  if (fs::is_directory(file, status)) {
-    error = "it is a folder, not a file";
+  SystemFile opened = SystemFile::OpenForReading(file);
+  if (opened.Result() != SystemFile::Outcome::kOpened) {
+    error = "it cannot be opened: " + opened.Error();
     return std::nullopt;
   }
-  std::FILE* stream = OpenForReading(file);
-  if (stream == nullptr) {
-    error = "it cannot be opened: " + std::generic_category().message(errno);
+  if (opened.FileKind() != SystemFile::Kind::kRegular) {
+    error = opened.FileKind() == SystemFile::Kind::kFolder ? "it is a folder, not a file" : "it is not a regular file";
     return std::nullopt;
   }
-  std::string contents(maxBytes + 1, '\0');
-  contents.resize(std::fread(contents.data(), 1, contents.size(), stream));
-  const bool failed = std::ferror(stream) != 0;
-  std::fclose(stream);
-  if (failed) {
-    error = "it cannot be read";
+  std::string failure;
+  std::optional<std::string> contents = opened.ReadAtMost(maxBytes, failure);
+  if (!contents) {
+    error = "it cannot be read: " + failure;
     return std::nullopt;
   }
-  if (contents.size() > maxBytes) {
+  if (contents->size() > maxBytes) {
     error = "it is larger than " + std::to_string(maxBytes) + " bytes";
     return std::nullopt;
   }

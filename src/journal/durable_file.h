@@ -7,11 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace velmarch {
+#include "system_file.h"
 
-// A path as UTF-8 for messages, whatever the system's own encoding of names (UTF-16 on Windows,
-// whose narrow conversion would follow the ANSI code page or fail).
-std::string PathText(const std::filesystem::path& path);
+namespace velmarch {
 
 // Where a durable write of file puts its contents first: file's name plus ".tmp", beside it.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& file);

@@ -89,6 +89,15 @@ TEST(CommandLine, HelpAndVersionAreFlagsWithLetters) {
   EXPECT_TRUE(commandLine.HelpRequested());
   EXPECT_FALSE(commandLine.VersionRequested());  // each reading starts afresh
   EXPECT_EQ(CommandLine::VersionText(), "velmarch 1.0.0.1\n");
+
+  // Windows' own way to ask for help; elsewhere "/?" could be a file name and is no option.
+#ifdef _WIN32
+  ASSERT_TRUE(commandLine.Parse({"velmarch", "/?"})) << commandLine.ErrorText();
+  EXPECT_TRUE(commandLine.HelpRequested());
+#else
+  EXPECT_FALSE(commandLine.Parse({"velmarch", "/?"}));
+  EXPECT_EQ(commandLine.ErrorText(), "Unexpected argument '/?'.");
+#endif
 }
 
 // --mqtt is listed only where the build can publish; elsewhere it is refused, as tested above.

@@ -1,9 +1,16 @@
-// --control KEYFILE: a new key file is made private with a fresh key; an existing one is read, and
-// one that holds no usable key, or that others can read, stops the start with a message.
+// --control KEYFILE: a new key file (and its folders) is made private with a fresh key; an existing
+// one is read, and one that holds no usable key, or that another user could read, change or swap
+// (a FIFO in its place used to hang the start for good), stops the start with a message.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "control_key_file.h"
 #include "scratch_folder.h"
@@ -50,6 +57,29 @@ TEST(ControlKeyFile, AnExistingKeyIsReadWithoutItsSurroundingWhiteSpace) {
   EXPECT_EQ(load.key, "s3cret-Key_for/companion");
 }
 
+TEST(ControlKeyFile, KeysAreTakenWithoutAByteOrderMarkOrWhiteSpace) {
+  const struct {
+    const char* what;
+    std::string contents;
+    std::string key;
+  } cases[] = {
+      {"saved by Notepad", "\xEF\xBB\xBFkey-from-notepad-42\r\n", "key-from-notepad-42"},
+      {"sixteen characters", "0123456789abcdef", "0123456789abcdef"},
+      {"every sign a link must carry", "+&%#=?/abcdefghijk", "+&%#=?/abcdefghijk"},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    const fs::path file = folder.Path() / "control.key";
+    WriteText(file, c.contents);
+    MakePrivate(file);
+
+    const ControlKeyLoad load = LoadOrCreateControlKey(file);
+
+    EXPECT_EQ(load.error, "") << c.what;
+    EXPECT_EQ(load.key, c.key) << c.what;
+  }
+}
+
 struct RefusedCase {
   const char* what;
   std::string contents;
@@ -64,6 +94,9 @@ TEST(ControlKeyFile, FilesWithoutAUsableKeyAreRefused) {
       {"control character", "key\x01key", "must hold one key of visible ASCII characters, without spaces"},
       {"not ASCII", "cl\xc3\xa9", "must hold one key of visible ASCII characters, without spaces"},
       {"huge", std::string(5000, 'k'), "is too large to be a key file"},
+      {"a byte order mark only", "\xEF\xBB\xBF\r\n", "is empty"},
+      {"a four-digit PIN", "1234\n", "is too short: it needs at least 16 characters"},
+      {"fifteen characters", "0123456789abcde", "is too short: it needs at least 16 characters"},
   };
   for (const RefusedCase& c : cases) {
     ScratchFolder folder;
@@ -86,9 +119,29 @@ TEST(ControlKeyFile, AFileThatCannotBeReadOrMadeIsRefused) {
   EXPECT_EQ(folderAsFile.key, "");
   EXPECT_NE(folderAsFile.error.find("cannot read control key file"), std::string::npos) << folderAsFile.error;
 
-  const ControlKeyLoad noFolder = LoadOrCreateControlKey(folder.Path() / "missing" / "control.key");
+  WriteText(folder.Path() / "plain", "a file where a folder should be");
+  const ControlKeyLoad noFolder = LoadOrCreateControlKey(folder.Path() / "plain" / "keys" / "control.key");
   EXPECT_EQ(noFolder.key, "");
   EXPECT_NE(noFolder.error.find("cannot create control key file"), std::string::npos) << noFolder.error;
+  const std::u8string unmade = (folder.Path() / "plain" / "keys").u8string();
+  EXPECT_NE(noFolder.error.find("cannot make the folder '" + std::string(unmade.begin(), unmade.end()) + "'"),
+            std::string::npos)
+      << noFolder.error;
+}
+
+TEST(ControlKeyFile, MissingFoldersAreMadeForTheUserAlone) {
+  ScratchFolder folder;
+  const fs::path file = folder.Path() / "config" / "velmarch" / "control.key";
+
+  const ControlKeyLoad load = LoadOrCreateControlKey(file);
+
+  ASSERT_EQ(load.error, "");
+  EXPECT_EQ(Contents(file), load.key + "\n");
+#ifndef _WIN32
+  for (const fs::path& made : {file.parent_path(), file.parent_path().parent_path()}) {
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+  }
+#endif
 }
 
 #ifndef _WIN32
@@ -105,6 +158,90 @@ TEST(ControlKeyFile, AKeyOtherUsersCanReadIsNoSecret) {
     EXPECT_NE(load.error.find("other users can read it"), std::string::npos) << load.error;
   }
 }
+
+// The user nobody, to own what another user would; making it so needs root.
+constexpr uid_t kOtherUser = 65534;
+
+struct UnsafeCase {
+  const char* what;
+  // Puts something at file; false when this user cannot (a change of owner needs root).
+  bool (*make)(const fs::path& file);
+  // What the refusal says; empty for a file that is taken.
+  const char* error;
+};
+
+void PrintTo(const UnsafeCase& c, std::ostream* out) { *out << c.what; }
+
+// A private key file of this user's at file.
+bool PrivateKey(const fs::path& file) {
+  WriteText(file, "a-key-of-my-own-0123\n");
+  MakePrivate(file);
+  return true;
+}
+
+// A key file with extra permissions on top of the private ones.
+template <fs::perms extra>
+bool WithPermission(const fs::path& file) {
+  PrivateKey(file);
+  fs::permissions(file, extra, fs::perm_options::add);
+  return true;
+}
+
+// A link of this user's at file to a private key beside it.
+bool MyLink(const fs::path& file) {
+  const fs::path target = file.parent_path() / "real.key";
+  PrivateKey(target);
+  fs::create_symlink(target, file);
+  return true;
+}
+
+// The same link, given to another user.
+bool OtherUsersLink(const fs::path& file) {
+  return MyLink(file) && ::lchown(file.c_str(), kOtherUser, static_cast<gid_t>(-1)) == 0;
+}
+
+class UnsafeFiles : public ::testing::TestWithParam<UnsafeCase> {};
+
+TEST_P(UnsafeFiles, AreRefusedAndLeftAsTheyWere) {
+  ScratchFolder folder;
+  const fs::path file = folder.Path() / "control.key";
+  if (!GetParam().make(file)) GTEST_SKIP() << "only root can give a file to another user";
+  const fs::file_status before = fs::symlink_status(file);
+
+  const ControlKeyLoad load = LoadOrCreateControlKey(file);
+
+  if (std::string(GetParam().error).empty()) {
+    EXPECT_EQ(load.error, "");
+    EXPECT_EQ(load.key, "a-key-of-my-own-0123");
+    return;
+  }
+  EXPECT_EQ(load.key, "");
+  EXPECT_NE(load.error.find("refusing control key file"), std::string::npos) << load.error;
+  EXPECT_NE(load.error.find(GetParam().error), std::string::npos) << load.error;
+  EXPECT_EQ(fs::symlink_status(file).type(), before.type());
+  EXPECT_EQ(fs::symlink_status(file).permissions(), before.permissions());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ControlKeyFile, UnsafeFiles,
+    ::testing::Values(
+        UnsafeCase{"writable by the group", WithPermission<fs::perms::group_write>, "other users can change it"},
+        UnsafeCase{"writable by everyone", WithPermission<fs::perms::others_write>, "other users can change it"},
+        UnsafeCase{"a FIFO", [](const fs::path& f) { return ::mkfifo(f.c_str(), 0600) == 0; },
+                   "it is not a regular file"},
+        UnsafeCase{"another user's file",
+                   [](const fs::path& f) {
+                     PrivateKey(f);
+                     return ::chown(f.c_str(), kOtherUser, static_cast<gid_t>(-1)) == 0;
+                   },
+                   "it belongs to another user"},
+        UnsafeCase{"another user's link to my key", OtherUsersLink, "which another user owns"},
+        UnsafeCase{"my own link to my key", MyLink, ""}),
+    [](const ::testing::TestParamInfo<UnsafeCase>& info) {
+      std::string name;
+      for (const char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
 #endif
 
 }  // namespace

@@ -51,6 +51,18 @@ TEST(OptionParser, UnknownOptionsAreAllSeenAndTheFirstErrorIsKept) {
   EXPECT_EQ(p.parser.ErrorText(), "");
 }
 
+TEST(OptionParser, AnAliasStandsForItsOptionOnlyWhereDeclared) {
+  Parsed p;
+  EXPECT_FALSE(p.parser.Parse({"prog", "/?"}));
+  EXPECT_EQ(p.parser.ErrorText(), "Unexpected argument '/?'.");
+
+  p.parser.AddAlias("/?", "alpha");
+  ASSERT_TRUE(p.parser.Parse({"prog", "/?"})) << p.parser.ErrorText();
+  EXPECT_TRUE(p.alpha);
+  EXPECT_FALSE(p.parser.Parse({"prog", "--", "/?"}));  // after "--" it is an argument like any other
+  EXPECT_EQ(p.parser.HelpText("prog").find("/?"), std::string::npos);
+}
+
 struct RefusalCase {
   const char* what;
   std::vector<std::string> arguments;

@@ -22,6 +22,8 @@ execute_process(COMMAND ${WINE} ${PROGRAM} --help RESULT_VARIABLE status OUTPUT_
 if(NOT status EQUAL 0 OR NOT help MATCHES "^Usage: velmarch \\[options\\]\n.*\n  --port <N>  ")
   message(FATAL_ERROR "velmarch --help: status ${status}, the help in columns under one program name expected:\n${help}")
 endif()
+# Windows users ask with /? and get the same help.
+expect_answer(0 "${help}" "" "/?")
 string(FIND "${help}" "--mqtt" mqtt_listed)
 if(WITH_MQTT AND mqtt_listed EQUAL -1)
   message(FATAL_ERROR "a build with MQTT must list --mqtt:\n${help}")

@@ -1,11 +1,13 @@
 // The velmarch program with --control as a process: it makes its key file, a Companion-style
 // request with the key changes the score that /state and /match.json serve, one without it is
-// refused, and a key file that other users can read stops the start with status 2.
+// refused, and a key file that cannot be trusted (others can read it, a FIFO that used to hang the
+// start, a short key) stops the start with status 2.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "loopback_http.h"
@@ -51,11 +53,21 @@ TEST(ControlProcess, AKeyedRequestChangesTheMatchEverywhere) {
   EXPECT_EQ(state, "1 0 0 0 0");
 }
 
-TEST(ControlProcess, AKeyFileOthersCanReadStopsTheStart) {
+struct RefusedKeyFile {
+  const char* what;
+  // Puts the refused key file at file.
+  void (*make)(const fs::path& file);
+  const char* error;
+};
+
+void PrintTo(const RefusedKeyFile& c, std::ostream* out) { *out << c.what; }
+
+class RefusedKeyFiles : public ::testing::TestWithParam<RefusedKeyFile> {};
+
+TEST_P(RefusedKeyFiles, StopTheStartWithStatusTwo) {
   ScratchFolder folder;
   const fs::path keyFile = folder.Path() / "control.key";
-  WriteText(keyFile, "shared-secret\n");
-  fs::permissions(keyFile, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  GetParam().make(keyFile);
   const fs::path errors = folder.Path() / "errors.txt";
 
   const pid_t child = Launch(g_program, {"--port", "0", "--control", keyFile.string()}, errors.string());
@@ -63,13 +75,36 @@ TEST(ControlProcess, AKeyFileOthersCanReadStopsTheStart) {
   const std::optional<int> status = WaitForExit(child);
   if (!status) KillNow(child);
 
-  ASSERT_TRUE(status);
+  ASSERT_TRUE(status) << "the program did not end";
   ASSERT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 2);
   const std::string error = Contents(errors);
-  EXPECT_NE(error.find("other users can read it"), std::string::npos) << error;
+  EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
   EXPECT_EQ(error.find("shared-secret"), std::string::npos) << "the key must never be written out";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ControlProcess, RefusedKeyFiles,
+    ::testing::Values(
+        RefusedKeyFile{"readable by others",
+                       [](const fs::path& f) {
+                         WriteText(f, "shared-secret-0123456789\n");
+                         fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+                       },
+                       "other users can read it"},
+        RefusedKeyFile{"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+                       "it is not a regular file"},
+        RefusedKeyFile{"a short key",
+                       [](const fs::path& f) {
+                         WriteText(f, "shared-secret\n");
+                         fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write);
+                       },
+                       "is too short"}),
+    [](const ::testing::TestParamInfo<RefusedKeyFile>& info) {
+      std::string name;
+      for (const char c : std::string(info.param.what)) name += c == ' ' ? '_' : c;
+      return name;
+    });
 
 }  // namespace
 }  // namespace velmarch::test

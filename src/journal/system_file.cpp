@@ -1,0 +1,218 @@
+#include "system_file.h"
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace velmarch {
+
+namespace fs = std::filesystem;
+
+std::string PathText(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return {text.begin(), text.end()};
+}
+
+#ifdef _WIN32
+
+std::string LastSystemError() { return std::system_category().message(static_cast<int>(GetLastError())); }
+
+namespace {
+
+// What an open handle names: a folder (opened with backup semantics), a disk file, or something else.
+SystemFile::Kind KindOf(HANDLE handle) {
+  if (GetFileType(handle) != FILE_TYPE_DISK) return SystemFile::Kind::kOther;
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(handle, &information)) return SystemFile::Kind::kOther;
+  return (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? SystemFile::Kind::kFolder
+                                                                         : SystemFile::Kind::kRegular;
+}
+
+}  // namespace
+
+SystemFile SystemFile::OpenForReading(const fs::path& file) {
+  SystemFile opened;
+  // Backup semantics let a folder open, so that it is reported as one rather than as access denied.
+  // Others may go on reading and writing meanwhile, as with the C library's fopen.
+  HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    opened.m_outcome = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? Outcome::kMissing : Outcome::kFailed;
+    opened.m_error = LastSystemError();
+    return opened;
+  }
+  opened.m_handle = handle;
+  opened.m_outcome = Outcome::kOpened;
+  opened.m_kind = KindOf(handle);
+  return opened;
+}
+
+SystemFile SystemFile::Create(const fs::path& file, Creation creation, unsigned) {
+  SystemFile opened;
+  const DWORD disposition = creation == Creation::kNewOnly ? CREATE_NEW : CREATE_ALWAYS;
+  HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    opened.m_outcome = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS ? Outcome::kExists : Outcome::kFailed;
+    opened.m_error = LastSystemError();
+    return opened;
+  }
+  opened.m_handle = handle;
+  opened.m_outcome = Outcome::kOpened;
+  opened.m_kind = Kind::kRegular;
+  return opened;
+}
+
+std::optional<std::string> SystemFile::ReadAtMost(std::size_t maxBytes, std::string& error) {
+  std::string contents(maxBytes + 1, '\0');
+  std::size_t filled = 0;
+  while (filled < contents.size()) {
+    DWORD got = 0;
+    const DWORD wanted = static_cast<DWORD>(contents.size() - filled);
+    if (!ReadFile(static_cast<HANDLE>(m_handle), contents.data() + filled, wanted, &got, nullptr)) {
+      error = LastSystemError();
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    filled += got;
+  }
+  contents.resize(filled);
+  return contents;
+}
+
+std::string SystemFile::WriteAndFlush(std::string_view contents) {
+  DWORD written = 0;
+  const bool ok = WriteFile(static_cast<HANDLE>(m_handle), contents.data(), static_cast<DWORD>(contents.size()),
+                            &written, nullptr) &&
+                  written == contents.size() && FlushFileBuffers(static_cast<HANDLE>(m_handle));
+  return ok ? std::string() : LastSystemError();
+}
+
+std::string SystemFile::Close() {
+  if (m_handle == nullptr) return {};
+  const bool ok = CloseHandle(static_cast<HANDLE>(std::exchange(m_handle, nullptr)));
+  return ok ? std::string() : LastSystemError();
+}
+
+SystemFile::SystemFile(SystemFile&& other) noexcept
+    : m_outcome(other.m_outcome),
+      m_error(std::move(other.m_error)),
+      m_kind(other.m_kind),
+      m_handle(std::exchange(other.m_handle, nullptr)) {}
+
+SystemFile& SystemFile::operator=(SystemFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    m_outcome = other.m_outcome;
+    m_error = std::move(other.m_error);
+    m_kind = other.m_kind;
+    m_handle = std::exchange(other.m_handle, nullptr);
+  }
+  return *this;
+}
+
+#else
+
+std::string LastSystemError() { return std::generic_category().message(errno); }
+
+SystemFile SystemFile::OpenForReading(const fs::path& file) {
+  SystemFile opened;
+  // Non-blocking: opening a FIFO would otherwise wait for a writer for good. Reads of a regular file
+  // are not affected by the flag.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    // A file where a folder should be on the way is a missing folder too, as on Windows.
+    opened.m_outcome = errno == ENOENT || errno == ENOTDIR ? Outcome::kMissing : Outcome::kFailed;
+    opened.m_error = LastSystemError();
+    return opened;
+  }
+  opened.m_fd = fd;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    opened.m_outcome = Outcome::kFailed;
+    opened.m_error = LastSystemError();
+    return opened;
+  }
+  opened.m_outcome = Outcome::kOpened;
+  opened.m_kind = S_ISREG(status.st_mode) ? Kind::kRegular : S_ISDIR(status.st_mode) ? Kind::kFolder : Kind::kOther;
+  return opened;
+}
+
+SystemFile SystemFile::Create(const fs::path& file, Creation creation, unsigned mode) {
+  SystemFile opened;
+  // O_EXCL also refuses a symbolic link in the file's place, dangling or not.
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (creation == Creation::kNewOnly ? O_EXCL : O_TRUNC);
+  const int fd = ::open(file.c_str(), flags, static_cast<mode_t>(mode));
+  if (fd < 0) {
+    opened.m_outcome = errno == EEXIST ? Outcome::kExists : Outcome::kFailed;
+    opened.m_error = LastSystemError();
+    return opened;
+  }
+  opened.m_fd = fd;
+  opened.m_outcome = Outcome::kOpened;
+  opened.m_kind = Kind::kRegular;
+  return opened;
+}
+
+std::optional<std::string> SystemFile::ReadAtMost(std::size_t maxBytes, std::string& error) {
+  std::string contents(maxBytes + 1, '\0');
+  std::size_t filled = 0;
+  while (filled < contents.size()) {
+    const ssize_t got = ::read(m_fd, contents.data() + filled, contents.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = LastSystemError();
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  contents.resize(filled);
+  return contents;
+}
+
+std::string SystemFile::WriteAndFlush(std::string_view contents) {
+  while (!contents.empty()) {
+    const ssize_t written = ::write(m_fd, contents.data(), contents.size());
+    if (written > 0) contents.remove_prefix(static_cast<std::size_t>(written));
+    if (written < 0 && errno != EINTR) return LastSystemError();
+  }
+  return ::fsync(m_fd) == 0 ? std::string() : LastSystemError();
+}
+
+std::string SystemFile::Close() {
+  if (m_fd < 0) return {};
+  return ::close(std::exchange(m_fd, -1)) == 0 ? std::string() : LastSystemError();
+}
+
+SystemFile::SystemFile(SystemFile&& other) noexcept
+    : m_outcome(other.m_outcome),
+      m_error(std::move(other.m_error)),
+      m_kind(other.m_kind),
+      m_fd(std::exchange(other.m_fd, -1)) {}
+
+SystemFile& SystemFile::operator=(SystemFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    m_outcome = other.m_outcome;
+    m_error = std::move(other.m_error);
+    m_kind = other.m_kind;
+    m_fd = std::exchange(other.m_fd, -1);
+  }
+  return *this;
+}
+
+#endif
+
+SystemFile::~SystemFile() { Close(); }
+
+}  // namespace velmarch
