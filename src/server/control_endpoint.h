@@ -1,5 +1,6 @@
 // The control API of one running server: every POST /control/<command> is authenticated and read on
-// the server thread, handed to the operator's side, and answered once it has been applied there.
+// the server thread, handed to the operator's side, and answered once it has been applied there;
+// POST /control/check answers at once. Refused keys are counted and reported.
 #pragma once
 
 #include <chrono>
