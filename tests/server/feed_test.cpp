@@ -4,7 +4,9 @@
 
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "raw_http_client.h"
 #include "server_fixture.h"
@@ -28,6 +30,8 @@ struct DocumentCase {
   const char* target;
   const char* contentType;
   const char* body;
+  // The revision the match document shows as its tag; none on the other documents.
+  std::optional<std::string> etag;
 };
 
 // Names each row by its request target in test output.
@@ -39,8 +43,11 @@ TEST_P(FeedPaths, AnswerWithTheFeedHeadersInOrderAndTheDocument) {
   const auto reply = Exchange(Port(), std::string("GET ") + GetParam().target + " HTTP/1.1\r\n\r\n");
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->statusLine, "HTTP/1.1 200 OK");
-  EXPECT_THAT(reply->HeaderNames(), ElementsAre("Server", "Content-Type", "Access-Control-Allow-Origin",
-                                                "Cache-Control", "Date", "Content-Length"));
+  std::vector<std::string> names{"Server", "Content-Type", "Access-Control-Allow-Origin", "Cache-Control"};
+  if (GetParam().etag) names.emplace_back("ETag");
+  names.insert(names.end(), {"Date", "Content-Length"});
+  EXPECT_EQ(reply->HeaderNames(), names);
+  EXPECT_EQ(reply->Header("ETag"), GetParam().etag);
   EXPECT_EQ(reply->Header("Content-Type"), GetParam().contentType);
   EXPECT_EQ(reply->Header("Access-Control-Allow-Origin"), "*");
   EXPECT_EQ(reply->Header("Cache-Control"), "no-store");
@@ -49,12 +56,12 @@ TEST_P(FeedPaths, AnswerWithTheFeedHeadersInOrderAndTheDocument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, FeedPaths,
-    ::testing::Values(DocumentCase{"/match.json", "application/json", "{\"score1\":2,\"score2\":1}"},
-                      DocumentCase{"/match.json?t=1", "application/json", "{\"score1\":2,\"score2\":1}"},
-                      DocumentCase{"/match.vmix.json", "application/json", "[{\"score1\":2,\"score2\":1}]"},
-                      DocumentCase{"/overlay", "text/html; charset=utf-8", test::kOverlayPage},
+    ::testing::Values(DocumentCase{"/match.json", "application/json", "{\"score1\":2,\"score2\":1}", "\"1\""},
+                      DocumentCase{"/match.json?t=1", "application/json", "{\"score1\":2,\"score2\":1}", "\"1\""},
+                      DocumentCase{"/match.vmix.json", "application/json", "[{\"score1\":2,\"score2\":1}]", std::nullopt},
+                      DocumentCase{"/overlay", "text/html; charset=utf-8", test::kOverlayPage, std::nullopt},
                       DocumentCase{"/overlay?home=ARS&away=CHE&homeColor=%23c00", "text/html; charset=utf-8",
-                                   test::kOverlayPage}));
+                                   test::kOverlayPage, std::nullopt}));
 
 // HTTP/1.0 replies used to go without the Date that HTTP/1.1 replies carry.
 TEST_F(FeedDocuments, Http10RepliesCarryADateToo) {
@@ -140,6 +147,17 @@ TEST_F(FeedDocuments, ANewFeedWhileRunningAppliesFromTheNextStart) {
   EXPECT_EQ(Exchange(Port(), "GET /match.json HTTP/1.1\r\n\r\n")->body, "[{\"score1\":9,\"score2\":9}]");
   EXPECT_EQ(Exchange(Port(), "GET /match.vmix.json HTTP/1.1\r\n\r\n")->statusLine, "HTTP/1.1 404 Not Found");
   EXPECT_EQ(Exchange(Port(), "GET /overlay HTTP/1.1\r\n\r\n")->body, "new page");
+}
+
+// An exception from any route's answer once left the event loop and ended the program.
+TEST_F(FeedDocuments, ADocumentThatCannotBeMadeIsAnswered500AndTheServerGoesOn) {
+  m_server.Stop();
+  m_server.SetFeed(&m_match, [](const MatchSnapshot&) -> std::string { throw std::runtime_error("no document"); },
+                   test::ScoresJsonArray(), test::kOverlayPage);
+  ASSERT_TRUE(m_server.Start(&m_match, 0));
+  EXPECT_EQ(Exchange(Port(), "GET /match.json HTTP/1.1\r\n\r\n")->statusLine, "HTTP/1.1 500 Internal Server Error");
+  EXPECT_EQ(Exchange(Port(), "GET /match.vmix.json HTTP/1.1\r\n\r\n")->statusLine, "HTTP/1.1 200 OK");
+  EXPECT_TRUE(StillServesState());
 }
 
 }  // namespace
