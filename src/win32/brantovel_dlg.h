@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "dialog_template.h"
 #include "operator_console.h"
 #include "operator_view.h"
 #include "period_box_settling.h"
