@@ -34,7 +34,7 @@ TEST_P(ControlBodies, AcceptOrExplain) {
   const ControlParse parse = ParseControlCommand(c.target, c.body);
   if (c.accepted) {
     ASSERT_TRUE(parse.command) << parse.error;
-    EXPECT_EQ(*parse.command, (ControlCommand{c.target, c.operation, c.value}));
+    EXPECT_EQ(*parse.command, (ControlCommand{c.target, c.operation, c.value, false, std::nullopt}));
   } else {
     EXPECT_FALSE(parse.command);
     EXPECT_EQ(parse.error, c.error);
