@@ -29,7 +29,7 @@ class RecordingTicket : public ControlTicket {
 // Submits one command as the server thread would and lets the UI thread run it.
 ControlOutcome Apply(ConsoleHarness& h, ControlTarget target, ControlOperation operation, std::int64_t value) {
   auto ticket = std::make_shared<RecordingTicket>();
-  h.console.SubmitControl({target, operation, value}, ticket);
+  h.console.SubmitControl({target, operation, value, false, std::nullopt}, ticket);
   EXPECT_EQ(h.view.RunPosted(), 1U);
   return ticket->outcome.value_or(ControlOutcome{-1, "not completed"});
 }
@@ -153,7 +153,7 @@ TEST(ConsoleRemote, ACommandTheServerGaveUpOnIsNeverApplied) {
   ConsoleHarness h;
   h.Open();
   auto ticket = std::make_shared<RecordingTicket>();
-  h.console.SubmitControl({kScore1, kAdd, 1}, ticket);
+  h.console.SubmitControl({kScore1, kAdd, 1, false, std::nullopt}, ticket);
   ticket->givenUp = true;
 
   h.view.RunPosted();
@@ -173,7 +173,7 @@ TEST(ConsoleRemote, CommandsFromTheServerThreadMeetOperatorEditsSafely) {
   std::thread server([&] {
     for (auto& ticket : tickets) {
       ticket = std::make_shared<RecordingTicket>();
-      h.console.SubmitControl({kScore1, kAdd, 1}, ticket);
+      h.console.SubmitControl({kScore1, kAdd, 1, false, std::nullopt}, ticket);
       (void)h.console.GetState();
     }
   });
