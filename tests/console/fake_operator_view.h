@@ -46,6 +46,7 @@ class FakeOperatorView : public IOperatorView {
   bool RunAtPortChecked() const override { return runAtPortChecked; }
   void SetRunAtPortChecked(bool checked) override { runAtPortChecked = checked; }
   void EnablePortField(bool enabled) override { portFieldEnabled = enabled; }
+  void SetWindowTitle(std::wstring_view title) override { windowTitle = title; }
   void StartClockTimer(int intervalMs) override { timerIntervalMs = intervalMs; }
   // Queued until the test runs them, as a UI thread's queue holds them until its loop turns.
   void PostToUiThread(std::function<void()> task) override {
@@ -94,6 +95,8 @@ class FakeOperatorView : public IOperatorView {
   std::wstring clockText;
   bool runAtPortChecked = false;
   bool portFieldEnabled = true;
+  // The template's caption until the logic sets another.
+  std::wstring windowTitle = L"Velmarch";
   std::optional<int> timerIntervalMs;
   // Every field setting in order, and every change notification the fields sent.
   std::vector<Field> settings;
