@@ -133,6 +133,8 @@ void CBrantovelDlg::SetRunAtPortChecked(bool checked) { m_runAtPortCheck->setChe
 
 void CBrantovelDlg::EnablePortField(bool enabled) { m_spin[kPortField]->setEnabled(enabled); }
 
+void CBrantovelDlg::SetWindowTitle(std::wstring_view title) { setWindowTitle(ToQString(title)); }
+
 void CBrantovelDlg::StartClockTimer(int intervalMs) { startTimer(intervalMs); }
 
 // A queued call with the dialog as its context: Qt drops it if the dialog has gone by then.

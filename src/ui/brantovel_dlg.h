@@ -61,6 +61,7 @@ class CBrantovelDlg : public QDialog, public IOperatorView {
   bool RunAtPortChecked() const override;
   void SetRunAtPortChecked(bool checked) override;
   void EnablePortField(bool enabled) override;
+  void SetWindowTitle(std::wstring_view title) override;
   void StartClockTimer(int intervalMs) override;
   void PostToUiThread(std::function<void()> task) override;
 

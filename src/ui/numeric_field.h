@@ -8,7 +8,8 @@ class QWheelEvent;
 namespace velmarch {
 
 // Steps by one per key press, click or wheel notch, takes the wheel only while it has the keyboard
-// focus, and shows plain decimal digits without separators whatever the locale.
+// focus, shows plain decimal digits without separators whatever the locale, and takes only the
+// digits of a number within its range.
 class NumericField : public QSpinBox {
   Q_OBJECT
 
@@ -17,6 +18,8 @@ class NumericField : public QSpinBox {
 
   // Moves one step in the direction asked: Qt asks for ten on PageUp/PageDown and with Ctrl held.
   void stepBy(int steps) override;
+  // Digits only, no more of them than the top of the range has, and no number beyond it.
+  QValidator::State validate(QString& input, int& pos) const override;
 
  protected:
   void wheelEvent(QWheelEvent* event) override;
