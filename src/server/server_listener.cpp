@@ -41,8 +41,8 @@ bool SetPortSharing(evutil_socket_t socket) {
 }  // namespace
 
 OpenedListener OpenServerListener(std::uint16_t port) {
-  const evutil_socket_t socket = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (socket == EVUTIL_INVALID_SOCKET) return {EVUTIL_INVALID_SOCKET, LastFailure()};
+  const auto socket = static_cast<evutil_socket_t>(::socket(AF_INET, SOCK_STREAM, 0));
+  if (socket == kNoSocket) return {kNoSocket, LastFailure()};
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -55,7 +55,7 @@ OpenedListener OpenServerListener(std::uint16_t port) {
   // Read before closing, which may set the error again.
   const ListenFailure failure = LastFailure();
   evutil_closesocket(socket);
-  return {EVUTIL_INVALID_SOCKET, failure};
+  return {kNoSocket, failure};
 }
 
 }  // namespace velmarch

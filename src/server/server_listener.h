@@ -9,9 +9,12 @@
 
 namespace velmarch {
 
+// No socket: what the system's invalid socket is as libevent's signed socket type on every platform.
+inline constexpr evutil_socket_t kNoSocket = -1;
+
 // A socket bound to 0.0.0.0:port and listening, non-blocking, or why there is none.
 struct OpenedListener {
-  evutil_socket_t socket = EVUTIL_INVALID_SOCKET;
+  evutil_socket_t socket = kNoSocket;
   ListenFailure failure = ListenFailure::kNone;
 };
 

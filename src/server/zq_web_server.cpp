@@ -104,7 +104,7 @@ bool ZqWebServer::ListenOn(std::uint16_t port) {
   // Opened here rather than by evhttp_bind_socket, which has no say in who else may bind the port.
   const OpenedListener listener = OpenServerListener(port);
   m_startFailure = listener.failure;
-  if (listener.socket == EVUTIL_INVALID_SOCKET) return false;
+  if (listener.socket == kNoSocket) return false;
   m_startFailure = ListenFailure::kOther;
   evhttp_bound_socket* bound = evhttp_accept_socket_with_handle(m_http.get(), listener.socket);
   if (bound == nullptr) {

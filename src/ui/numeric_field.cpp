@@ -31,8 +31,11 @@ void NumericField::stepBy(int steps) { QSpinBox::stepBy(std::clamp(steps, -1, 1)
 QValidator::State NumericField::validate(QString& input, int& pos) const {
   const bool digitsOnly = std::ranges::all_of(input, [](QChar c) { return c >= u'0' && c <= u'9'; });
   if (!digitsOnly || input.size() > QString::number(maximum()).size()) return QValidator::Invalid;
+  if (input.isEmpty()) return QValidator::Acceptable;
   return QSpinBox::validate(input, pos);
 }
+
+int NumericField::valueFromText(const QString& text) const { return text.isEmpty() ? 0 : QSpinBox::valueFromText(text); }
 
 // One step per notch of the field that has the focus; any other wheel goes on to the dialog.
 void NumericField::wheelEvent(QWheelEvent* event) {

@@ -22,6 +22,9 @@ class NumericField : public QSpinBox {
   QValidator::State validate(QString& input, int& pos) const override;
 
  protected:
+  // An empty field is 0, as an up-down reads its empty buddy: what the field serves is never left
+  // behind by what it shows.
+  int valueFromText(const QString& text) const override;
   void wheelEvent(QWheelEvent* event) override;
 
  private:

@@ -43,6 +43,7 @@ class CBrantovelDlg final : public IOperatorView {
   bool RunAtPortChecked() const override;
   void SetRunAtPortChecked(bool checked) override;
   void EnablePortField(bool enabled) override;
+  void SetWindowTitle(std::wstring_view title) override;
   void StartClockTimer(int intervalMs) override;
   void PostToUiThread(std::function<void()> task) override;
 
@@ -56,6 +57,9 @@ class CBrantovelDlg final : public IOperatorView {
   bool OnPaint();
   bool OnCommand(WORD id, WORD code);
   void RunPostedTask(LPARAM task);
+  // A numeric edit's notifications that are the view's own: once the field is left it shows the
+  // position it serves, and that rewriting notifies nobody. True when the notification is taken.
+  bool OnFieldNotification(WORD id, WORD code);
   void OnPeriodSettled();
   HWND Control(int id) const;
   HWND Edit(Field field) const;
@@ -66,6 +70,8 @@ class CBrantovelDlg final : public IOperatorView {
   const HICON m_hIcon;
   HWND m_hWnd = nullptr;
   PeriodBoxSettling m_periodBox;
+  // True while a left field is rewritten with its position, which changes no value.
+  bool m_showingServed = false;
   // Last, so that it goes first: its destructor stops the server while the view is still whole.
   OperatorConsole m_console;
 };

@@ -64,7 +64,7 @@ class FakeOperatorView : public IOperatorView {
   void Type(Field field, int value) { Show(field, value); }
   // The operator selects a field's whole text and types keys over it, '\b' erasing: a key is
   // refused when the text would hold anything but digits, more of them than the top of the range
-  // has, or a number beyond it. An emptied field keeps its value, as the up-down keeps its position.
+  // has, or a number beyond it. An emptied field serves 0, as an up-down reads an empty buddy.
   void TypeKeys(Field field, std::string_view keys) {
     std::string text = Shown(field);
     bool selected = true;
@@ -79,7 +79,7 @@ class FakeOperatorView : public IOperatorView {
       text = next;
       selected = false;
       edited[field] = text;
-      if (!text.empty()) Show(field, std::stoi(text));
+      Show(field, text.empty() ? 0 : std::stoi(text));
     }
   }
   // The field loses the focus and shows the value it serves.

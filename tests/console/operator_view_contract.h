@@ -128,7 +128,7 @@ constexpr TypingCase kTypingCases[] = {
     {kStartMinuteField, 0, "75", "7", 7, "7"},
     {kAdditionalField, 0, "100", "10", 10, "10"},
     {kScore2Field, 0, "007", "007", 7, "7"},        // leading zeros: once left, the field shows the number
-    {kScore1Field, 4, "\b", "", 4, "4"},            // emptied: the value stays, and shows again once left
+    {kScore1Field, 4, "\b", "", 0, "0"},            // emptied: 0, as an up-down reads an empty buddy
     {kStartTenthsField, 3, "\b5", "5", 5, "5"},
 };
 
