@@ -8,8 +8,8 @@
 
 namespace velmarch {
 
-BrokerPublication::BrokerPublication(const std::string& urlText, Report report)
-    : m_urlText(urlText), m_report(std::move(report)) {}
+BrokerPublication::BrokerPublication(const std::string& urlText, Report report, Watch watch)
+    : m_urlText(urlText), m_report(std::move(report)), m_watch(std::move(watch)) {}
 
 BrokerPublication::~BrokerPublication() = default;
 
@@ -21,7 +21,8 @@ bool BrokerPublication::Follow(OperatorConsole& console) {
     return false;
   }
   try {
-    m_publisher = std::make_unique<MqttMatchPublisher>(*parsed.url, m_report);
+    m_publisher = std::make_unique<MqttMatchPublisher>(
+        *parsed.url, [this](const PublisherNews& news) { m_watch(news.line, news.connected); });
     m_publisher->Start(console.PublishedMatch());
   } catch (const std::exception& failure) {
     m_publisher.reset();

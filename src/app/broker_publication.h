@@ -13,11 +13,14 @@ class MqttMatchPublisher;
 
 class BrokerPublication {
  public:
-  // Says what went wrong with the broker, or that it is back; called from the publishing thread too.
+  // Says why publishing cannot start; called on the thread that calls Follow.
   using Report = std::function<void(const std::string& line)>;
+  // Says what went wrong with the broker while publishing, or that it is back (connected), from
+  // the publishing thread.
+  using Watch = std::function<void(const std::string& line, bool connected)>;
 
   // urlText is the checked --mqtt URL; empty for no publishing at all.
-  BrokerPublication(const std::string& urlText, Report report);
+  BrokerPublication(const std::string& urlText, Report report, Watch watch);
   // Publishes "offline" and disconnects: a clean exit. Make it before the dialog, so that it
   // outlives the console's listener that feeds it.
   ~BrokerPublication();
@@ -32,6 +35,7 @@ class BrokerPublication {
  private:
   const std::string m_urlText;
   const Report m_report;
+  const Watch m_watch;
   std::unique_ptr<MqttMatchPublisher> m_publisher;
 };
 

@@ -7,8 +7,8 @@ namespace velmarch {
 
 class MqttMatchPublisher {};
 
-BrokerPublication::BrokerPublication(const std::string& urlText, Report report)
-    : m_urlText(urlText), m_report(std::move(report)) {}
+BrokerPublication::BrokerPublication(const std::string& urlText, Report report, Watch watch)
+    : m_urlText(urlText), m_report(std::move(report)), m_watch(std::move(watch)) {}
 
 BrokerPublication::~BrokerPublication() = default;
 

@@ -21,11 +21,15 @@ MatchSession::MatchSession(const std::string& journal, const std::string& mqttUr
     : m_output(output),
       m_journal(journal),
       m_controlKeyFile(controlKeyFile),
-      m_publication(mqttUrl, [this](const std::string& line) { Report(line); }) {}
+      m_publication(mqttUrl, [this](const std::string& line) { Report(line); },
+                    [this](const std::string& line, bool connected) { WatchBroker(line, connected); }) {}
 
 MatchSession::~MatchSession() = default;
 
 bool MatchSession::Attach(OperatorConsole& console, std::uint16_t port) {
+  m_conditions = console.Conditions();
+  // A port that cannot be opened shows in the title too; the line is for a console, if there is one.
+  console.AddNoticeListener([this](const std::string& line) { Notice(line); });
   if (!m_controlKeyFile.empty() && !EnableControl(console, port)) return false;
   if (!m_journal.empty()) {
     m_journalWriter = ConnectJournal(Utf8Path(m_journal), console, [this](const std::string& line) { Report(line); });
@@ -51,6 +55,16 @@ bool MatchSession::EnableControl(OperatorConsole& console, std::uint16_t port) {
 
 void MatchSession::Report(const std::string& line) const {
   m_output.Write(std::string(CommandLine::kProgramName) + ": " + line + "\n", true);
+}
+
+void MatchSession::Notice(const std::string& line) const {
+  m_output.WriteNotice(std::string(CommandLine::kProgramName) + ": " + line + "\n");
+}
+
+// A box here would stop the publishing thread until someone clicked it.
+void MatchSession::WatchBroker(const std::string& line, bool connected) {
+  m_conditions->SetBrokerOffline(!connected);
+  Notice(line);
 }
 
 }  // namespace velmarch

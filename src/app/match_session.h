@@ -7,6 +7,7 @@
 #include <string>
 
 #include "broker_publication.h"
+#include "desk_conditions.h"
 #include "journal_writer.h"
 #include "operator_console.h"
 #include "program_output.h"
@@ -36,12 +37,18 @@ class MatchSession {
  private:
   // Writes one line, under the program's name, to standard error.
   void Report(const std::string& line) const;
+  // Writes one line of background work, under the program's name, where it never opens a box.
+  void Notice(const std::string& line) const;
+  // The broker's news: a notice for standard error, and its state for the window title.
+  void WatchBroker(const std::string& line, bool connected);
   // Reads or makes the control key, gives it to console and says where the control page is.
   bool EnableControl(OperatorConsole& console, std::uint16_t port);
 
   IProgramOutput& m_output;
   const std::string m_journal;
   const std::string m_controlKeyFile;
+  // Set by Attach, before the publishing thread starts; the console's title reads it.
+  std::shared_ptr<DeskConditions> m_conditions;
   BrokerPublication m_publication;
   std::unique_ptr<JournalWriter> m_journalWriter;
 };

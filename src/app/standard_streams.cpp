@@ -13,6 +13,8 @@ void StandardStreams::Write(std::string_view text, bool isError) {
   std::fflush(stream);
 }
 
+void StandardStreams::WriteNotice(std::string_view text) { Write(text, true); }
+
 void StandardStreams::WriteLaidOut(std::string_view columns, std::string_view) { Write(columns, false); }
 
 bool StandardStreams::OutputIsTerminal() const { return isatty(STDOUT_FILENO) == 1; }

@@ -59,6 +59,11 @@ void Deliver(std::string_view text, std::string_view boxText, bool isError) {
 
 void WindowedOutput::Write(std::string_view text, bool isError) { Deliver(text, text, isError); }
 
+void WindowedOutput::WriteNotice(std::string_view text) {
+  const HANDLE handle = OutputHandle(true);
+  if (Usable(handle)) WriteTo(handle, text);
+}
+
 bool WindowedOutput::OutputIsTerminal() const {
   const HANDLE handle = OutputHandle(false);
   DWORD mode = 0;

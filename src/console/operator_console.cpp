@@ -17,6 +17,16 @@ namespace {
 // The period questions and their caption, as the operator reads them.
 constexpr std::wstring_view kStartQuestion = L"Start period now ?";
 constexpr std::wstring_view kQuestionCaption = L"Velmarch";
+// The window's title while all is well; conditions follow it after a dash.
+constexpr std::wstring_view kTitle = L"Velmarch";
+
+// Why the server could not start on port, for the window title.
+std::wstring PortTrouble(std::uint16_t port, ListenFailure failure) {
+  return L"port " + std::to_wstring(port) + (failure == ListenFailure::kPortInUse ? L" is in use" : L" cannot be opened");
+}
+
+// The title's ASCII text for a line of standard error.
+std::string Narrow(std::wstring_view text) { return {text.begin(), text.end()}; }
 
 // The question before the running period ends: "End Time 1 now ?".
 std::wstring EndQuestion(Period period) {
@@ -193,6 +203,7 @@ std::optional<Field> OperatorConsole::FieldBeingTyped() const {
 void OperatorConsole::OnTimer() {
   const ClockReading reading = m_clock.Read();
   m_view.SetClockText(ClockText(m_period, m_start, InOffset(reading, m_startUtcOffset)));
+  ShowTitle();
   if (ClockStepped(reading) && m_period != 0) PublishClockStep();
 }
 
@@ -204,14 +215,38 @@ bool OperatorConsole::ClockStepped(const ClockReading& reading) {
   return stepped;
 }
 
-// Starts the server on the port field's value while the box is checked, and stops it otherwise.
+// Starts the server on the port field's value while the box is checked, and stops it otherwise. A
+// ticked box over a server that did not start looked like a working feed: a failure unticks it.
 void OperatorConsole::OnRunAtPort() {
-  if (m_view.RunAtPortChecked() && m_server.Start(this, static_cast<std::uint16_t>(FieldValue(kPortField)))) {
-    m_view.EnablePortField(false);
-    return;
+  if (m_view.RunAtPortChecked()) {
+    const auto port = static_cast<std::uint16_t>(FieldValue(kPortField));
+    if (m_server.Start(this, port)) {
+      m_view.EnablePortField(false);
+      m_portTrouble.clear();
+      ShowTitle();
+      return;
+    }
+    m_view.SetRunAtPortChecked(false);
+    m_portTrouble = PortTrouble(port, m_server.StartFailure());
+    const std::string line = Narrow(m_portTrouble) + "; nothing is served";
+    for (const NoticeListener& listener : m_noticeListeners) listener(line);
   }
   m_view.EnablePortField(true);
   m_server.Stop();
+  ShowTitle();
+}
+
+void OperatorConsole::AddNoticeListener(NoticeListener listener) { m_noticeListeners.push_back(std::move(listener)); }
+
+std::shared_ptr<DeskConditions> OperatorConsole::Conditions() const { return m_conditions; }
+
+void OperatorConsole::ShowTitle() {
+  std::wstring title(kTitle);
+  if (!m_portTrouble.empty()) title += L" - " + m_portTrouble;
+  if (m_conditions->BrokerOffline()) title += L" - broker offline";
+  if (title == m_shownTitle) return;
+  m_shownTitle = title;
+  m_view.SetWindowTitle(title);
 }
 
 void OperatorConsole::OnDestroy() { m_server.Stop(); }

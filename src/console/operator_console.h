@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "clock_source.h"
+#include "desk_conditions.h"
 #include "local_time.h"
 #include "match_clock.h"
 #include "match_state.h"
@@ -68,7 +70,14 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   // Recomputes the clock face from the working copy and the wall clock; after a setting of the wall
   // clock while a period runs, publishes the match again so every feed follows at once.
   void OnTimer();
+  // Starts or stops the server as the box says; a start that fails unticks the box and says why in
+  // the window title and to the notice listeners.
   void OnRunAtPort();
+  // Called on the UI thread with a line for standard error when the server cannot start.
+  using NoticeListener = std::function<void(const std::string& line)>;
+  void AddNoticeListener(NoticeListener listener);
+  // What the background work reports for the window title, from any thread; shown at the next tick.
+  std::shared_ptr<DeskConditions> Conditions() const;
   // Ends and joins the server thread; after this nothing calls GetState any more.
   void OnDestroy();
 
@@ -115,6 +124,9 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   void PublishAdditionalMinutes(std::int32_t minutes);
   // Announces the unchanged match, so that every feed's "now" follows a setting of the wall clock.
   void PublishClockStep();
+  // Shows "Velmarch", followed by each condition that needs the operator, in the window title;
+  // the view hears of it only when the title changes.
+  void ShowTitle();
   // Applies change to m_state under the lock and counts the publication, then announces the result
   // with the lock released: wakes the event streams, then tells the listeners.
   void Publish(const std::function<void(MatchState&)>& change);
@@ -123,6 +135,12 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   // Read by GetState on the server thread, so declared before m_server, which goes first.
   const ClockSource m_clock;
   std::vector<PublicationListener> m_listeners;
+  std::vector<NoticeListener> m_noticeListeners;
+  const std::shared_ptr<DeskConditions> m_conditions = std::make_shared<DeskConditions>();
+  // Why the server last failed to start ("port 8182 is in use"); empty once it runs.
+  std::wstring m_portTrouble;
+  // The title the view shows; the template's caption until a condition changes it.
+  std::wstring m_shownTitle = L"Velmarch";
   bool m_initialized = false;
   // The period question while it is open; period and kick-off commands wait for the answer.
   std::optional<std::wstring> m_asking;

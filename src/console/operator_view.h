@@ -46,6 +46,8 @@ class IOperatorView {
   virtual void SetRunAtPortChecked(bool checked) = 0;
   // Enables or disables the port field together with its up-down.
   virtual void EnablePortField(bool enabled) = 0;
+  // Replaces the window's title, where the operator sees the program's conditions without a click.
+  virtual void SetWindowTitle(std::wstring_view title) = 0;
   // Starts the repeating clock timer; each tick reaches OperatorConsole::OnTimer.
   virtual void StartClockTimer(int intervalMs) = 0;
   // The numeric field that holds the keyboard focus, if any does.

@@ -103,7 +103,7 @@ void PublishingSession::ReportTrouble(const std::string& message) {
   // Once per outage: the retries that follow would only repeat it.
   if (m_troubleReported) return;
   m_troubleReported = true;
-  if (m_report) m_report(message);
+  if (m_report) m_report({message, false});
 }
 
 void PublishingSession::OnConnected(const std::string& refusal) {
@@ -115,7 +115,7 @@ void PublishingSession::OnConnected(const std::string& refusal) {
   m_connected = true;
   m_announce = true;
   m_failures = 0;
-  if (m_troubleReported && m_report) m_report("connected to the MQTT broker at " + BrokerAddress(m_url));
+  if (m_troubleReported && m_report) m_report({"connected to the MQTT broker at " + BrokerAddress(m_url), true});
   m_troubleReported = false;
 }
 

@@ -13,9 +13,16 @@
 
 namespace velmarch {
 
+// A change of the broker connection as the operator hears of it: what happened, and whether the
+// publisher is connected now (false while it is still trying).
+struct PublisherNews {
+  std::string line;
+  bool connected = false;
+};
+
 // Says to the operator what went wrong with the broker, or that it is back; called on the
 // publishing thread.
-using PublisherReporter = std::function<void(const std::string&)>;
+using PublisherReporter = std::function<void(const PublisherNews&)>;
 
 class PublishingSession : private IMqttConnectionEvents {
  public:

@@ -20,6 +20,7 @@
 #include "process_setup.h"
 #include "request_deadlines.h"
 #include "request_target.h"
+#include "server_listener.h"
 #include "socket_library.h"
 
 #ifdef _WIN32
@@ -86,6 +87,8 @@ ZqWebServer::~ZqWebServer() { Stop(); }
 bool ZqWebServer::Start(IZqRemoteControlCallback* callback, std::uint16_t port) {
   // Callers stop first; should one not, the old objects must not be freed under a running loop.
   Stop();
+  // Any failure but the listening socket's own (ListenOn says so) is kOther.
+  m_startFailure = ListenFailure::kOther;
   m_callback = callback;
   if (callback == nullptr) return false;
   // Every Start holds Winsock until its Stop, so the server works whoever else starts or ends it.
@@ -105,6 +108,7 @@ bool ZqWebServer::Start(IZqRemoteControlCallback* callback, std::uint16_t port) 
   } catch (const std::system_error&) {
     return false;
   }
+  m_startFailure = ListenFailure::kNone;
   return true;
 }
 
@@ -115,8 +119,16 @@ bool ZqWebServer::ListenOn(std::uint16_t port) {
   evhttp_set_timeout(m_http.get(), m_limits.idleTimeoutSeconds);
   m_deadlines = std::make_unique<RequestDeadlines>(m_http.get(), m_limits.requestTimeoutSeconds);
   evhttp_set_gencb(m_http.get(), &ZqWebServer::HandleRequest, this);
-  evhttp_bound_socket* bound = evhttp_bind_socket_with_handle(m_http.get(), "0.0.0.0", port);
-  if (bound == nullptr) return false;
+  // Opened here rather than by evhttp_bind_socket, which has no say in who else may bind the port.
+  const OpenedListener listener = OpenServerListener(port);
+  m_startFailure = listener.failure;
+  if (listener.socket == kNoSocket) return false;
+  m_startFailure = ListenFailure::kOther;
+  evhttp_bound_socket* bound = evhttp_accept_socket_with_handle(m_http.get(), listener.socket);
+  if (bound == nullptr) {
+    evutil_closesocket(listener.socket);
+    return false;
+  }
   InstallAcceptBackoff(evhttp_bound_socket_get_listener(bound));
   m_boundPort = LocalPort(evhttp_bound_socket_get_fd(bound));
   return true;
@@ -144,6 +156,8 @@ void ZqWebServer::Stop() {
 }
 
 std::uint16_t ZqWebServer::BoundPort() const { return m_boundPort; }
+
+ListenFailure ZqWebServer::StartFailure() const { return m_startFailure; }
 
 void ZqWebServer::SetLimits(const ZqWebServerLimits& limits) { m_limits = limits; }
 

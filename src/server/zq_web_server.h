@@ -13,6 +13,7 @@
 #include "control_target.h"
 #include "feed_routes.h"
 #include "http_replies.h"
+#include "listen_failure.h"
 #include "match_state_source.h"
 #include "remote_control_callback.h"
 #include "route_table.h"
@@ -40,6 +41,9 @@ class ZqWebServer {
   bool Start(IZqRemoteControlCallback* callback, std::uint16_t port);
   // Ends and joins the server thread, then closes every socket; does nothing when stopped.
   void Stop();
+  // Why the last Start failed to listen: kNone after a start that listened, kOther when it failed
+  // after (or before) listening for another reason.
+  ListenFailure StartFailure() const;
   // The port actually bound (the one the system picked for port 0); 0 while not listening.
   std::uint16_t BoundPort() const;
   // Replaces every limit; a running server keeps those it was started with until the next Start.
@@ -98,6 +102,8 @@ class ZqWebServer {
   bool m_allowAnyOrigin = true;
   // UI thread only.
   std::uint16_t m_boundPort = 0;
+  // UI thread only: why the last Start failed.
+  ListenFailure m_startFailure = ListenFailure::kNone;
   // UI thread only: the settings for the next Start.
   ZqWebServerLimits m_limits;
   // UI thread only: whether this server holds a start of the system's socket library, to end at Stop.

@@ -139,6 +139,8 @@ void CBrantovelDlg::SetRunAtPortChecked(bool checked) { m_runAtPortCheck->setChe
 
 void CBrantovelDlg::EnablePortField(bool enabled) { m_spin[kPortField]->setEnabled(enabled); }
 
+void CBrantovelDlg::SetWindowTitle(std::wstring_view title) { setWindowTitle(ToQString(title)); }
+
 void CBrantovelDlg::StartClockTimer(int intervalMs) { startTimer(intervalMs); }
 
 // The dialog's focus widget is the field's own line edit or the spin box itself.

@@ -62,6 +62,7 @@ class CBrantovelDlg : public QDialog, public IOperatorView {
   bool RunAtPortChecked() const override;
   void SetRunAtPortChecked(bool checked) override;
   void EnablePortField(bool enabled) override;
+  void SetWindowTitle(std::wstring_view title) override;
   void StartClockTimer(int intervalMs) override;
   std::optional<Field> FocusedField() const override;
   void FocusField(Field field) override;

@@ -26,6 +26,17 @@ NumericField::NumericField(QWidget* parent) : QSpinBox(parent) {
 // Every way of stepping comes through here, asking for 1 or 10 at a time (or the notches of a wheel).
 void NumericField::stepBy(int steps) { QSpinBox::stepBy(std::clamp(steps, -1, 1)); }
 
+// A sign, a space or a fifth digit showed in the field while the number before it was served; what
+// the field shows is now always a number it serves, or nothing while the operator retypes it.
+QValidator::State NumericField::validate(QString& input, int& pos) const {
+  const bool digitsOnly = std::ranges::all_of(input, [](QChar c) { return c >= u'0' && c <= u'9'; });
+  if (!digitsOnly || input.size() > QString::number(maximum()).size()) return QValidator::Invalid;
+  if (input.isEmpty()) return QValidator::Acceptable;
+  return QSpinBox::validate(input, pos);
+}
+
+int NumericField::valueFromText(const QString& text) const { return text.isEmpty() ? 0 : QSpinBox::valueFromText(text); }
+
 // One step per notch of the field that has the focus; any other wheel goes on to the dialog.
 void NumericField::wheelEvent(QWheelEvent* event) {
   if (!hasFocus()) {

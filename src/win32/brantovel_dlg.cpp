@@ -167,6 +167,7 @@ void CBrantovelDlg::RunPostedTask(LPARAM task) {
 // end the program and take the feed off air. The rest reach the operator logic.
 bool CBrantovelDlg::OnCommand(WORD id, WORD code) {
   if (id == IDOK || id == IDCANCEL) return true;
+  if (OnFieldNotification(id, code)) return true;
   // The period box asks once its choice is settled, not at every step through its open list.
   if (id == IDC_PERIOD) {
     m_periodBox.OnNotification(code);

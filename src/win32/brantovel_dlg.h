@@ -46,6 +46,7 @@ class CBrantovelDlg final : public IOperatorView {
   bool RunAtPortChecked() const override;
   void SetRunAtPortChecked(bool checked) override;
   void EnablePortField(bool enabled) override;
+  void SetWindowTitle(std::wstring_view title) override;
   void StartClockTimer(int intervalMs) override;
   std::optional<Field> FocusedField() const override;
   void FocusField(Field field) override;
@@ -63,6 +64,9 @@ class CBrantovelDlg final : public IOperatorView {
   // Reports a change of a field's text that no setting of the program made as the operator's edit.
   void ReportEdit(const DialogControl& control, WORD code);
   void RunPostedTask(LPARAM task);
+  // A numeric edit's notifications that are the view's own: once the field is left it shows the
+  // position it serves, and that rewriting notifies nobody. True when the notification is taken.
+  bool OnFieldNotification(WORD id, WORD code);
   void OnPeriodSettled();
   HWND Control(int id) const;
   HWND Edit(Field field) const;
@@ -75,6 +79,8 @@ class CBrantovelDlg final : public IOperatorView {
   PeriodBoxSettling m_periodBox;
   // True while the program sets a field's range or value: those changes are not the operator's.
   bool m_settingField = false;
+  // True while a left field is rewritten with its position, which changes no value.
+  bool m_showingServed = false;
   // Last, so that it goes first: its destructor stops the server while the view is still whole.
   OperatorConsole m_console;
 };

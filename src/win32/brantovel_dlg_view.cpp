@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialog_template.h"
+#include "numeric_edit.h"
 #include "resource.h"
 
 namespace velmarch::win32 {
@@ -31,18 +32,22 @@ HWND CBrantovelDlg::Edit(Field field) const { return Control(FieldControl(field,
 
 HWND CBrantovelDlg::Spin(Field field) const { return Control(FieldControl(field, ControlKind::kUpDown).id); }
 
-// Sets what the template cannot say: every step of an up-down is one, however long a key is held.
+// Sets what the template cannot say: every step of an up-down is one, however long a key is held,
+// and each edit takes only what its up-down's range allows.
 void CBrantovelDlg::PrepareControls() {
   UDACCEL oneStep{0, 1};
   for (std::size_t field = 0; field < kFieldCount; ++field) {
     SendMessageW(Spin(static_cast<Field>(field)), UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&oneStep));
+    KeepToRange(Edit(static_cast<Field>(field)), Spin(static_cast<Field>(field)));
   }
   SetWindowSubclass(Control(IDC_PERIOD), WheelGuard, kWheelGuardId, 0);
 }
 
+// The edit holds no more digits than the top of the range has.
 void CBrantovelDlg::SetFieldRange(Field field, int maximum) {
   m_settingField = true;
   SendMessageW(Spin(field), UDM_SETRANGE32, 0, maximum);
+  SendMessageW(Edit(field), EM_LIMITTEXT, std::to_wstring(maximum).size(), 0);
   m_settingField = false;
 }
 
@@ -87,6 +92,26 @@ void CBrantovelDlg::SetRunAtPortChecked(bool checked) {
 void CBrantovelDlg::EnablePortField(bool enabled) {
   EnableWindow(Spin(kPortField), enabled);
   EnableWindow(Edit(kPortField), enabled);
+}
+
+void CBrantovelDlg::SetWindowTitle(std::wstring_view title) { SetWindowTextW(m_hWnd, std::wstring(title).c_str()); }
+
+// An edit left empty, or with leading zeros, showed other than the up-down's position, which is
+// what the logic reads: once left, it shows that position. The value is the same, so its handler
+// need not run again.
+bool CBrantovelDlg::OnFieldNotification(WORD id, WORD code) {
+  if (code == EN_CHANGE && m_showingServed) return true;
+  const DialogControl* control = ControlWithId(id);
+  if (code != EN_KILLFOCUS || control == nullptr || control->kind != ControlKind::kNumericEdit) return false;
+  const std::wstring served = std::to_wstring(FieldValue(control->field));
+  wchar_t shown[16] = L"";
+  GetWindowTextW(Edit(control->field), shown, 16);
+  if (served != shown) {
+    m_showingServed = true;
+    SetWindowTextW(Edit(control->field), served.c_str());
+    m_showingServed = false;
+  }
+  return true;
 }
 
 void CBrantovelDlg::StartClockTimer(int intervalMs) {

@@ -3,15 +3,23 @@
 // program's name, and a journal or a broker publication that cannot be kept refusing the start.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "console_harness.h"
 #include "local_instant.h"
+#include "loopback_http.h"
 #include "match_journal.h"
 #include "match_session.h"
 #include "recorded_output.h"
 #include "scratch_folder.h"
+
+#ifdef VELMARCH_WITH_MQTT
+#include "mosquitto_broker.h"
+#endif
 
 #if defined(VELMARCH_WITH_MQTT) && !defined(_WIN32)
 #include <fcntl.h>
@@ -28,6 +36,16 @@ namespace fs = std::filesystem;
 std::string Utf8(const fs::path& file) {
   const std::u8string text = file.u8string();
   return {text.begin(), text.end()};
+}
+
+// Ticks the console's clock until done holds, for at most half a minute; whether it came to hold.
+bool TickUntil(ConsoleHarness& h, const std::function<bool()>& done) {
+  for (int tick = 0; tick < 300; ++tick) {
+    h.view.Tick();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
 }
 
 class MatchSessionTest : public ::testing::Test {
@@ -65,6 +83,21 @@ TEST_F(MatchSessionTest, ControlShowsItsPageAndTheKeyOnlyOnATerminal) {
     EXPECT_EQ(shown.find(key) != std::string::npos, terminal) << shown;
     EXPECT_EQ(output.Error(), "");
   }
+}
+
+// A second copy on the same port: the reason is a notice, which never opens a box.
+TEST_F(MatchSessionTest, APortInUseIsANoticeUnderTheProgramsName) {
+  ConsoleHarness holder;
+  holder.Open();
+  const std::uint16_t taken = holder.console.ServerPort();
+  MatchSession session("", "", m_output);
+  ConsoleHarness h;
+  ASSERT_TRUE(session.Attach(h.console, taken));
+
+  h.console.OnInitDialog(taken);
+
+  EXPECT_EQ(m_output.Notices(), "velmarch: port " + std::to_string(taken) + " is in use; nothing is served\n");
+  EXPECT_EQ(m_output.Error(), "");
 }
 
 TEST_F(MatchSessionTest, AKeyFileThatCannotServeRefusesTheStart) {
@@ -112,6 +145,31 @@ TEST_F(MatchSessionTest, AJournalInAMissingFolderRefusesTheStart) {
   EXPECT_FALSE(session.Attach(h.console));
   EXPECT_EQ(m_output.Error(), "velmarch: " + CheckJournalFolder(file) + "\n");
 }
+
+#ifdef VELMARCH_WITH_MQTT
+// A broker that is not there at start: once more a box used to stop publication until it was
+// clicked. The broker's state is a notice and a title; nothing waits for the operator.
+TEST_F(MatchSessionTest, BrokerConditionsAreNoticesAndShowInTheTitle) {
+  const std::uint16_t port = FreeLoopbackPort();
+  ASSERT_NE(port, 0);
+  MosquittoBroker broker(port);  // not started yet
+  const std::string address = "127.0.0.1:" + std::to_string(port);
+  MatchSession session("", "mqtt://" + address + "/pitch-1", m_output);
+  ConsoleHarness h;
+  ASSERT_TRUE(session.Attach(h.console));
+  h.Open();
+
+  EXPECT_TRUE(TickUntil(h, [&] { return h.view.windowTitle == L"Velmarch - broker offline"; }));
+  EXPECT_EQ(m_output.Notices().rfind("velmarch: cannot reach the MQTT broker at " + address + " (", 0), 0u)
+      << m_output.Notices();
+
+  ASSERT_TRUE(broker.Start());
+  EXPECT_TRUE(TickUntil(h, [&] { return h.view.windowTitle == L"Velmarch"; }));
+  EXPECT_TRUE(m_output.Notices().ends_with("velmarch: connected to the MQTT broker at " + address + "\n"))
+      << m_output.Notices();
+  EXPECT_EQ(m_output.Error(), "");
+}
+#endif
 
 #if defined(VELMARCH_WITH_MQTT) && !defined(_WIN32)
 // Makes every descriptor the process may open already taken, for as long as it lives.

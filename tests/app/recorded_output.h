@@ -18,6 +18,11 @@ class RecordedOutput final : public IProgramOutput {
     const std::lock_guard lock(m_mutex);
     (isError ? m_error : m_output) += text;
   }
+  // Kept apart from the errors that may open a box, so tests can tell which way a line went.
+  void WriteNotice(std::string_view text) override {
+    const std::lock_guard lock(m_mutex);
+    m_notices += text;
+  }
   void WriteLaidOut(std::string_view columns, std::string_view stacked) override {
     Write(m_inABox ? stacked : columns, false);
   }
@@ -31,6 +36,11 @@ class RecordedOutput final : public IProgramOutput {
     const std::lock_guard lock(m_mutex);
     return m_output;
   }
+  // Every notice of background work so far.
+  std::string Notices() const {
+    const std::lock_guard lock(m_mutex);
+    return m_notices;
+  }
   // Everything written to standard error so far.
   std::string Error() const {
     const std::lock_guard lock(m_mutex);
@@ -42,6 +52,7 @@ class RecordedOutput final : public IProgramOutput {
   mutable std::mutex m_mutex;
   std::string m_output;
   std::string m_error;
+  std::string m_notices;
 };
 
 }  // namespace velmarch::test

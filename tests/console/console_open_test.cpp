@@ -4,6 +4,9 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "console_harness.h"
 #include "loopback_http.h"
@@ -50,25 +53,51 @@ TEST(ConsoleOpen, ServerRunsOnTheFirstPortAndThePortFieldIsDisabled) {
   EXPECT_EQ(GetBody(port, "/state"), std::optional<std::string>("0 0 0 0 0"));
 }
 
-TEST(ConsoleOpen, PortInUseLeavesTheBoxCheckedAndThePortFieldEnabled) {
+// A second copy on the same port showed the box ticked and served nothing: a failure that looked
+// like a working feed.
+TEST(ConsoleOpen, PortInUseUnticksTheBoxAndSaysSoInTheTitle) {
   ConsoleHarness holder;
   holder.Open();
-  ASSERT_NE(holder.console.ServerPort(), 0);
+  const std::uint16_t taken = holder.console.ServerPort();
+  ASSERT_NE(taken, 0);
   ConsoleHarness h;
+  std::vector<std::string> notices;
+  h.console.AddNoticeListener([&](const std::string& line) { notices.push_back(line); });
 
-  h.console.OnInitDialog(holder.console.ServerPort());
+  h.console.OnInitDialog(taken);
 
-  EXPECT_TRUE(h.view.runAtPortChecked);
+  EXPECT_FALSE(h.view.runAtPortChecked);
   EXPECT_TRUE(h.view.portFieldEnabled);
   EXPECT_EQ(h.console.ServerPort(), 0);
-  EXPECT_TRUE(h.view.questions.empty());  // silently: no message
+  const std::wstring trouble = L"port " + std::to_wstring(taken) + L" is in use";
+  EXPECT_EQ(h.view.windowTitle, L"Velmarch - " + trouble);
+  EXPECT_EQ(notices, std::vector<std::string>{std::string(trouble.begin(), trouble.end()) + "; nothing is served"});
+  EXPECT_TRUE(h.view.questions.empty());  // no box
 
-  // The operator picks another port and clicks the box off and on again.
+  // The operator picks another port and ticks the box again: the title is back to the caption.
   h.view.Type(kPortField, 0);
   h.view.ClickRunAtPort();
-  h.view.ClickRunAtPort();
+  EXPECT_TRUE(h.view.runAtPortChecked);
   EXPECT_NE(h.console.ServerPort(), 0);
   EXPECT_FALSE(h.view.portFieldEnabled);
+  EXPECT_EQ(h.view.windowTitle, L"Velmarch");
+}
+
+// The broker's state reaches the title at the next tick from whichever thread reports it; a
+// title that has not changed is not set again.
+TEST(ConsoleOpen, BrokerConditionShowsInTheTitleAtTheNextTick) {
+  ConsoleHarness h;
+  h.Open();
+  h.view.Tick();
+  EXPECT_EQ(h.view.windowTitle, L"Velmarch");
+
+  std::thread([conditions = h.console.Conditions()] { conditions->SetBrokerOffline(true); }).join();
+  h.view.Tick();
+  EXPECT_EQ(h.view.windowTitle, L"Velmarch - broker offline");
+
+  h.console.Conditions()->SetBrokerOffline(false);
+  h.view.Tick();
+  EXPECT_EQ(h.view.windowTitle, L"Velmarch");
 }
 
 TEST(ConsoleOpen, TimerWritesTheFaceAtEveryTick) {

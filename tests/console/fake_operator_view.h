@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialog_template.h"
@@ -47,6 +48,7 @@ class FakeOperatorView : public IOperatorView {
   bool RunAtPortChecked() const override { return runAtPortChecked; }
   void SetRunAtPortChecked(bool checked) override { runAtPortChecked = checked; }
   void EnablePortField(bool enabled) override { portFieldEnabled = enabled; }
+  void SetWindowTitle(std::wstring_view title) override { windowTitle = title; }
   void StartClockTimer(int intervalMs) override { timerIntervalMs = intervalMs; }
   std::optional<Field> FocusedField() const override { return focused; }
   void FocusField(Field field) override { focused = field; }
@@ -66,6 +68,34 @@ class FakeOperatorView : public IOperatorView {
   void Type(Field field, int value) {
     Show(field, value);
     Edited(field);
+  }
+  // The operator selects a field's whole text and types keys over it, '\b' erasing: a key is
+  // refused when the text would hold anything but digits, more of them than the top of the range
+  // has, or a number beyond it. An emptied field serves 0, as an up-down reads an empty buddy.
+  void TypeKeys(Field field, std::string_view keys) {
+    std::string text = Shown(field);
+    bool selected = true;
+    for (const char key : keys) {
+      std::string next = selected ? "" : text;
+      if (key == '\b') {
+        if (!next.empty()) next.pop_back();
+      } else {
+        next += key;
+      }
+      if (!Accepts(field, next)) continue;
+      text = next;
+      selected = false;
+      edited[field] = text;
+      Show(field, text.empty() ? 0 : std::stoi(text));
+      Edited(field);
+    }
+  }
+  // The field loses the focus and shows the value it serves.
+  void Leave(Field field) { edited[field].reset(); }
+  // The field's text: as typed while it is being edited, the value it serves otherwise.
+  std::string Shown(Field field) const {
+    if (edited[field]) return *edited[field];
+    return texts[field] ? std::to_string(*texts[field]) : std::string();
   }
   // The operator steps a field one up or down with its arrows: it stops at the ends of its range
   // or wraps round, as the template says.
@@ -98,11 +128,15 @@ class FakeOperatorView : public IOperatorView {
   // What the controls hold; a field's text is empty until first set.
   std::array<std::optional<int>, kFieldCount> texts{};
   std::array<std::optional<int>, kFieldCount> maximums{};
+  // A field's text while the operator edits it, until the field is left.
+  std::array<std::optional<std::string>, kFieldCount> edited{};
   int selection = -1;
   std::optional<Field> focused;
   std::wstring clockText;
   bool runAtPortChecked = false;
   bool portFieldEnabled = true;
+  // The template's caption until the logic sets another.
+  std::wstring windowTitle = L"Velmarch";
   std::optional<int> timerIntervalMs;
   // Every field setting in order, and every change notification the fields sent.
   std::vector<Field> settings;
@@ -115,6 +149,14 @@ class FakeOperatorView : public IOperatorView {
   std::function<void()> whileSetting;
 
  private:
+  // Whether a field takes this text: digits only, no more than its top has, and within its range.
+  bool Accepts(Field field, const std::string& text) const {
+    const int top = maximums[field].value_or(0);
+    if (text.size() > std::to_string(top).size()) return false;
+    if (!std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) return false;
+    return text.empty() || std::stoi(text) <= top;
+  }
+
   // Changes the shown number and sends the field's change notification, if it has one.
   void Show(Field field, int value) {
     if (texts[field] == value) return;

@@ -11,6 +11,9 @@ struct FakeViewSubject : ConsoleHarness {
   IOperatorView& View() { return view; }
   OperatorConsole& Console() { return console; }
   void Step(Field field, int direction) { view.Step(field, direction); }
+  void TypeKeys(Field field, std::string_view keys) { view.TypeKeys(field, keys); }
+  void Leave(Field field) { view.Leave(field); }
+  std::string Shown(Field field) const { return view.Shown(field); }
 };
 
 }  // namespace

@@ -8,12 +8,18 @@
 //   IOperatorView& View(); OperatorConsole& Console();
 //   void Open();                           the dialog opens: OnInitDialog, the server on a free port
 //   void Step(Field field, int direction); the operator presses the field's Up (1) or Down (-1) key once
+//   void TypeKeys(Field, std::string_view); the operator selects the field's whole text and types the
+//                                          characters over it, '\b' being Backspace
+//   void Leave(Field field);               the field loses the keyboard focus
+//   std::string Shown(Field field);        the field's text as the operator reads it
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialog_template.h"
@@ -122,9 +128,55 @@ TYPED_TEST_P(OperatorViewContract, OnlyTheOperatorsEditsAreReportedAsHis) {
   }
 }
 
+// One edit of a field: its value before, the keys typed over its selected text, the text they
+// leave while the field still has the focus, the value the logic then reads (and publishes), and
+// the text shown once the field is left.
+struct TypingCase {
+  Field field;
+  int before;
+  std::string_view keys;
+  std::string_view typed;
+  int served;
+  std::string_view shown;
+};
+
+// A field that showed "x5-" while it served 0, or "1234" while it served 123, misled the operator.
+constexpr TypingCase kTypingCases[] = {
+    {kScore1Field, 0, "x5-", "5", 5, "5"},          // only digits are taken
+    {kScore1Field, 0, " +5", "5", 5, "5"},
+    {kScore2Field, 2, "-1", "1", 1, "1"},
+    {kScore1Field, 0, "1234", "123", 123, "123"},   // no more digits than the top of the range has
+    {kScore2Field, 5, "0001", "000", 0, "0"},
+    {kStartHourField, 0, "99", "9", 9, "9"},        // no digit that takes the number past the range
+    {kStartMinuteField, 0, "75", "7", 7, "7"},
+    {kAdditionalField, 0, "100", "10", 10, "10"},
+    {kScore2Field, 0, "007", "007", 7, "7"},        // leading zeros: once left, the field shows the number
+    {kScore1Field, 4, "\b", "", 0, "0"},            // emptied: 0, as an up-down reads an empty buddy
+    {kStartTenthsField, 3, "\b5", "5", 5, "5"},
+};
+
+TYPED_TEST_P(OperatorViewContract, TypingKeepsToTheRangeAndTheFieldShowsWhatIsServedOnceLeft) {
+  this->subject.Open();
+  for (const TypingCase& c : kTypingCases) {
+    const std::string row = "field " + std::to_string(c.field) + ", keys \"" + std::string(c.keys) + "\"";
+    this->View().SetFieldValue(c.field, c.before);
+    this->subject.TypeKeys(c.field, c.keys);
+    EXPECT_EQ(this->subject.Shown(c.field), c.typed) << row;
+    EXPECT_EQ(this->View().FieldValue(c.field), c.served) << row;
+    this->subject.Leave(c.field);
+    EXPECT_EQ(this->subject.Shown(c.field), c.shown) << row;
+    EXPECT_EQ(this->View().FieldValue(c.field), c.served) << row;
+    const MatchState published = this->subject.Console().PublishedMatch();
+    if (c.field == kScore1Field || c.field == kScore2Field) {
+      EXPECT_EQ(c.field == kScore1Field ? published.score1 : published.score2, c.served) << row;
+    }
+  }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(OperatorViewContract, SettingThatChangesTheTextHasRunTheFieldsHandlerBeforeItReturns,
                             SelectionAndCheckMadeByTheProgramNotifyNobody, SettingsKeepToTheFieldsRanges,
                             StepsStopAtTheEndsOrWrapAsTheTemplateSays, FocusGoesToTheFieldTheProgramNames,
-                            OnlyTheOperatorsEditsAreReportedAsHis);
+                            OnlyTheOperatorsEditsAreReportedAsHis,
+                            TypingKeepsToTheRangeAndTheFieldShowsWhatIsServedOnceLeft);
 
 }  // namespace velmarch::test

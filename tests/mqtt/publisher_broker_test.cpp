@@ -36,10 +36,11 @@ const LocalTicks kKickOff = OnMatchDay(15, 0, 0);
 class Reports {
  public:
   PublisherReporter Reporter() {
-    return [this](const std::string& message) {
+    return [this](const PublisherNews& news) {
       {
         const std::lock_guard lock(m_mutex);
-        m_messages.push_back(message);
+        // The line says whether the publisher is connected again; so must the flag.
+        m_messages.push_back(news.line + (news.connected ? " [connected]" : " [trying]"));
       }
       m_added.notify_all();
     };
@@ -136,6 +137,7 @@ TEST_P(BrokerRestart, MidMatchIsFollowedByTheCurrentMatchAgain) {
   }
   m_broker->Stop();  // without persistence the broker forgets every retained message
   ASSERT_TRUE(m_reports.WaitFor("lost the connection to the MQTT broker at 127.0.0.1:"));
+  ASSERT_TRUE(m_reports.WaitFor("); reconnecting [trying]"));
   if (GetParam()) {
     current.score1 = 2;
     publisher->Publish(current);
@@ -145,7 +147,8 @@ TEST_P(BrokerRestart, MidMatchIsFollowedByTheCurrentMatchAgain) {
   const auto after = Subscribe();
   EXPECT_TRUE(Sees(*after, current));
   EXPECT_TRUE(after->WaitForPayload(kPrefix + "/status", "online"));
-  EXPECT_TRUE(m_reports.WaitFor("connected to the MQTT broker"));
+  EXPECT_TRUE(m_reports.WaitFor("connected to the MQTT broker at 127.0.0.1:" + std::to_string(m_broker->Port()) +
+                                " [connected]"));
 }
 
 INSTANTIATE_TEST_SUITE_P(ChangedWhileDown, BrokerRestart, ::testing::Bool());
@@ -168,6 +171,7 @@ TEST_F(PublisherWithBroker, BrokerMissingAtStartIsReachedOnceItComes) {
   const MatchState current{2, OnMatchDay(16, 0, 0), 3, 3, 0};
   publisher->Start(current);
   ASSERT_TRUE(m_reports.WaitFor("cannot reach the MQTT broker at 127.0.0.1:" + std::to_string(port)));
+  ASSERT_TRUE(m_reports.WaitFor("still trying [trying]"));
 
   ASSERT_TRUE(m_broker->Start());
   EXPECT_TRUE(Sees(*Subscribe(), current));

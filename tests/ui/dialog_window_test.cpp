@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "dialog_harness.h"
-#include "listening_socket.h"
 #include "local_instant.h"
 #include "loopback_http.h"
 #include "state_poller.h"
@@ -25,7 +24,7 @@ class DialogWindowTest : public QObject {
   void opensWithTheControlsInTemplateOrder();
   void resizingMovesNoControl();
   void runAtPortStartsAndStopsTheServer();
-  void portInUseAtOpeningLeavesTheBoxCheckedAndThePortEditable();
+  void secondServerOnAPortUnticksTheBoxAndSaysSoInTheTitle();
   void closingEndsTheDialogAndStopsTheServer_data();
   void closingEndsTheDialogAndStopsTheServer();
   void enterOnTheUpdateButtonPressesIt();
@@ -105,27 +104,32 @@ void DialogWindowTest::runAtPortStartsAndStopsTheServer() {
   QVERIFY(GetBody(h.dialog.ServerPort(), "/state"));
 }
 
-void DialogWindowTest::portInUseAtOpeningLeavesTheBoxCheckedAndThePortEditable() {
-  // Holds a port within the port field's range, as another program would.
-  const ListeningSocket blocker(FreeLoopbackPort());
-  QVERIFY(blocker.Port() != 0);
+// A second copy on the same port showed the box ticked and served nothing, while the first copy's
+// match answered on the port: the scoreboards followed the wrong match and nothing said so.
+void DialogWindowTest::secondServerOnAPortUnticksTheBoxAndSaysSoInTheTitle() {
+  DialogHarness first;
+  first.dialog.show();
+  const std::uint16_t taken = first.dialog.ServerPort();
+  QVERIFY(taken != 0);
   ManualClock clock;
-  CBrantovelDlg dialog(blocker.Port(), clock.Source());
+  CBrantovelDlg dialog(taken, clock.Source());
   dialog.show();
   auto* runAtPort = Find<QCheckBox>(dialog, "IDC_RUN_AT_PORT");
   QSpinBox* portField = Find<QSpinBox>(dialog, "IDC_PORT");
 
-  QVERIFY(runAtPort->isChecked());
+  QVERIFY(!runAtPort->isChecked());
   QVERIFY(portField->isEnabled());
   QCOMPARE(dialog.ServerPort(), std::uint16_t{0});
-  QCOMPARE(QApplication::activeModalWidget(), nullptr);  // silently: no message box
+  QCOMPARE(dialog.windowTitle(), QStringLiteral("Velmarch - port %1 is in use").arg(taken));
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);  // no message box
 
-  // The operator picks another port and clicks the box off and on again.
+  // The operator picks another port and ticks the box: the title is the caption again.
   portField->setValue(0);
   runAtPort->click();
-  runAtPort->click();
+  QVERIFY(runAtPort->isChecked());
   QVERIFY(dialog.ServerPort() != 0);
   QVERIFY(!portField->isEnabled());
+  QCOMPARE(dialog.windowTitle(), QStringLiteral("Velmarch"));
 }
 
 void DialogWindowTest::closingEndsTheDialogAndStopsTheServer_data() {

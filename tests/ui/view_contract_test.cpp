@@ -15,11 +15,29 @@ struct QtViewSubject : DialogHarness {
   IOperatorView& View() { return dialog; }
   OperatorConsole& Console() { return dialog.Console(); }
   void Open() { dialog.show(); }
-  void Step(velmarch::Field field, int direction) {
+  void Step(velmarch::Field field, int direction) { QTest::keyClick(Spin(field), direction > 0 ? Qt::Key_Up : Qt::Key_Down); }
+  void TypeKeys(velmarch::Field field, std::string_view keys) {
+    QSpinBox* spin = Spin(field);
+    spin->selectAll();
+    for (const char key : keys) {
+      if (key == '\b') {
+        QTest::keyClick(spin, Qt::Key_Backspace);
+      } else {
+        QTest::keyClick(spin, key);
+      }
+    }
+  }
+  // The focus goes on to the next control, as with Tab.
+  void Leave(velmarch::Field field) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(Spin(field), &out);
+  }
+  std::string Shown(velmarch::Field field) { return Spin(field)->findChild<QLineEdit*>()->text().toStdString(); }
+
+  // The field's spin box; aborts the test program when it is missing.
+  QSpinBox* Spin(velmarch::Field field) {
     const std::string_view name = FieldControl(field, ControlKind::kNumericEdit).name;
-    auto* spin = dialog.findChild<QSpinBox*>(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
-    ASSERT_NE(spin, nullptr) << name;
-    QTest::keyClick(spin, direction > 0 ? Qt::Key_Up : Qt::Key_Down);
+    return Find<QSpinBox>(dialog, std::string(name).c_str());
   }
 };
 

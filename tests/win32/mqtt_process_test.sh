@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real Windows program with --mqtt under Wine, publishing to a Mosquitto broker of the Linux host
 # on loopback: "online" and the match as retained messages, a score typed in the dialog, "offline"
-# from the program itself on a clean end, and from the broker's will when the program is killed.
+# from the program itself on a clean end, and from the broker's will when the program is killed; a
+# broker that is down shows in the title, with no box that holds publication up.
 # Usage: mqtt_process_test.sh WINE64 VELMARCH_EXE WINEPREFIX MOSQUITTO MOSQUITTO_SUB
 set -euo pipefail
 
@@ -70,4 +71,25 @@ kill -KILL "$program_pid"
 wait "$program_pid" 2>/dev/null || true
 program_pid=''
 expect_retained status offline
+
+# Started without a console or standard error, as from Explorer, while the broker is down: every
+# broker condition used to open a box, and nothing was published until someone clicked it. The
+# title shows the broker's state; a score typed meanwhile reaches the broker once it is back.
+kill "$broker_pid"
+wait "$broker_pid" 2>/dev/null || true
+# Without standard error (Wine cannot start the program with standard output closed too).
+"$wine64" "$program" --port "$(free_port)" --mqtt "mqtt://127.0.0.1:$broker_port/$prefix" >/dev/null 2>&- &
+program_pid=$!
+offline_title() { xdotool search --onlyvisible --name '^Velmarch - broker offline$' >/dev/null 2>&1; }
+wait_for 60 offline_title || fail "the title does not say the broker is offline"
+# The box, had one opened, would be captioned "Velmarch" and have come with the report, before the title.
+windows_are 0 || fail "a message box opened"
+dialog=$(xdotool search --onlyvisible --name '^Velmarch - broker offline$')
+wait_for 10 focus_dialog || fail "the dialog did not take the focus"
+keys Tab Tab Tab Tab Tab Tab Tab Tab 4
+"$mosquitto" -c "$work/mosquitto.conf" >/dev/null 2>&1 &
+broker_pid=$!
+wait_for 30 broker_up || fail "the broker did not start again"
+expect_retained state "4 0 0 0 0"
+wait_for 30 windows_are 1 || fail "the title did not return to Velmarch, or a box is open"
 echo "PASS"

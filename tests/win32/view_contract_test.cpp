@@ -2,7 +2,12 @@
 // template's controls. The controls exist only with the dialog's window, so each test opens one.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <string>
+#include <string_view>
+
 #include "brantovel_dlg.h"
+#include "dialog_template.h"
 #include "loopback_http.h"
 #include "manual_clock.h"
 #include "operator_view_contract.h"
@@ -33,6 +38,22 @@ struct Win32ViewSubject {
     SendMessageW(edit, WM_KEYDOWN, key, 1);
     SendMessageW(edit, WM_KEYUP, key, 0xC0000001);
   }
+
+  // The operator clicks into the field, selects its text and types; '\b' is Backspace.
+  void TypeKeys(velmarch::Field field, std::string_view keys) {
+    const HWND edit = Edit(field);
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    for (const char key : keys) SendMessageW(edit, WM_CHAR, static_cast<WPARAM>(key), 1);
+  }
+  // The focus goes to the period box.
+  void Leave(velmarch::Field) { SetFocus(GetDlgItem(window, ControlNamed("IDC_PERIOD").id)); }
+  std::string Shown(velmarch::Field field) {
+    wchar_t text[32] = L"";
+    GetWindowTextW(Edit(field), text, 32);
+    return std::string(text, text + wcslen(text));
+  }
+  HWND Edit(velmarch::Field field) { return GetDlgItem(window, FieldControl(field, ControlKind::kNumericEdit).id); }
 
   ManualClock clock;
   win32::CBrantovelDlg dialog;

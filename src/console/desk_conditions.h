@@ -1,0 +1,20 @@
+// Conditions of the program's background work that the operator sees in the window title.
+#pragma once
+
+#include <atomic>
+
+namespace velmarch {
+
+// Set from any thread (the broker's publishing thread among them); the console reads it at each
+// clock tick. Shared between the console and its reporters, so a reporter that outlives the
+// dialog writes into something that is still there.
+class DeskConditions {
+ public:
+  void SetBrokerOffline(bool offline) { m_brokerOffline = offline; }
+  bool BrokerOffline() const { return m_brokerOffline; }
+
+ private:
+  std::atomic<bool> m_brokerOffline{false};
+};
+
+}  // namespace velmarch
