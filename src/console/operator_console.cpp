@@ -14,9 +14,14 @@
 namespace velmarch {
 namespace {
 
-// The period question and its caption, as the operator reads them.
+// The period questions and their caption, as the operator reads them.
 constexpr std::wstring_view kStartQuestion = L"Start period now ?";
 constexpr std::wstring_view kQuestionCaption = L"Velmarch";
+
+// The question before the running period ends: "End Time 1 now ?".
+std::wstring EndQuestion(Period period) {
+  return L"End " + std::wstring(kPeriodNames.at(static_cast<std::size_t>(period))) + L" now ?";
+}
 
 // The tenths field's value for a start instant's milliseconds. Tenths round to the nearest with a
 // half going down, so the last 49 ms of a second would give 10; the field ends at 9 and holds 9
@@ -43,15 +48,21 @@ void OperatorConsole::EnableControl(std::string key) { m_server.SetControl({this
 
 // Takes the match as the working copy and the published state; ignored once the dialog is open,
 // where the fields would no longer show it.
-void OperatorConsole::RestoreMatch(const MatchState& match) {
+void OperatorConsole::RestoreMatch(const MatchState& match, bool startUtcOffsetKnown) {
   if (m_initialized) return;
   MatchState restored = match;
   restored.period = IsRunningPeriod(match.period) ? match.period : 0;
   restored.score1 = WithinField(kScore1Field, match.score1);
   restored.score2 = WithinField(kScore2Field, match.score2);
   restored.additionalMinutes = WithinField(kAdditionalField, match.additionalMinutes);
-  // The journal keeps the wall-clock time of the start; the zone says which offset was in force then.
-  restored.startUtcOffset = m_clock.OffsetAtLocal(restored.start, m_clock.Read().utcOffset);
+  // A start kept with its offset names one instant, whatever the zone or the season is now; an
+  // older journal kept only the wall-clock time, and the zone says which offset was in force then.
+  if (startUtcOffsetKnown) {
+    restored.start = match.start - match.startUtcOffset + m_clock.OffsetAt(match.start - match.startUtcOffset);
+    restored.startUtcOffset = m_clock.OffsetAt(match.start - match.startUtcOffset);
+  } else {
+    restored.startUtcOffset = m_clock.OffsetAtLocal(restored.start, m_clock.Read().utcOffset);
+  }
   m_period = restored.period;
   m_start = restored.start;
   m_startUtcOffset = restored.startUtcOffset;
@@ -67,7 +78,7 @@ void OperatorConsole::OnInitDialog(std::uint16_t firstPort) {
   }
   const MatchState shown = PublishedMatch();
   // The start-time and score fields notify here; m_initialized is still false, so nothing is published.
-  SetStartFields(m_start);
+  SetStartFields(m_start, m_startUtcOffset);
   m_view.SetFieldValue(kAdditionalField, shown.additionalMinutes);
   m_view.SetFieldValue(kScore1Field, shown.score1);
   m_view.SetFieldValue(kScore2Field, shown.score2);
@@ -78,19 +89,24 @@ void OperatorConsole::OnInitDialog(std::uint16_t firstPort) {
   OnRunAtPort();
 }
 
-// Starts the selected period at the moment the operator confirms it; "No time" ends the running one.
+// Starts the selected period at the moment the operator confirms it; "No time" ends the running one
+// once the operator confirms that too.
 void OperatorConsole::OnPeriodSelChange() {
   const int index = m_view.PeriodSelection();
   if (!IsRunningPeriod(index)) {
     m_view.SetPeriodSelection(0);
-    SetPeriod(0);
-  } else if (Ask(kStartQuestion)) {
+    // One stray key or wheel notch on the period box must not end a half on air.
+    if (m_period == 0 || Ask(EndQuestion(m_period))) {
+      SetPeriod(0);
+      return;
+    }
+  } else if (Ask(std::wstring(kStartQuestion))) {
     SetPeriod(index);
-  } else {
-    // No changes nothing: ending the running period on a declined start lost matches on air. The
-    // box shows the running period again, which is the entry selected before this one.
-    m_view.SetPeriodSelection(m_period);
+    return;
   }
+  // No changes nothing: the box shows the running period again, which is the entry selected
+  // before this one.
+  m_view.SetPeriodSelection(m_period);
 }
 
 void OperatorConsole::SetPeriod(Period period) {
@@ -100,38 +116,46 @@ void OperatorConsole::SetPeriod(Period period) {
     const ClockReading confirmed = m_clock.Read();
     m_start = confirmed.local;
     m_startUtcOffset = confirmed.utcOffset;
-    SetStartFields(m_start);
+    SetStartFields(m_start, m_startUtcOffset);
+    // Away from the period box, where one stray key would choose another entry; an operator
+    // already in a field keeps his place.
+    if (!m_view.FocusedField()) m_view.FocusField(kScore1Field);
   }
   PublishPeriodStart();
 }
 
-bool OperatorConsole::Ask(std::wstring_view text) {
-  m_asking = true;
+bool OperatorConsole::Ask(const std::wstring& text) {
+  m_asking = text;
   const bool yes = m_view.AskYesNo(text, kQuestionCaption);
-  m_asking = false;
+  m_asking.reset();
   return yes;
 }
 
-// Hands the fields hour, minute, second and tenths in this order; each change rebuilds the start.
-void OperatorConsole::SetStartFields(LocalTicks start) {
+// Hands the fields hour, minute, second and tenths in this order, then takes the start from them
+// once: a field set to the value it already holds may stay silent, and the start must end up at the
+// fields' tenth of a second, not at the raw millisecond of the clock.
+void OperatorConsole::SetStartFields(LocalTicks start, LocalTicks utcOffset) {
   const CalendarFields fields = SplitLocalTicks(start).value_or(CalendarFields{});
   const std::array<std::pair<Field, int>, 4> settings{{{kStartHourField, fields.hour},
                                                        {kStartMinuteField, fields.minute},
                                                        {kStartSecondField, fields.second},
                                                        {kStartTenthsField, TenthsShown(fields.milliseconds)}}};
-  bool anyChanged = false;
-  for (const auto& [field, value] : settings) {
-    anyChanged = anyChanged || FieldValue(field) != value;
-    m_view.SetFieldValue(field, value);
-  }
-  // A field set to the value it already holds may stay silent; rebuild once so that the start
-  // always ends up at the fields' tenth of a second, not at the raw millisecond of the clock.
-  if (!anyChanged) OnStartTimeChange();
+  m_start = start;
+  m_startUtcOffset = utcOffset;
+  m_settingStartFields = true;
+  for (const auto& [field, value] : settings) m_view.SetFieldValue(field, value);
+  m_settingStartFields = false;
+  if (m_initialized) RebuildStart();
 }
 
-// Moves the start instant within its date to the time the four start-time fields show.
+// An edit of a start-time field moves the start; the settings of SetStartFields wait for the last.
 void OperatorConsole::OnStartTimeChange() {
-  if (!m_initialized) return;
+  if (!m_initialized || m_settingStartFields) return;
+  RebuildStart();
+  PublishStart();
+}
+
+void OperatorConsole::RebuildStart() {
   CalendarFields fields = SplitLocalTicks(m_start).value_or(CalendarFields{});
   fields.hour = static_cast<std::uint16_t>(FieldValue(kStartHourField));
   fields.minute = static_cast<std::uint16_t>(FieldValue(kStartMinuteField));
@@ -141,7 +165,6 @@ void OperatorConsole::OnStartTimeChange() {
   // The fields show wall-clock time; near a daylight-saving change the offset of the one before
   // serves where the zone allows both.
   m_startUtcOffset = m_clock.OffsetAtLocal(m_start, m_startUtcOffset);
-  PublishStart();
 }
 
 // Publishes both scores on every change of either score field.
@@ -152,6 +175,15 @@ void OperatorConsole::OnScoreChange() {
 
 // Announces the additional minutes the field shows.
 void OperatorConsole::OnUpdateAdditionalTime() { PublishAdditionalMinutes(FieldValue(kAdditionalField)); }
+
+void OperatorConsole::OnFieldEdited(Field field) { m_lastEdit.at(field) = m_clock.Read().monotonic; }
+
+std::optional<Field> OperatorConsole::FieldBeingTyped() const {
+  const std::optional<Field> focused = m_view.FocusedField();
+  if (!focused || !m_lastEdit.at(*focused)) return std::nullopt;
+  const LocalTicks since = m_clock.Read().monotonic - *m_lastEdit.at(*focused);
+  return since < kTypingGuard ? focused : std::nullopt;
+}
 
 // Recomputes the clock face from the working copy and the wall clock; any timer refreshes it.
 void OperatorConsole::OnTimer() {
@@ -222,6 +254,7 @@ void OperatorConsole::Publish(const std::function<void(MatchState&)>& change) {
   {
     std::lock_guard lock(m_stateMutex);
     change(m_state);
+    ++m_revision;
     published = m_state;
   }
   m_server.NotifyStateChanged();
@@ -236,8 +269,16 @@ std::string OperatorConsole::GetState() {
 }
 
 MatchSnapshot OperatorConsole::GetMatchSnapshot() {
-  const MatchState state = PublishedMatch();
-  return SnapshotAt(state, m_clock.Read());
+  MatchState state;
+  std::uint64_t revision = 0;
+  {
+    std::lock_guard lock(m_stateMutex);
+    state = m_state;
+    revision = m_revision;
+  }
+  MatchSnapshot snapshot = SnapshotAt(state, m_clock.Read());
+  snapshot.revision = revision;
+  return snapshot;
 }
 
 }  // namespace velmarch

@@ -2,6 +2,7 @@
 // with its lock, the state web server, and every handler's algorithm.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -28,6 +29,9 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
 
   // A running period publishes at once when the wall clock is set by more than this between two ticks.
   static constexpr LocalTicks kClockStepTolerance = kTicksPerSecond / 4;
+  // A remote change to the field the operator has the focus in is refused for this long after the
+  // operator's last edit there: a digit typed, then a remote +1, then the next digit, would be lost.
+  static constexpr LocalTicks kTypingGuard = 2 * kTicksPerSecond;
 
   // The view outlives the console; clock stands in for the computer's clock and time zone.
   explicit OperatorConsole(IOperatorView& view, ClockSource clock = {});
@@ -42,8 +46,9 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   void AddPublicationListener(PublicationListener listener);
   // Opens the dialog with this match instead of the empty one (a restored journal): call before
   // OnInitDialog. A running period goes on from its start instant without the question. Values no
-  // field can hold are brought into its range; a call after OnInitDialog changes nothing.
-  void RestoreMatch(const MatchState& match);
+  // field can hold are brought into its range; a call after OnInitDialog changes nothing. Without
+  // startUtcOffsetKnown (an older journal) the offset is the zone's at the start's wall-clock time.
+  void RestoreMatch(const MatchState& match, bool startUtcOffsetKnown = false);
 
   // Turns the control API on with this key for the server's next start (call before OnInitDialog):
   // remote commands then reach SubmitControl, and GET /control serves the control page.
@@ -56,6 +61,10 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   void OnStartTimeChange();
   void OnScoreChange();
   void OnUpdateAdditionalTime();
+  // The operator changed a field's text by hand; the view calls this after the field's handler.
+  void OnFieldEdited(Field field);
+  // The field the operator is typing in: it has the focus and was edited within kTypingGuard.
+  std::optional<Field> FieldBeingTyped() const;
   // Recomputes the clock face from the working copy and the wall clock; after a setting of the wall
   // clock while a period runs, publishes the match again so every feed follows at once.
   void OnTimer();
@@ -79,14 +88,20 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
  private:
   // Starts period (1 or 2) now, or ends the running one (0), and publishes it.
   void SetPeriod(Period period);
-  // The operator's question, with m_asking set while it is open.
-  bool Ask(std::wstring_view text);
+  // The operator's question, with m_asking naming it while it is open.
+  bool Ask(const std::wstring& text);
   // A remote command applied on the UI thread through the controls, or why it was refused.
   ControlOutcome ApplyControl(const ControlCommand& command);
   ControlOutcome ApplyFieldControl(Field field, const ControlCommand& command);
+  ControlOutcome ApplyPeriodControl(const ControlCommand& command);
   ControlOutcome ApplyStartControl(std::int64_t tenths);
-  // Shows a start instant in the four start-time fields, each setting rebuilding the start from them.
-  void SetStartFields(LocalTicks start);
+  // Why a remote change to field must wait for the operator, or nothing when it need not.
+  std::optional<ControlOutcome> TypingRefusal(Field field) const;
+  // Shows a start instant in the four start-time fields, then rebuilds the start from them once,
+  // with utcOffset preferred where the wall-clock time occurs twice. Publishes nothing.
+  void SetStartFields(LocalTicks start, LocalTicks utcOffset);
+  // Moves m_start within its date to the time the four start-time fields show.
+  void RebuildStart();
   // The position of a field, as its view reports it.
   int FieldValue(Field field) const;
   // Whether the wall clock was set since the last tick: its lead over the monotonic clock moved.
@@ -98,8 +113,8 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   void PublishAdditionalMinutes(std::int32_t minutes);
   // Announces the unchanged match, so that every feed's "now" follows a setting of the wall clock.
   void PublishClockStep();
-  // Applies change to m_state under the lock, then announces the result with the lock released:
-  // wakes the event streams, then tells the listeners.
+  // Applies change to m_state under the lock and counts the publication, then announces the result
+  // with the lock released: wakes the event streams, then tells the listeners.
   void Publish(const std::function<void(MatchState&)>& change);
 
   IOperatorView& m_view;
@@ -107,8 +122,13 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   const ClockSource m_clock;
   std::vector<PublicationListener> m_listeners;
   bool m_initialized = false;
-  // True while the period question is open; remote commands wait for the operator's answer.
-  bool m_asking = false;
+  // The period question while it is open; period and kick-off commands wait for the answer.
+  std::optional<std::wstring> m_asking;
+  // True while SetStartFields sets the start-time fields: their handler neither rebuilds nor
+  // publishes the half-set start.
+  bool m_settingStartFields = false;
+  // The monotonic reading at the operator's last edit of each field.
+  std::array<std::optional<LocalTicks>, kFieldCount> m_lastEdit{};
   Period m_period = 0;
   LocalTicks m_start = 0;
   // The UTC offset in force at m_start; the running period's now is composed in it.
@@ -117,6 +137,8 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   std::optional<LocalTicks> m_wallClockLead;
   std::mutex m_stateMutex;
   MatchState m_state;
+  // The number of publications; guarded by m_stateMutex with m_state.
+  std::uint64_t m_revision = 0;
   // Declared last: destroyed first, so its thread is joined before anything GetState reads goes.
   ZqWebServer m_server;
 };

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace velmarch {
@@ -47,6 +48,13 @@ class IOperatorView {
   virtual void EnablePortField(bool enabled) = 0;
   // Starts the repeating clock timer; each tick reaches OperatorConsole::OnTimer.
   virtual void StartClockTimer(int intervalMs) = 0;
+  // The numeric field that holds the keyboard focus, if any does.
+  virtual std::optional<Field> FocusedField() const = 0;
+  // Moves the keyboard focus to a numeric field, as the Tab key would.
+  virtual void FocusField(Field field) = 0;
+  // The view reports each change of a field's text that the operator made (a key, a paste, a step)
+  // to OperatorConsole::OnFieldEdited, after the field's own handler; settings made through
+  // SetFieldValue or SetFieldRange are not reported.
   // The one call that may come from any thread: runs task on the UI thread once the current
   // handler has returned (a queued call, a posted message). Tasks still queued when the view goes
   // are dropped.

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "civil_calendar.h"
+
 #include "dialog_template.h"
 #include "operator_console.h"
 
@@ -22,12 +24,23 @@ std::string FieldName(Field field) {
       return "Score 2";
     case kAdditionalField:
       return "Additional time";
+    case kStartHourField:
+    case kStartMinuteField:
+    case kStartSecondField:
+    case kStartTenthsField:
+      return "The start time";
     default:
       return "The field";
   }
 }
 
 ControlOutcome Refusal(int status, std::string error) { return {status, std::move(error)}; }
+
+// A wide text of the dialog as the UTF-8 of a refusal; the dialog's texts are ASCII.
+std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
+
+// Whether a command changes the period or the kick-off, which the open period question decides.
+bool TouchesPeriod(ControlTarget target) { return target == ControlTarget::kPeriod || target == ControlTarget::kStart; }
 
 }  // namespace
 
@@ -38,9 +51,15 @@ void OperatorConsole::SubmitControl(const ControlCommand& command, std::shared_p
 }
 
 ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
-  // While the question is open the dialog is in the operator's hands: a command now would be
-  // overtaken by the answer.
-  if (m_asking) return Refusal(409, "The operator is answering \"Start period now ?\" in the dialog; try again.");
+  // Checked under the lock that counts publications, so no other change can slip in between.
+  if (command.ifMatch && *command.ifMatch != GetMatchSnapshot().revision) {
+    return Refusal(412, "The match has changed since your view; nothing was changed.");
+  }
+  // While a period question is open the period is in the operator's hands: a command now would
+  // be overtaken by the answer. Scores and additional minutes go on being counted.
+  if (m_asking && TouchesPeriod(command.target)) {
+    return Refusal(409, "The operator is answering \"" + Narrow(*m_asking) + "\" in the dialog; try again.");
+  }
   switch (command.target) {
     case ControlTarget::kScore1:
       return ApplyFieldControl(kScore1Field, command);
@@ -52,21 +71,42 @@ ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
       return outcome;
     }
     case ControlTarget::kPeriod:
-      if (command.value < 0 || command.value > kLastPeriod) {
-        return Refusal(400, "The period must be 0 (No time), 1 (Time 1) or 2 (Time 2).");
-      }
-      m_view.SetPeriodSelection(static_cast<int>(command.value));
-      SetPeriod(static_cast<Period>(command.value));
-      return {};
+      return ApplyPeriodControl(command);
     case ControlTarget::kStart:
       return ApplyStartControl(command.value);
   }
   return Refusal(400, "Unknown command.");
 }
 
+// Why a remote change to field must wait: the operator is typing in it, and the remote value would
+// be mixed with his digits.
+std::optional<ControlOutcome> OperatorConsole::TypingRefusal(Field field) const {
+  const std::optional<Field> typing = FieldBeingTyped();
+  if (!typing || FieldName(*typing) != FieldName(field)) return std::nullopt;
+  return Refusal(409, "The operator is typing in " + FieldName(*typing) + " in the dialog; nothing was changed.");
+}
+
+// Starts or ends a period; a double press must not restart the half that runs, so that needs restart.
+ControlOutcome OperatorConsole::ApplyPeriodControl(const ControlCommand& command) {
+  if (command.value < 0 || command.value > kLastPeriod) {
+    return Refusal(400, "The period must be 0 (No time), 1 (Time 1) or 2 (Time 2).");
+  }
+  const auto period = static_cast<Period>(command.value);
+  if (period != 0 && period == m_period && !command.restart) {
+    return Refusal(409, Narrow(std::wstring(kPeriodNames.at(static_cast<std::size_t>(period)))) + " is already running");
+  }
+  if (period != 0) {
+    if (auto refusal = TypingRefusal(kStartHourField)) return *refusal;
+  }
+  m_view.SetPeriodSelection(period);
+  SetPeriod(period);
+  return {};
+}
+
 // Sets a numeric field to the value the command asks for; a result outside the field's range is
 // refused, never brought into it, so a repeated "+1" cannot quietly stop counting.
 ControlOutcome OperatorConsole::ApplyFieldControl(Field field, const ControlCommand& command) {
+  if (auto refusal = TypingRefusal(field)) return *refusal;
   const std::int64_t current = FieldValue(field);
   const std::int64_t maximum = FieldMaximum(field);
   const bool adding = command.operation == ControlOperation::kAdd;
@@ -78,16 +118,23 @@ ControlOutcome OperatorConsole::ApplyFieldControl(Field field, const ControlComm
   return {};
 }
 
-// Moves the start instant by a number of tenths, through the start-time fields as an edit would.
+// Moves the kick-off by a number of tenths of real time, through the start-time fields as an edit
+// would, and publishes the result once. Across a change of the UTC offset the fields show the new
+// offset's wall-clock time.
 ControlOutcome OperatorConsole::ApplyStartControl(std::int64_t tenths) {
+  if (m_period == 0) return Refusal(409, "No period is running; there is no kick-off to move.");
+  if (auto refusal = TypingRefusal(kStartHourField)) return *refusal;
   constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / kTicksPerTenth;
-  LocalTicks moved = 0;
+  LocalTicks movedUtc = 0;
   const bool representable = tenths >= -kLimit && tenths <= kLimit &&
-                             !__builtin_add_overflow(m_start, tenths * kTicksPerTenth, &moved);
-  if (!representable || !SplitLocalTicks(moved)) return Refusal(400, "The start time cannot move that far.");
-  // The date comes from the working copy, the time of day from the fields.
-  m_start = moved;
-  SetStartFields(moved);
+                             !__builtin_add_overflow(m_start - m_startUtcOffset, tenths * kTicksPerTenth, &movedUtc);
+  const LocalTicks offset = representable ? m_clock.OffsetAt(movedUtc) : 0;
+  LocalTicks moved = 0;
+  if (!representable || __builtin_add_overflow(movedUtc, offset, &moved) || !SplitLocalTicks(moved)) {
+    return Refusal(400, "The start time cannot move that far.");
+  }
+  SetStartFields(moved, offset);
+  PublishStart();
   return {};
 }
 

@@ -50,6 +50,8 @@ class ClockSource {
 
   // Reads the clocks once.
   ClockReading Read() const { return m_read(); }
+  // The UTC offset in force at a UTC instant.
+  LocalTicks OffsetAt(LocalTicks utc) const { return m_offsetAt(utc); }
   // The UTC offset in force at a local wall-clock time. Around a daylight-saving change a local time
   // may occur twice or not at all; preferred is taken whenever it fits, else the offset the zone
   // gives there, else (a time skipped by the change) preferred all the same.

@@ -78,7 +78,7 @@ ControlParse ParseControlCommand(ControlTarget target, std::string_view body) {
     if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max()) {
       return Refused("\"" + name + "\" is out of range.");
     }
-    return {ControlCommand{target, row->operation, value.get<std::int64_t>()}, {}};
+    return {ControlCommand{target, row->operation, value.get<std::int64_t>(), false, std::nullopt}, {}};
   }
   return Refused("Unknown member \"" + name + "\": this command takes " + MemberList(target) + ".");
 }

@@ -10,7 +10,8 @@
 namespace velmarch::test {
 namespace {
 
-TEST(ConsolePeriod, ConfirmedStartPublishesEachFieldStepThenThePeriod) {
+// The start-time fields are set one after another; the feeds see only the match they end at.
+TEST(ConsolePeriod, ConfirmedStartPublishesOnlyTheFinalState) {
   ConsoleHarness h;
   h.Open();
   h.clock.Set(OnMatchDay(15, 2, 7, 348));
@@ -20,10 +21,8 @@ TEST(ConsolePeriod, ConfirmedStartPublishesEachFieldStepThenThePeriod) {
   ASSERT_EQ(h.view.questions.size(), 1u);
   EXPECT_EQ(h.view.questions[0].text, L"Start period now ?");
   EXPECT_EQ(h.view.questions[0].caption, L"Velmarch");
-  const std::vector<MatchState> expected{
-      {0, OnMatchDay(15, 0, 0)},       {0, OnMatchDay(15, 2, 0)},       {0, OnMatchDay(15, 2, 7)},
-      {0, OnMatchDay(15, 2, 7, 300)},  {1, OnMatchDay(15, 2, 7, 300)}};
-  EXPECT_EQ(h.published, expected);
+  EXPECT_EQ(h.published, (std::vector<MatchState>{{1, OnMatchDay(15, 2, 7, 300)}}));
+  EXPECT_EQ(h.console.PublishedMatch(), h.Last());
   EXPECT_EQ(h.StartFields(), (std::vector<int>{15, 2, 7, 3}));
   EXPECT_EQ(h.view.selection, 1);
 }
@@ -70,14 +69,13 @@ TEST(ConsolePeriod, StartIsReadAfterTheAnswerAndKeptOnTheTenthWhenNoFieldChanges
 
   h.view.Choose(2);
 
-  // No field changed, so the start was rebuilt once, from the fields, before the period went out.
-  const std::vector<MatchState> expected{{1, OnMatchDay(15, 2, 7, 300)}, {2, OnMatchDay(15, 2, 7, 300)}};
-  EXPECT_EQ(h.published, expected);
+  // No field changed, yet the start was rebuilt from the fields before the period went out.
+  EXPECT_EQ(h.published, (std::vector<MatchState>{{2, OnMatchDay(15, 2, 7, 300)}}));
   h.view.Tick();
   EXPECT_EQ(h.view.clockText, L"45:00.0");
 }
 
-TEST(ConsolePeriod, OnlyTheFieldsThatChangeRebuildTheStart) {
+TEST(ConsolePeriod, ARestartFromTheDialogPublishesOnce) {
   ConsoleHarness h;
   h.Open();
   h.clock.Set(OnMatchDay(15, 2, 7, 348));
@@ -87,22 +85,23 @@ TEST(ConsolePeriod, OnlyTheFieldsThatChangeRebuildTheStart) {
 
   h.view.Choose(1);
 
-  const std::vector<MatchState> expected{{1, OnMatchDay(15, 2, 9, 300)}, {1, OnMatchDay(15, 2, 9, 300)}};
-  EXPECT_EQ(h.published, expected);
+  EXPECT_EQ(h.published, (std::vector<MatchState>{{1, OnMatchDay(15, 2, 9, 300)}}));
 }
 
-// A selection that starts no period, and the questions it asks.
+// A selection that starts no period while Time 1 runs, and the operator's answer to the question.
 struct EndCase {
   const char* name;
   int index;
-  std::size_t questions;
+  bool answer;
 };
 
 void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 
 class ConsolePeriodEnd : public ::testing::TestWithParam<EndCase> {};
 
-TEST_P(ConsolePeriodEnd, EndsTheRunningPeriodAndKeepsTheStart) {
+// One stray key on the period box must not end a half: Yes ends it and keeps the start, No keeps
+// it running as it was.
+TEST_P(ConsolePeriodEnd, AsksBeforeEndingTheRunningPeriod) {
   const EndCase& c = GetParam();
   ConsoleHarness h;
   h.Open();
@@ -110,22 +109,39 @@ TEST_P(ConsolePeriodEnd, EndsTheRunningPeriodAndKeepsTheStart) {
   h.view.Choose(1);
   h.view.questions.clear();
   h.published.clear();
-  h.view.answer = false;
+  h.view.answer = c.answer;
   h.clock.Set(OnMatchDay(15, 30, 0));
 
   h.view.Choose(c.index);
 
-  EXPECT_EQ(h.view.questions.size(), c.questions);
-  EXPECT_EQ(h.view.selection, 0);
+  ASSERT_EQ(h.view.questions.size(), 1u);
+  EXPECT_EQ(h.view.questions[0].text, L"End Time 1 now ?");
+  EXPECT_EQ(h.view.selection, c.answer ? 0 : 1);
   EXPECT_EQ(h.StartFields(), (std::vector<int>{15, 2, 7, 3}));
-  EXPECT_EQ(h.published, (std::vector<MatchState>{{0, OnMatchDay(15, 2, 7, 300)}}));
+  if (c.answer) {
+    EXPECT_EQ(h.published, (std::vector<MatchState>{{0, OnMatchDay(15, 2, 7, 300)}}));
+  } else {
+    EXPECT_TRUE(h.published.empty());
+  }
   h.view.Tick();
-  EXPECT_EQ(h.view.clockText, L"---");
+  EXPECT_EQ(h.view.clockText, c.answer ? L"---" : L"27:52.7");
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, ConsolePeriodEnd,
-                         ::testing::Values(EndCase{"NoTimeNotAsked", 0, 0}, EndCase{"NoSelectionNotAsked", -1, 0}),
+                         ::testing::Values(EndCase{"NoTimeYes", 0, true}, EndCase{"NoTimeNo", 0, false},
+                                           EndCase{"NoSelectionYes", -1, true}, EndCase{"NoSelectionNo", -1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConsolePeriod, NoTimeWithNoPeriodRunningAsksNothing) {
+  ConsoleHarness h;
+  h.Open();
+
+  h.view.Choose(0);
+
+  EXPECT_TRUE(h.view.questions.empty());
+  EXPECT_EQ(h.view.selection, 0);
+  EXPECT_EQ(h.console.PublishedMatch().period, 0);
+}
 
 // One edit of a start-time field after a period started at 00:00:30.000 on the match day.
 struct EditCase {

@@ -2,7 +2,11 @@
 // what the publication listeners receive.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+
 #include "console_harness.h"
+#include "control_apply.h"
 #include "local_instant.h"
 
 namespace velmarch::test {
@@ -84,17 +88,81 @@ TEST(ConsolePublish, ListenersHearEachPublicationOnceWithTheWholeMatch) {
   h.view.Choose(1);
 
   const std::vector<MatchState> expected{
-      {0, 0, 1, 0, 0},
-      {0, 0, 1, 0, 3},
-      {0, OnMatchDay(15, 0, 0), 1, 0, 3},
-      {0, OnMatchDay(15, 2, 0), 1, 0, 3},
-      {0, OnMatchDay(15, 2, 7), 1, 0, 3},
-      {0, OnMatchDay(15, 2, 7, 300), 1, 0, 3},
-      {1, OnMatchDay(15, 2, 7, 300), 1, 0, 3}};
+      {0, 0, 1, 0, 0}, {0, 0, 1, 0, 3}, {1, OnMatchDay(15, 2, 7, 300), 1, 0, 3}};
   EXPECT_EQ(h.published, expected);
   EXPECT_EQ(second, expected);
   EXPECT_EQ(sameAsPublished, std::vector<bool>(expected.size(), true));
 }
+
+using enum ControlTarget;
+using enum ControlOperation;
+
+// One operator action, from the dialog or the control API, on a match whose Time 1 kicked off at
+// 14:59:59.9 with a score of 1:0.
+struct ActionCase {
+  const char* name;
+  std::function<void(ConsoleHarness&)> act;
+};
+
+void PrintTo(const ActionCase& c, std::ostream* out) { *out << c.name; }
+
+// Sends a command and expects it applied.
+std::function<void(ConsoleHarness&)> Remote(ControlCommand command) {
+  return [command](ConsoleHarness& h) { EXPECT_EQ(Apply(h, command).status, 200); };
+}
+
+class ConsoleAction : public ::testing::TestWithParam<ActionCase> {};
+
+// Each action reaches the feeds as one new state, the one it ends at: no listener and no reader of
+// the published state sees a step of the start-time fields on the way, and the revision counts one.
+TEST_P(ConsoleAction, PublishesExactlyOneStateTheFinalOne) {
+  ConsoleHarness h;
+  h.Open();
+  h.clock.Set(OnMatchDay(14, 59, 59, 900));
+  h.view.Choose(1);
+  h.view.Type(kScore1Field, 1);
+  h.clock.Set(OnMatchDay(15, 45, 0, 100));
+  h.published.clear();
+  const MatchState before = h.console.PublishedMatch();
+  const std::uint64_t revision = h.console.GetMatchSnapshot().revision;
+  std::vector<MatchState> seenWhileSetting;
+  h.view.whileSetting = [&] { seenWhileSetting.push_back(h.console.PublishedMatch()); };
+
+  GetParam().act(h);
+
+  ASSERT_EQ(h.published.size(), 1u);
+  EXPECT_EQ(h.console.PublishedMatch(), h.published[0]);
+  EXPECT_NE(h.published[0], before);
+  for (const MatchState& seen : seenWhileSetting) EXPECT_TRUE(seen == before || seen == h.published[0]);
+  EXPECT_EQ(h.console.GetMatchSnapshot().revision, revision + 1);
+}
+
+ControlCommand Restart(Period period) {
+  ControlCommand command = Command(kPeriod, kSet, period);
+  command.restart = true;
+  return command;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, ConsoleAction,
+    ::testing::Values(ActionCase{"DialogStartsTime2", [](ConsoleHarness& h) { h.view.Choose(2); }},
+                      ActionCase{"DialogRestartsTime1", [](ConsoleHarness& h) { h.view.Choose(1); }},
+                      ActionCase{"DialogEndsTime1", [](ConsoleHarness& h) { h.view.Choose(0); }},
+                      ActionCase{"DialogScore", [](ConsoleHarness& h) { h.view.Type(kScore2Field, 1); }},
+                      ActionCase{"DialogStartMinute", [](ConsoleHarness& h) { h.view.Type(kStartMinuteField, 1); }},
+                      ActionCase{"DialogAdditional",
+                                 [](ConsoleHarness& h) {
+                                   h.view.Type(kAdditionalField, 2);
+                                   h.view.ClickUpdateAdditional();
+                                 }},
+                      ActionCase{"RemoteStartsTime2", Remote(Command(kPeriod, kSet, 2))},
+                      ActionCase{"RemoteRestartsTime1", Remote(Restart(1))},
+                      ActionCase{"RemoteEndsTime1", Remote(Command(kPeriod, kSet, 0))},
+                      ActionCase{"RemoteKickOffOverTheHour", Remote(Command(kStart, kAdd, 1))},
+                      ActionCase{"RemoteKickOffBack", Remote(Command(kStart, kAdd, -600))},
+                      ActionCase{"RemoteScore", Remote(Command(kScore1, kAdd, 1))},
+                      ActionCase{"RemoteAdditional", Remote(Command(kAdditional, kSet, 3))}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmarch::test

@@ -6,36 +6,27 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "console_harness.h"
+#include "control_apply.h"
 #include "local_instant.h"
 
 namespace velmarch::test {
 namespace {
 
-// A ticket as the server holds one: claimable once unless the server already gave up.
-class RecordingTicket : public ControlTicket {
- public:
-  bool Claim() override { return !givenUp && !claimed.exchange(true); }
-  void Complete(const ControlOutcome& result) override { outcome = result; }
-
-  bool givenUp = false;
-  std::atomic<bool> claimed{false};
-  std::optional<ControlOutcome> outcome;
-};
-
-// Submits one command as the server thread would and lets the UI thread run it.
-ControlOutcome Apply(ConsoleHarness& h, ControlTarget target, ControlOperation operation, std::int64_t value) {
-  auto ticket = std::make_shared<RecordingTicket>();
-  h.console.SubmitControl({target, operation, value}, ticket);
-  EXPECT_EQ(h.view.RunPosted(), 1U);
-  return ticket->outcome.value_or(ControlOutcome{-1, "not completed"});
-}
-
 using enum ControlTarget;
 using enum ControlOperation;
+
+// Setting period while it runs, with the restart the body asks for.
+ControlCommand Restart(Period period) {
+  ControlCommand command = Command(kPeriod, kSet, period);
+  command.restart = true;
+  return command;
+}
 
 TEST(ConsoleRemote, ScoresChangeTheFieldAndPublishLikeTheOperator) {
   ConsoleHarness h;
@@ -75,6 +66,8 @@ TEST(ConsoleRemote, ResultsOutsideAFieldAreRefusedAndChangeNothing) {
   for (const Case& c : cases) {
     ConsoleHarness h;
     h.Open();
+    ASSERT_EQ(Apply(h, kPeriod, kSet, 1).status, 200);
+    h.published.clear();
     const std::vector<int> fieldsBefore = h.StartFields();
 
     const ControlOutcome outcome = Apply(h, c.target, c.operation, c.value);
@@ -134,26 +127,220 @@ TEST(ConsoleRemote, TheStartMovesByTenthsThroughTheStartTimeFields) {
   EXPECT_EQ(h.StartFields(), (std::vector<int>{23, 59, 59, 0}));
 }
 
-TEST(ConsoleRemote, CommandsWaitWhileTheOperatorIsAskedAboutThePeriod) {
+// A command sent while a period question is open, and what becomes of it.
+struct AskedCase {
+  const char* name;
+  ControlCommand command;
+  int status;
+};
+
+void PrintTo(const AskedCase& c, std::ostream* out) { *out << c.name; }
+
+class ConsoleRemoteWhileAsked : public ::testing::TestWithParam<AskedCase> {};
+
+// The question decides the period and the kick-off; a goal scored meanwhile must still count.
+TEST_P(ConsoleRemoteWhileAsked, OnlyPeriodAndKickOffCommandsWaitForTheAnswer) {
+  const AskedCase& c = GetParam();
   ConsoleHarness h;
   h.Open();
-  std::optional<ControlOutcome> duringQuestion;
-  h.view.whileAsked = [&] { duringQuestion = Apply(h, kScore1, kAdd, 1); };
-
+  h.clock.Set(OnMatchDay(15, 0, 0));
   h.view.Choose(1);
+  std::optional<ControlOutcome> duringQuestion;
+  h.view.whileAsked = [&] { duringQuestion = Apply(h, c.command); };
+  h.published.clear();
+
+  h.view.Choose(2);
+
+  ASSERT_TRUE(duringQuestion);
+  EXPECT_EQ(duringQuestion->status, c.status);
+  if (c.status == 409) {
+    EXPECT_EQ(duringQuestion->error, "The operator is answering \"Start period now ?\" in the dialog; try again.");
+  }
+  // The answer's publication carries what the command changed.
+  EXPECT_EQ(h.published.size(), c.status == 200 ? 2u : 1u);
+  EXPECT_EQ(h.Last().period, 2);
+  EXPECT_EQ(h.Last().score1 + h.Last().additionalMinutes, c.status == 200 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ConsoleRemoteWhileAsked,
+                         ::testing::Values(AskedCase{"Score1", Command(kScore1, kAdd, 1), 200},
+                                           AskedCase{"Additional", Command(kAdditional, kSet, 1), 200},
+                                           AskedCase{"Period", Command(kPeriod, kSet, 0), 409},
+                                           AskedCase{"KickOff", Command(kStart, kAdd, 10), 409}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConsoleRemote, CommandsWaitWhileTheOperatorIsAskedToEndThePeriod) {
+  ConsoleHarness h;
+  h.Open();
+  h.view.Choose(2);
+  std::optional<ControlOutcome> duringQuestion;
+  h.view.whileAsked = [&] { duringQuestion = Apply(h, kPeriod, kSet, 1); };
+  h.view.answer = false;
+
+  h.view.Choose(0);
 
   ASSERT_TRUE(duringQuestion);
   EXPECT_EQ(duringQuestion->status, 409);
-  EXPECT_EQ(h.view.FieldValue(kScore1Field), 0);
-  h.view.whileAsked = nullptr;
+  EXPECT_EQ(duringQuestion->error, "The operator is answering \"End Time 2 now ?\" in the dialog; try again.");
+  EXPECT_EQ(h.console.PublishedMatch().period, 2);
+}
+
+// A double press on a button that starts a period must not restart the half that runs.
+TEST(ConsoleRemote, ThePeriodThatRunsRestartsOnlyWhenAsked) {
+  struct Case {
+    Period running;
+    ControlCommand command;
+    int status;
+    std::string error;
+    LocalTicks start;
+  };
+  const Case cases[] = {
+      {1, Command(kPeriod, kSet, 1), 409, "Time 1 is already running", OnMatchDay(15, 0, 0)},
+      {2, Command(kPeriod, kSet, 2), 409, "Time 2 is already running", OnMatchDay(15, 0, 0)},
+      {1, Restart(1), 200, "", OnMatchDay(15, 20, 0)},
+      {1, Command(kPeriod, kSet, 2), 200, "", OnMatchDay(15, 20, 0)},
+      {0, Command(kPeriod, kSet, 0), 200, "", 0},
+  };
+  for (const Case& c : cases) {
+    ConsoleHarness h;
+    h.Open();
+    h.clock.Set(OnMatchDay(15, 0, 0));
+    if (c.running != 0) {
+      ASSERT_EQ(Apply(h, kPeriod, kSet, c.running).status, 200);
+    }
+    h.clock.Set(OnMatchDay(15, 20, 0));
+    h.published.clear();
+
+    const ControlOutcome outcome = Apply(h, c.command);
+
+    EXPECT_EQ(outcome.status, c.status) << c.command.value;
+    EXPECT_EQ(outcome.error, c.error);
+    EXPECT_EQ(h.published.size(), c.status == 200 ? 1u : 0u);
+    EXPECT_EQ(h.console.PublishedMatch().start, c.start);
+  }
+}
+
+TEST(ConsoleRemote, TheKickOffCannotMoveWithNoPeriodRunning) {
+  ConsoleHarness h;
+  h.Open();
+
+  const ControlOutcome outcome = Apply(h, kStart, kAdd, 10);
+
+  EXPECT_EQ(outcome.status, 409);
+  EXPECT_EQ(outcome.error, "No period is running; there is no kick-off to move.");
+  EXPECT_TRUE(h.published.empty());
+  EXPECT_EQ(h.StartFields(), (std::vector<int>{0, 0, 0, 0}));
+}
+
+// A command based on a view of the match that has changed since is refused; one based on the
+// current view, or sent without If-Match, is applied.
+TEST(ConsoleRemote, IfMatchMustNameTheCurrentRevision) {
+  ConsoleHarness h;
+  h.Open();
+  ASSERT_EQ(Apply(h, kScore1, kAdd, 1).status, 200);
+  const std::uint64_t seen = h.console.GetMatchSnapshot().revision;
+  ASSERT_EQ(seen, 1u);
+  ControlCommand fromSeen = Command(kScore1, kAdd, 1);
+  fromSeen.ifMatch = seen;
+
+  // The first phone's +1 lands; the second phone pressed for the same goal on the same view.
+  EXPECT_EQ(Apply(h, fromSeen).status, 200);
+  const ControlOutcome stale = Apply(h, fromSeen);
+
+  EXPECT_EQ(stale.status, 412);
+  EXPECT_EQ(stale.error, "The match has changed since your view; nothing was changed.");
+  EXPECT_EQ(h.view.FieldValue(kScore1Field), 2);
+  EXPECT_EQ(h.console.GetMatchSnapshot().revision, 2u);
   EXPECT_EQ(Apply(h, kScore1, kAdd, 1).status, 200);
+}
+
+// The operator's focus and last edit, and a remote command at some time after that edit.
+struct TypingCase {
+  const char* name;
+  std::optional<Field> focus;
+  Field typedIn;
+  LocalTicks after;
+  ControlCommand command;
+  int status;
+  std::string error;
+};
+
+void PrintTo(const TypingCase& c, std::ostream* out) { *out << c.name; }
+
+class ConsoleRemoteTyping : public ::testing::TestWithParam<TypingCase> {};
+
+// A remote +1 between the operator's keystrokes "1" and "2" would leave 22 on air.
+TEST_P(ConsoleRemoteTyping, AFieldTheOperatorIsTypingInIsLeftToHim) {
+  const TypingCase& c = GetParam();
+  ConsoleHarness h;
+  h.Open();
+  h.clock.Set(OnMatchDay(15, 0, 0));
+  h.view.Choose(1);
+  h.view.focused = c.focus;
+  h.view.Type(c.typedIn, 1);
+  h.clock.Set(OnMatchDay(15, 0, 0) + c.after);
+  const MatchState before = h.console.PublishedMatch();
+
+  const ControlOutcome outcome = Apply(h, c.command);
+
+  EXPECT_EQ(outcome.status, c.status);
+  EXPECT_EQ(outcome.error, c.error);
+  if (c.status != 200) {
+    EXPECT_EQ(h.console.PublishedMatch(), before);
+  }
+}
+
+constexpr LocalTicks kMs = kTicksPerSecond / 1000;
+const std::string kTypingScore1 = "The operator is typing in Score 1 in the dialog; nothing was changed.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ConsoleRemoteTyping,
+    ::testing::Values(
+        TypingCase{"SameField", kScore1Field, kScore1Field, 1999 * kMs, Command(kScore1, kAdd, 1), 409, kTypingScore1},
+        TypingCase{"PausedTwoSeconds", kScore1Field, kScore1Field, 2000 * kMs, Command(kScore1, kAdd, 1), 200, ""},
+        TypingCase{"OtherField", kScore1Field, kScore1Field, 0, Command(kScore2, kAdd, 1), 200, ""},
+        TypingCase{"FocusElsewhere", kScore2Field, kScore1Field, 0, Command(kScore1, kAdd, 1), 200, ""},
+        TypingCase{"NoFocus", std::nullopt, kScore1Field, 0, Command(kScore1, kAdd, 1), 200, ""},
+        TypingCase{"Additional", kAdditionalField, kAdditionalField, 0, Command(kAdditional, kSet, 3), 409,
+                   "The operator is typing in Additional time in the dialog; nothing was changed."},
+        TypingCase{"KickOff", kStartSecondField, kStartSecondField, 0, Command(kStart, kAdd, 10), 409,
+                   "The operator is typing in The start time in the dialog; nothing was changed."},
+        TypingCase{"PeriodStart", kStartMinuteField, kStartMinuteField, 0, Command(kPeriod, kSet, 2), 409,
+                   "The operator is typing in The start time in the dialog; nothing was changed."},
+        TypingCase{"PeriodEnd", kStartMinuteField, kStartMinuteField, 0, Command(kPeriod, kSet, 0), 200, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// After a period starts the focus leaves the period box, where one stray key would end the half;
+// an operator already in a field stays there.
+TEST(ConsoleRemote, APeriodStartMovesTheFocusToTheFirstScore) {
+  struct Case {
+    std::optional<Field> focus;
+    bool fromDialog;
+    std::optional<Field> expected;
+  };
+  const Case cases[] = {{std::nullopt, true, kScore1Field},
+                        {std::nullopt, false, kScore1Field},
+                        {kAdditionalField, false, kAdditionalField}};
+  for (const Case& c : cases) {
+    ConsoleHarness h;
+    h.Open();
+    h.view.focused = c.focus;
+
+    if (c.fromDialog) {
+      h.view.Choose(1);
+    } else {
+      ASSERT_EQ(Apply(h, kPeriod, kSet, 1).status, 200);
+    }
+
+    EXPECT_EQ(h.view.focused, c.expected);
+  }
 }
 
 TEST(ConsoleRemote, ACommandTheServerGaveUpOnIsNeverApplied) {
   ConsoleHarness h;
   h.Open();
   auto ticket = std::make_shared<RecordingTicket>();
-  h.console.SubmitControl({kScore1, kAdd, 1}, ticket);
+  h.console.SubmitControl(Command(kScore1, kAdd, 1), ticket);
   ticket->givenUp = true;
 
   h.view.RunPosted();
@@ -173,7 +360,7 @@ TEST(ConsoleRemote, CommandsFromTheServerThreadMeetOperatorEditsSafely) {
   std::thread server([&] {
     for (auto& ticket : tickets) {
       ticket = std::make_shared<RecordingTicket>();
-      h.console.SubmitControl({kScore1, kAdd, 1}, ticket);
+      h.console.SubmitControl(Command(kScore1, kAdd, 1), ticket);
       (void)h.console.GetState();
     }
   });

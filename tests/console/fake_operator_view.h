@@ -34,6 +34,7 @@ class FakeOperatorView : public IOperatorView {
   void SetFieldValue(Field field, int value) override {
     settings.push_back(field);
     Show(field, std::clamp(value, 0, maximums[field].value_or(0)));
+    if (whileSetting) whileSetting();
   }
   int PeriodSelection() const override { return selection; }
   void SetPeriodSelection(int index) override { selection = index; }
@@ -47,6 +48,8 @@ class FakeOperatorView : public IOperatorView {
   void SetRunAtPortChecked(bool checked) override { runAtPortChecked = checked; }
   void EnablePortField(bool enabled) override { portFieldEnabled = enabled; }
   void StartClockTimer(int intervalMs) override { timerIntervalMs = intervalMs; }
+  std::optional<Field> FocusedField() const override { return focused; }
+  void FocusField(Field field) override { focused = field; }
   // Queued until the test runs them, as a UI thread's queue holds them until its loop turns.
   void PostToUiThread(std::function<void()> task) override {
     std::lock_guard lock(m_postedMutex);
@@ -58,8 +61,12 @@ class FakeOperatorView : public IOperatorView {
     selection = index;
     Notify(ControlNamed("IDC_PERIOD"));
   }
-  // The operator types a number into a field; unlike a setting it needs no range.
-  void Type(Field field, int value) { Show(field, value); }
+  // The operator types a number into a field; unlike a setting it needs no range. The focus is
+  // the test's to give (FocusField), so a field typed in without it stays free for remote commands.
+  void Type(Field field, int value) {
+    Show(field, value);
+    Edited(field);
+  }
   // The operator steps a field one up or down with its arrows: it stops at the ends of its range
   // or wraps round, as the template says.
   void Step(Field field, int direction) {
@@ -67,6 +74,7 @@ class FakeOperatorView : public IOperatorView {
     const int next = FieldValue(field) + direction;
     const int wrapped = next < 0 ? top : next > top ? 0 : next;
     Show(field, FieldWraps(field) ? wrapped : std::clamp(next, 0, top));
+    Edited(field);
   }
   // The operator clicks "Run at port:", which toggles before it notifies.
   void ClickRunAtPort() {
@@ -91,6 +99,7 @@ class FakeOperatorView : public IOperatorView {
   std::array<std::optional<int>, kFieldCount> texts{};
   std::array<std::optional<int>, kFieldCount> maximums{};
   int selection = -1;
+  std::optional<Field> focused;
   std::wstring clockText;
   bool runAtPortChecked = false;
   bool portFieldEnabled = true;
@@ -102,6 +111,8 @@ class FakeOperatorView : public IOperatorView {
   std::vector<Question> questions;
   bool answer = true;
   std::function<void()> whileAsked;
+  // Runs after each field setting, once its handler has run.
+  std::function<void()> whileSetting;
 
  private:
   // Changes the shown number and sends the field's change notification, if it has one.
@@ -110,6 +121,11 @@ class FakeOperatorView : public IOperatorView {
     texts[field] = value;
     ++notifications;
     Notify(FieldControl(field, ControlKind::kNumericEdit));
+  }
+
+  // Reports an edit by the operator, as the real views do after the field's handler.
+  void Edited(Field field) {
+    if (m_console != nullptr) m_console->OnFieldEdited(field);
   }
 
   // Passes a control's notification to the handler the template names for it, if any.

@@ -1,0 +1,49 @@
+// Remote commands handed to the operator logic as the server thread hands them, for the console tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "control_target.h"
+
+namespace velmarch::test {
+
+// A ticket as the server holds one: claimable once unless the server already gave up.
+class RecordingTicket : public ControlTicket {
+ public:
+  bool Claim() override { return !givenUp && !claimed.exchange(true); }
+  void Complete(const ControlOutcome& result) override { outcome = result; }
+
+  bool givenUp = false;
+  std::atomic<bool> claimed{false};
+  std::optional<ControlOutcome> outcome;
+};
+
+// A command without restart or If-Match, as most clients send it.
+inline ControlCommand Command(ControlTarget target, ControlOperation operation, std::int64_t value) {
+  ControlCommand command;
+  command.target = target;
+  command.operation = operation;
+  command.value = value;
+  return command;
+}
+
+// Submits one command as the server thread would and lets the UI thread run it.
+template <typename Harness>
+ControlOutcome Apply(Harness& h, const ControlCommand& command) {
+  auto ticket = std::make_shared<RecordingTicket>();
+  h.console.SubmitControl(command, ticket);
+  EXPECT_EQ(h.view.RunPosted(), 1U);
+  return ticket->outcome.value_or(ControlOutcome{-1, "not completed"});
+}
+
+template <typename Harness>
+ControlOutcome Apply(Harness& h, ControlTarget target, ControlOperation operation, std::int64_t value) {
+  return Apply(h, Command(target, operation, value));
+}
+
+}  // namespace velmarch::test
