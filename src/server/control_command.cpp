@@ -3,7 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 #include <limits>
+#include <set>
+#include <vector>
 
 namespace velmarch {
 namespace {
@@ -52,6 +55,72 @@ std::string MemberList(ControlTarget target) {
 
 ControlParse Refused(std::string error) { return {std::nullopt, std::move(error)}; }
 
+// The furthest a kick-off may be moved by one command: an hour either way.
+constexpr std::int64_t kMaxTenthsMoved = 36'000;
+
+// The member beside "set" that lets a period command restart the period already running.
+constexpr std::string_view kRestartMember = "restart";
+
+// A body read as JSON, and whether one of its objects names a member twice (the library would keep
+// the last of the two and quietly drop the first).
+struct ReadBody {
+  nlohmann::json document;
+  bool repeatedMember = false;
+};
+
+ReadBody ReadJson(std::string_view body) {
+  ReadBody read;
+  std::vector<std::set<std::string>> namesPerObject;
+  const nlohmann::json::parser_callback_t noteNames = [&](int, nlohmann::json::parse_event_t event,
+                                                         nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    if (event == Event::object_start) namesPerObject.emplace_back();
+    if (event == Event::object_end) namesPerObject.pop_back();
+    if (event == Event::key && !namesPerObject.back().insert(parsed.get<std::string>()).second) {
+      read.repeatedMember = true;
+    }
+    return true;
+  };
+  // No exceptions: a malformed body is an ordinary answer, not an error path.
+  read.document = nlohmann::json::parse(body, noteNames, false);
+  return read;
+}
+
+// Whether a JSON number has no fractional part: some clients write every number as a float.
+bool IsWhole(const nlohmann::json& value) {
+  if (!value.is_number_float()) return value.is_number();
+  const double number = value.get<double>();
+  return std::isfinite(number) && std::trunc(number) == number;
+}
+
+// The whole number as 64 bits, or none beyond them.
+std::optional<std::int64_t> As64Bits(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) {
+    const auto number = value.get<std::uint64_t>();
+    if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return static_cast<std::int64_t>(number);
+  }
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  // 2^63 itself is out of range; every whole double below it converts exactly.
+  constexpr double kLimit = 9223372036854775808.0;
+  const double number = value.get<double>();
+  if (number < -kLimit || number >= kLimit) return std::nullopt;
+  return static_cast<std::int64_t>(number);
+}
+
+// Whether a number is one the target may carry at all, whatever the field holds now.
+bool WithinCommandBounds(ControlTarget target, std::int64_t value) {
+  return target != ControlTarget::kStart || (value >= -kMaxTenthsMoved && value <= kMaxTenthsMoved);
+}
+
+// The "restart" member of a period body: absent, true or false; none for any other value.
+std::optional<bool> RestartOf(const nlohmann::json& document) {
+  const auto member = document.find(kRestartMember);
+  if (member == document.end()) return false;
+  if (!member->is_boolean()) return std::nullopt;
+  return member->get<bool>();
+}
+
 }  // namespace
 
 std::optional<ControlTarget> ControlTargetNamed(std::string_view action) {
@@ -62,23 +131,33 @@ std::optional<ControlTarget> ControlTargetNamed(std::string_view action) {
 }
 
 ControlParse ParseControlCommand(ControlTarget target, std::string_view body) {
-  // No exceptions: a malformed body is an ordinary answer, not an error path.
-  const nlohmann::json document = nlohmann::json::parse(body, nullptr, false);
+  // The library reads a NUL as the end of the text; whatever follows it would pass unseen.
+  if (body.find('\0') != std::string_view::npos) return Refused("The body must not contain a NUL byte.");
+  const ReadBody read = ReadJson(body);
+  const nlohmann::json& document = read.document;
   if (document.is_discarded()) return Refused("The body is not valid JSON.");
-  if (!document.is_object() || document.size() != 1) {
-    return Refused("The body must be a JSON object with exactly one member, " + MemberList(target) + ".");
+  if (read.repeatedMember) return Refused("The body names a member twice.");
+  const bool takesRestart = target == ControlTarget::kPeriod;
+  const bool hasRestart = takesRestart && document.is_object() && document.contains(kRestartMember);
+  if (!document.is_object() || document.size() != (hasRestart ? 2U : 1U)) {
+    const std::string beside = takesRestart ? " (and \"restart\" beside it)" : "";
+    return Refused("The body must be a JSON object with exactly one member, " + MemberList(target) + beside + ".");
   }
-  const auto member = document.begin();
+  const std::optional<bool> restart = RestartOf(document);
+  if (hasRestart && !restart) return Refused("\"restart\" must be true or false.");
+  auto member = document.begin();
+  if (member.key() == kRestartMember && hasRestart) ++member;
   const std::string& name = member.key();
   const nlohmann::json& value = member.value();
   for (const auto& row : MembersOf(target)) {
     if (!row || row->name != name) continue;
-    if (!value.is_number_integer()) return Refused("\"" + name + "\" must be a whole number.");
-    // Whole numbers beyond 64 bits arrive as unsigned or floating values and are no field's value.
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max()) {
-      return Refused("\"" + name + "\" is out of range.");
+    if (!IsWhole(value)) return Refused("\"" + name + "\" must be a whole number.");
+    const std::optional<std::int64_t> number = As64Bits(value);
+    if (!number) return Refused("\"" + name + "\" is out of range.");
+    if (!WithinCommandBounds(target, *number)) {
+      return Refused("\"" + name + "\" may move the kick-off by an hour at most (36000 tenths).");
     }
-    return {ControlCommand{target, row->operation, value.get<std::int64_t>(), false, std::nullopt}, {}};
+    return {ControlCommand{target, row->operation, *number, hasRestart && *restart, std::nullopt}, {}};
   }
   return Refused("Unknown member \"" + name + "\": this command takes " + MemberList(target) + ".");
 }

@@ -3,25 +3,19 @@
 #include <event2/buffer.h>
 #include <event2/event.h>
 #include <event2/http.h>
+#include <event2/keyvalq_struct.h>
 
-#include <algorithm>
 #include <atomic>
+#include <exception>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 
-#include "bearer_token.h"
 #include "event_timeval.h"
 #include "http_replies.h"
 
 namespace velmarch {
 namespace {
-
-constexpr std::string_view kControlPrefix = "/control/";
-
-// The sentence a refusal carries, as a JSON object.
-std::string ErrorBody(const std::string& error) { return nlohmann::json{{"error", error}}.dump(); }
 
 // The whole request body as text.
 std::string BodyOf(evhttp_request* request) {
@@ -30,6 +24,47 @@ std::string BodyOf(evhttp_request* request) {
   evbuffer_copyout(input, body.data(), body.size());
   return body;
 }
+
+// The request's method as the control API tells them apart.
+RequestMethod MethodOf(evhttp_request* request) {
+  switch (evhttp_request_get_command(request)) {
+    case EVHTTP_REQ_GET: return RequestMethod::kGet;
+    case EVHTTP_REQ_HEAD: return RequestMethod::kHead;
+    case EVHTTP_REQ_POST: return RequestMethod::kPost;
+    case EVHTTP_REQ_PUT: return RequestMethod::kPut;
+    case EVHTTP_REQ_DELETE: return RequestMethod::kDelete;
+    default: return RequestMethod::kOther;
+  }
+}
+
+// Every request header in the order received, repeated ones included.
+HeaderLines HeadersOf(evhttp_request* request) {
+  HeaderLines headers;
+  const evkeyvalq* input = evhttp_request_get_input_headers(request);
+  for (const evkeyval* header = input->tqh_first; header != nullptr; header = header->next.tqe_next) {
+    headers.emplace_back(header->key, header->value);
+  }
+  return headers;
+}
+
+// The client's address, or empty when the connection has gone.
+std::string PeerOf(evhttp_request* request) {
+  evhttp_connection* connection = evhttp_request_get_connection(request);
+  if (connection == nullptr) return {};
+  char* address = nullptr;
+  ev_uint16_t port = 0;
+  evhttp_connection_get_peer(connection, &address, &port);
+  return address != nullptr ? address : "";
+}
+
+// The server's clock in milliseconds since the Unix epoch, as a deadline is written.
+std::int64_t EpochMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// Refused keys are reported at most this often; the timer only reports what waits.
+constexpr timeval kReportInterval{60, 0};
 
 }  // namespace
 
@@ -81,16 +116,18 @@ class ControlEndpoint::Pending : public ControlTicket, public std::enable_shared
 void ControlEndpoint::EventDeleter::operator()(event* e) const { event_free(e); }
 
 ControlEndpoint::ControlEndpoint(event_base* base, ControlSettings settings, std::string serverName,
-                                 std::function<std::string()> matchJson, std::chrono::milliseconds replyTimeout,
+                                 std::function<MatchDocument()> currentMatch, std::chrono::milliseconds replyTimeout,
                                  std::size_t maxBodyBytes)
     : m_settings(std::move(settings)),
       m_serverName(std::move(serverName)),
-      m_matchJson(std::move(matchJson)),
+      m_policy{m_settings.key, maxBodyBytes, std::move(currentMatch)},
       m_replyTimeout(replyTimeout),
-      m_maxBodyBytes(maxBodyBytes),
       m_completions(std::make_shared<Completions>()),
-      m_wake(event_new(base, -1, 0, &ControlEndpoint::OnCompleted, this)) {
+      m_wake(event_new(base, -1, 0, &ControlEndpoint::OnCompleted, this)),
+      m_refusedKeys(m_settings.reportRefusedKeys),
+      m_reportDue(event_new(base, -1, EV_PERSIST, &ControlEndpoint::OnReportDue, this)) {
   m_completions->wake = m_wake.get();
+  if (m_reportDue) event_add(m_reportDue.get(), &kReportInterval);
 }
 
 ControlEndpoint::~ControlEndpoint() {
@@ -100,42 +137,33 @@ ControlEndpoint::~ControlEndpoint() {
     pending->timer.reset();
     // A reply frees a request whose client has already gone; the library frees the others' with their
     // connections.
-    SendError(pending->request, 503, "The program is stopping; the command may not have been applied.");
+    Send(pending->request, ErrorReply(503, "The program is stopping; the command may not have been applied."));
   }
   m_pending.clear();
 }
 
-bool ControlEndpoint::Ready() const { return m_wake != nullptr; }
+bool ControlEndpoint::Ready() const { return m_wake != nullptr && m_reportDue != nullptr; }
 
-// In order: the command's path (404), the method (405), the key (401), the body's size (413) and its
-// form (400); then the command goes to the UI thread.
-void ControlEndpoint::Handle(evhttp_request* request, std::string_view path) {
-  const auto target = ControlTargetNamed(path.substr(std::min(path.size(), kControlPrefix.size())));
-  if (!path.starts_with(kControlPrefix) || !target) {
-    SendError(request, 404, "There is no control command at " + std::string(path) + ".");
-    return;
+// A request whose handling fails in any way is answered 500 and the server goes on.
+void ControlEndpoint::Handle(evhttp_request* request, const std::string& path) {
+  try {
+    Decide(request, path);
+  } catch (const std::exception&) {
+    Send(request, ErrorReply(500, "The server could not handle the request; nothing was changed."));
   }
-  if (evhttp_request_get_command(request) != EVHTTP_REQ_POST) {
-    evhttp_add_header(evhttp_request_get_output_headers(request), "Allow", "POST");
-    SendError(request, 405, "Control commands are sent with POST.");
-    return;
+}
+
+// Reads the request, decides, and answers it or hands its command to the UI thread.
+void ControlEndpoint::Decide(evhttp_request* request, const std::string& path) {
+  const ControlRequest read{MethodOf(request), path,          HeadersOf(request),
+                            BodyOf(request),   PeerOf(request), EpochMilliseconds()};
+  const ControlDecision decision = DecideControl(read, m_policy);
+  if (decision.keyRefused) m_refusedKeys.Refused(read.peer, RefusedKeyLog::Clock::now());
+  if (decision.command) {
+    Submit(request, *decision.command);
+  } else {
+    Send(request, decision.reply);
   }
-  const char* authorization = evhttp_find_header(evhttp_request_get_input_headers(request), "Authorization");
-  if (!CarriesBearerKey(authorization, m_settings.key)) {
-    evhttp_add_header(evhttp_request_get_output_headers(request), "WWW-Authenticate", "Bearer");
-    SendError(request, 401, "The control key is missing or wrong: send it as \"Authorization: Bearer <key>\".");
-    return;
-  }
-  if (evbuffer_get_length(evhttp_request_get_input_buffer(request)) > m_maxBodyBytes) {
-    SendError(request, 413, "The body is larger than " + std::to_string(m_maxBodyBytes) + " bytes.");
-    return;
-  }
-  const ControlParse parse = ParseControlCommand(*target, BodyOf(request));
-  if (!parse.command) {
-    SendError(request, 400, parse.error);
-    return;
-  }
-  Submit(request, *parse.command);
 }
 
 // Hands the command over and starts the wait for its outcome.
@@ -143,13 +171,19 @@ void ControlEndpoint::Submit(evhttp_request* request, const ControlCommand& comm
   auto pending = std::make_shared<Pending>(this, request, m_completions);
   pending->timer.reset(evtimer_new(event_get_base(m_wake.get()), &ControlEndpoint::OnExpired, pending.get()));
   if (!pending->timer) {
-    SendError(request, 503, "The server cannot take commands right now.");
+    Send(request, ErrorReply(503, "The server cannot take commands right now."));
     return;
   }
   const timeval delay = ToTimeval(m_replyTimeout);
   evtimer_add(pending->timer.get(), &delay);
   m_pending.insert(pending);
-  m_settings.target->SubmitControl(command, pending);
+  try {
+    m_settings.target->SubmitControl(command, pending);
+  } catch (...) {
+    // Never handed on, so never answered through the ticket: the caller answers.
+    m_pending.erase(pending);
+    throw;
+  }
 }
 
 // Answers every command whose outcome the UI thread has handed over.
@@ -171,25 +205,31 @@ void ControlEndpoint::OnExpired(evutil_socket_t, short, void* argument) {
   pending->owner->Reply(*pending, {503, "The dialog did not apply the command in time; nothing was changed."});
 }
 
+// Reports the refused keys that arrived since the last report.
+void ControlEndpoint::OnReportDue(evutil_socket_t, short, void* argument) {
+  static_cast<ControlEndpoint*>(argument)->m_refusedKeys.Flush(RefusedKeyLog::Clock::now());
+}
+
 void ControlEndpoint::Reply(Pending& pending, const ControlOutcome& outcome) {
   pending.timer.reset();
-  if (outcome.status == 200) {
-    SendJson(pending.request, 200, m_matchJson());
+  if (outcome.status != 200) {
+    Send(pending.request, ErrorReply(outcome.status, outcome.error));
   } else {
-    SendError(pending.request, outcome.status, outcome.error);
+    try {
+      Send(pending.request, MatchReply(m_policy.currentMatch()));
+    } catch (const std::exception&) {
+      Send(pending.request, ErrorReply(500, "The command was applied, but the match could not be read."));
+    }
   }
   m_pending.erase(pending.shared_from_this());
 }
 
-void ControlEndpoint::SendError(evhttp_request* request, int status, const std::string& error) {
-  SendJson(request, status, ErrorBody(error));
-}
-
 // A reply of the control API: never readable by another origin, never cached.
-void ControlEndpoint::SendJson(evhttp_request* request, int status, const std::string& body) {
-  SendStatusReply(request, status, {.serverName = m_serverName, .contentType = "application/json",
-                                    .allowAnyOrigin = false, .noStore = true},
-                  body);
+void ControlEndpoint::Send(evhttp_request* request, const ControlReply& reply) {
+  SendStatusReply(request, reply.status,
+                  {.serverName = m_serverName, .contentType = "application/json", .allowAnyOrigin = false,
+                   .noStore = true},
+                  reply.body, reply.headers);
 }
 
 }  // namespace velmarch

@@ -12,7 +12,9 @@
 
 #include <event2/util.h>
 
+#include "control_request.h"
 #include "control_target.h"
+#include "refused_key_log.h"
 
 struct event;
 struct event_base;
@@ -22,10 +24,10 @@ namespace velmarch {
 
 class ControlEndpoint {
  public:
-  // matchJson gives the reply to an applied command and runs on the server thread; a command not
-  // applied within replyTimeout is answered 503; a larger body than maxBodyBytes 413.
+  // currentMatch gives the reply to an applied command or a key check and runs on the server thread;
+  // a command not applied within replyTimeout is answered 503; a larger body than maxBodyBytes 413.
   ControlEndpoint(event_base* base, ControlSettings settings, std::string serverName,
-                  std::function<std::string()> matchJson, std::chrono::milliseconds replyTimeout,
+                  std::function<MatchDocument()> currentMatch, std::chrono::milliseconds replyTimeout,
                   std::size_t maxBodyBytes);
   // Answers every command still waiting (503) and frees its events. Runs after the server thread has
   // ended and before the HTTP object goes, which frees the connections.
@@ -35,8 +37,8 @@ class ControlEndpoint {
 
   // False when the library could not make the endpoint's event.
   bool Ready() const;
-  // Answers a request whose raw path begins with "/control/"; on the server thread.
-  void Handle(evhttp_request* request, std::string_view path);
+  // Answers a request whose normalised path begins with "/control/"; on the server thread.
+  void Handle(evhttp_request* request, const std::string& path);
 
  private:
   class Pending;
@@ -47,19 +49,22 @@ class ControlEndpoint {
 
   static void OnCompleted(evutil_socket_t unused, short events, void* endpoint);
   static void OnExpired(evutil_socket_t unused, short events, void* pending);
+  static void OnReportDue(evutil_socket_t unused, short events, void* endpoint);
+  void Decide(evhttp_request* request, const std::string& path);
   void Submit(evhttp_request* request, const ControlCommand& command);
   void Reply(Pending& pending, const ControlOutcome& outcome);
-  void SendJson(evhttp_request* request, int status, const std::string& body);
-  void SendError(evhttp_request* request, int status, const std::string& error);
+  void Send(evhttp_request* request, const ControlReply& reply);
 
   const ControlSettings m_settings;
   const std::string m_serverName;
-  const std::function<std::string()> m_matchJson;
+  const ControlPolicy m_policy;
   const std::chrono::milliseconds m_replyTimeout;
-  const std::size_t m_maxBodyBytes;
   // Shared with the tickets, which outlive the endpoint when the UI thread still holds them.
   std::shared_ptr<Completions> m_completions;
   std::unique_ptr<event, EventDeleter> m_wake;
+  // Server thread: the refused keys, and the timer that reports the last of them.
+  RefusedKeyLog m_refusedKeys;
+  std::unique_ptr<event, EventDeleter> m_reportDue;
   // Server thread: the commands sent to the operator's side and not yet answered.
   std::unordered_set<std::shared_ptr<Pending>> m_pending;
 };

@@ -7,6 +7,7 @@
 #include <event2/http_struct.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -41,19 +42,30 @@ ReplyHead LastOnConnection(evhttp_request* request, const ReplyHead& head) {
   return last;
 }
 
+// How often a stream that asked for it gets the server's clock.
+constexpr timeval kHeartbeatInterval{1, 0};
+
+// The data of a heartbeat: the server's clock in milliseconds since the Unix epoch.
+std::string HeartbeatData() {
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  return "{\"serverTime\":" + std::to_string(now.count()) + "}";
+}
+
 }  // namespace
 
 void EventStreamHub::EventDeleter::operator()(event* e) const { event_free(e); }
 
 EventStreamHub::EventStreamHub(event_base* base, const ZqWebServerLimits& limits,
-                               std::function<std::string()> currentMatchJson)
+                               std::function<MatchDocument()> currentMatch)
     : m_limits(limits),
       m_capacity(StreamCapacity(limits)),
-      m_currentMatchJson(std::move(currentMatchJson)),
+      m_currentMatch(std::move(currentMatch)),
       m_retryJitter(std::random_device{}()),
       m_wake(event_new(base, -1, 0, &EventStreamHub::OnWake, this)),
       m_refresh(event_new(base, -1, EV_PERSIST, &EventStreamHub::OnRefresh, this)),
-      m_nextSlice(event_new(base, -1, 0, &EventStreamHub::OnNextSlice, this)) {
+      m_nextSlice(event_new(base, -1, 0, &EventStreamHub::OnNextSlice, this)),
+      m_heartbeat(event_new(base, -1, EV_PERSIST, &EventStreamHub::OnHeartbeat, this)) {
   // An interval of 0 or less means no events between publications: libevent would fire a zero
   // timer once at once, and a negative one on every pass of the loop.
   if (m_refresh && m_limits.streamKeepAliveSeconds > 0) {
@@ -73,13 +85,16 @@ EventStreamHub::~EventStreamHub() {
   }
 }
 
-bool EventStreamHub::Ready() const { return m_wake && m_refresh && m_nextSlice; }
+bool EventStreamHub::Ready() const { return m_wake && m_refresh && m_nextSlice && m_heartbeat; }
 
-void EventStreamHub::Subscribe(evhttp_request* request, const ReplyHead& head) {
+void EventStreamHub::Subscribe(evhttp_request* request, const ReplyHead& head, bool heartbeat) {
   if (m_subscribers.size() >= m_capacity) {
     TurnAway(request, head);
     return;
   }
+  // Read before the stream starts: should the match not be readable, the request is still a plain
+  // one that can be answered with an error.
+  const StreamMessage first = CurrentMatchEvent();
   // A stream has no length and is the last reply on its connection, so it says "Connection: close".
   // A 1.1 stream is chunked either way.
   AddReplyHeaders(request, LastOnConnection(request, head));
@@ -99,7 +114,15 @@ void EventStreamHub::Subscribe(evhttp_request* request, const ReplyHead& head) {
   DetectVanishedPeer(bufferevent_getfd(socket), m_limits);
   evhttp_connection_set_closecb(connection, &EventStreamHub::OnConnectionClosed, this);
   m_subscribers.emplace(connection, request);
-  if (!Send(connection, request, CurrentMatchEvent())) Drop(connection);
+  if (!Send(connection, request, first)) {
+    Drop(connection);
+    return;
+  }
+  if (!heartbeat) return;
+  // The first beat goes at once, so the client knows the server's clock before its first command.
+  if (m_heartbeatSubscribers.empty()) event_add(m_heartbeat.get(), &kHeartbeatInterval);
+  m_heartbeatSubscribers.insert(connection);
+  if (!Send(connection, request, Framed(ServerSentEvent("heartbeat", HeartbeatData())))) Drop(connection);
 }
 
 // A subscriber past the capacity gets a whole stream that carries only the delay after which to
@@ -124,7 +147,12 @@ void EventStreamHub::OnWake(evutil_socket_t /*socket*/, short /*events*/, void* 
 void EventStreamHub::OnRefresh(evutil_socket_t socket, short events, void* hub) { OnWake(socket, events, hub); }
 
 EventStreamHub::StreamMessage EventStreamHub::CurrentMatchEvent() const {
-  std::string bare = ServerSentEvent("match", m_currentMatchJson());
+  const MatchDocument match = m_currentMatch();
+  return Framed(ServerSentEvent("match", match.body, std::to_string(match.revision)));
+}
+
+// One message in both of its forms.
+EventStreamHub::StreamMessage EventStreamHub::Framed(std::string bare) {
   char size[20];
   std::snprintf(size, sizeof size, "%zx\r\n", bare.size());
   std::string chunk = size + bare + "\r\n";
@@ -138,6 +166,7 @@ void EventStreamHub::OnConnectionClosed(evhttp_connection* connection, void* hub
   if (it == subscribers.end()) return;
   evhttp_request* request = it->second;
   subscribers.erase(it);
+  static_cast<EventStreamHub*>(hub)->m_heartbeatSubscribers.erase(connection);
   // When the client hung up, the library detaches the unfinished reply from the connection and
   // leaves it to us; ending it frees it. Otherwise the connection frees it itself.
   if (evhttp_request_get_connection(request) == nullptr) evhttp_send_reply_end(request);
@@ -172,6 +201,18 @@ void EventStreamHub::SendSlice() {
   if (!m_outgoingTo.empty()) event_add(m_nextSlice.get(), &now);
 }
 
+// Sends the server's clock to every stream that asked for it; the timer stops once none is left.
+void EventStreamHub::OnHeartbeat(evutil_socket_t /*socket*/, short /*events*/, void* hub) {
+  auto* self = static_cast<EventStreamHub*>(hub);
+  const StreamMessage beat = Framed(ServerSentEvent("heartbeat", HeartbeatData()));
+  std::vector<evhttp_connection*> behind;
+  for (evhttp_connection* connection : self->m_heartbeatSubscribers) {
+    if (!self->Send(connection, self->m_subscribers.at(connection), beat)) behind.push_back(connection);
+  }
+  for (evhttp_connection* connection : behind) self->Drop(connection);
+  if (self->m_heartbeatSubscribers.empty()) event_del(self->m_heartbeat.get());
+}
+
 void EventStreamHub::OnNextSlice(evutil_socket_t /*socket*/, short /*events*/, void* hub) {
   static_cast<EventStreamHub*>(hub)->SendSlice();
 }
@@ -193,6 +234,7 @@ bool EventStreamHub::Send(evhttp_connection* connection, evhttp_request* request
 // Closes one subscriber's connection at once, with whatever it has not read.
 void EventStreamHub::Drop(evhttp_connection* connection) {
   m_subscribers.erase(connection);
+  m_heartbeatSubscribers.erase(connection);
   evhttp_connection_set_closecb(connection, nullptr, nullptr);
   // Frees the unfinished reply with the connection.
   evhttp_connection_free(connection);

@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <event2/util.h>
 
+#include "feed_routes.h"
 #include "http_replies.h"
 #include "server_limits.h"
 
@@ -24,9 +26,9 @@ namespace velmarch {
 
 class EventStreamHub {
  public:
-  // Bounded by limits' stream fields and by the descriptors the process may open; currentMatchJson
-  // gives the data of a match event and runs on the server thread.
-  EventStreamHub(event_base* base, const ZqWebServerLimits& limits, std::function<std::string()> currentMatchJson);
+  // Bounded by limits' stream fields and by the descriptors the process may open; currentMatch gives
+  // the data and the id of a match event and runs on the server thread.
+  EventStreamHub(event_base* base, const ZqWebServerLimits& limits, std::function<MatchDocument()> currentMatch);
   // Ends every stream properly (a chunked one with its last chunk) and closes it. Runs once the
   // server thread has ended.
   ~EventStreamHub();
@@ -37,8 +39,9 @@ class EventStreamHub {
   bool Ready() const;
   // Turns a GET /events into a stream with head's headers that starts with the current match and
   // ends only with its connection (announced by "Connection: close"). Once the hub is full the
-  // subscriber gets a complete stream that asks it only to come back after a few seconds.
-  void Subscribe(evhttp_request* request, const ReplyHead& head);
+  // subscriber gets a complete stream that asks it only to come back after a few seconds. A stream
+  // with heartbeat also gets the server's clock every second, by which its client notices silence.
+  void Subscribe(evhttp_request* request, const ReplyHead& head, bool heartbeat);
   // Makes the server thread push the current match to every subscriber; callable from any thread.
   void Wake();
 
@@ -56,18 +59,23 @@ class EventStreamHub {
   static void OnRefresh(evutil_socket_t socket, short events, void* hub);
   static void OnConnectionClosed(evhttp_connection* connection, void* hub);
   static void OnNextSlice(evutil_socket_t socket, short events, void* hub);
+  static void OnHeartbeat(evutil_socket_t socket, short events, void* hub);
   void TurnAway(evhttp_request* request, const ReplyHead& head);
   void Broadcast(StreamMessage message);
   void SendSlice();
   StreamMessage CurrentMatchEvent() const;
+  static StreamMessage Framed(std::string bare);
   bool Send(evhttp_connection* connection, evhttp_request* request, const StreamMessage& message) const;
   void Drop(evhttp_connection* connection);
 
   const ZqWebServerLimits m_limits;
   const std::size_t m_capacity;
-  std::function<std::string()> m_currentMatchJson;
+  std::function<MatchDocument()> m_currentMatch;
   // Each subscriber's connection and the unfinished reply that is its stream.
   std::unordered_map<evhttp_connection*, evhttp_request*> m_subscribers;
+  // The subscribers that asked for the heartbeat, a subset of m_subscribers kept apart so that the
+  // match broadcast to all of them costs nothing more.
+  std::unordered_set<evhttp_connection*> m_heartbeatSubscribers;
   std::minstd_rand m_retryJitter;
   // The broadcast under way and the subscribers still to get it, served a slice per loop turn.
   StreamMessage m_outgoing;
@@ -75,6 +83,7 @@ class EventStreamHub {
   std::unique_ptr<event, EventDeleter> m_wake;
   std::unique_ptr<event, EventDeleter> m_refresh;
   std::unique_ptr<event, EventDeleter> m_nextSlice;
+  std::unique_ptr<event, EventDeleter> m_heartbeat;
 };
 
 }  // namespace velmarch

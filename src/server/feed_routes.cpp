@@ -17,12 +17,26 @@ Route Document(std::string path, const char* contentType, const std::string& ser
           {.serverName = serverName, .contentType = contentType}, AnswerWithBody(std::move(produce))};
 }
 
+// GET or HEAD of /match.json: the document with the revision it shows as its ETag, so that a client
+// can send it back as If-Match with a command.
+Route MatchDocumentRoute(const std::string& serverName, std::function<MatchDocument()> current) {
+  return {"/match.json", PathMatch::Exact, EVHTTP_REQ_GET | EVHTTP_REQ_HEAD,
+          {.serverName = serverName, .contentType = "application/json"},
+          [current = std::move(current)](evhttp_request* request, const Route& route) {
+            const MatchDocument document = current();
+            SendReply(request, route.head, [&document] { return document.body; },
+                      {{"ETag", EntityTagOf(document.revision)}});
+          }};
+}
+
 }  // namespace
+
+std::string EntityTagOf(std::uint64_t revision) { return "\"" + std::to_string(revision) + "\""; }
 
 void AddFeedRoutes(RouteTable& routes, const FeedSettings& feed, const std::string& serverName) {
   if (feed.source == nullptr) return;
   if (feed.matchJson) {
-    routes.Add(Document("/match.json", "application/json", serverName, Formatted(feed.source, feed.matchJson)));
+    routes.Add(MatchDocumentRoute(serverName, CurrentMatchDocument(feed)));
   }
   if (feed.vmixJson) {
     routes.Add(Document("/match.vmix.json", "application/json", serverName, Formatted(feed.source, feed.vmixJson)));
@@ -30,9 +44,12 @@ void AddFeedRoutes(RouteTable& routes, const FeedSettings& feed, const std::stri
   routes.Add(Document("/overlay", "text/html; charset=utf-8", serverName, [page = feed.overlayPage] { return page; }));
 }
 
-std::function<std::string()> MatchEventData(const FeedSettings& feed) {
+std::function<MatchDocument()> CurrentMatchDocument(const FeedSettings& feed) {
   if (feed.source == nullptr || !feed.matchJson) return {};
-  return Formatted(feed.source, feed.matchJson);
+  return [source = feed.source, format = feed.matchJson] {
+    const MatchSnapshot snapshot = source->GetMatchSnapshot();
+    return MatchDocument{format(snapshot), snapshot.revision};
+  };
 }
 
 }  // namespace velmarch

@@ -1,6 +1,7 @@
 // The broadcast feed a server is given, and the document paths it serves from it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -20,11 +21,21 @@ struct FeedSettings {
   std::string overlayPage;
 };
 
+// The match document at one moment, with the revision of the match it shows.
+struct MatchDocument {
+  std::string body;
+  std::uint64_t revision = 0;
+};
+
+// The entity tag of a match document: its revision in quotes.
+std::string EntityTagOf(std::uint64_t revision);
+
 // Adds the routes of the documents feed serves, with serverName in their replies; none without a
 // source. Their paths are exact and none begins with "/state".
 void AddFeedRoutes(RouteTable& routes, const FeedSettings& feed, const std::string& serverName);
 
-// The data of a /events match event; empty when the feed has no source or no match document.
-std::function<std::string()> MatchEventData(const FeedSettings& feed);
+// The match document read at that moment, for /events and the control replies; empty when the feed has
+// no source or no match document.
+std::function<MatchDocument()> CurrentMatchDocument(const FeedSettings& feed);
 
 }  // namespace velmarch

@@ -48,7 +48,8 @@ void AddReplyHeaders(evhttp_request* request, const ReplyHead& head) {
   if (head.closeConnection) evhttp_add_header(headers, "Connection", "close");
 }
 
-void SendStatusReply(evhttp_request* request, int status, const ReplyHead& head, std::string_view body) {
+void SendStatusReply(evhttp_request* request, int status, const ReplyHead& head, std::string_view body,
+                     const HeaderLines& extra) {
   evbuffer* output = evhttp_request_get_output_buffer(request);
   if (output == nullptr) {
     SendLibraryError(request, HTTP_NOTFOUND);
@@ -57,6 +58,8 @@ void SendStatusReply(evhttp_request* request, int status, const ReplyHead& head,
   // libevent 2.1 sends whatever the buffer holds even after a HEAD, so a HEAD reply gets nothing.
   if (!IsHeadRequest(request)) evbuffer_add(output, body.data(), body.size());
   AddReplyHeaders(request, head);
+  evkeyvalq* headers = evhttp_request_get_output_headers(request);
+  for (const auto& [name, value] : extra) evhttp_add_header(headers, name.c_str(), value.c_str());
   AddDateHeader(request);
   // A reply that waited may find its client gone: the send then frees the request at once.
   const bool connected = evhttp_request_get_connection(request) != nullptr;
@@ -64,8 +67,9 @@ void SendStatusReply(evhttp_request* request, int status, const ReplyHead& head,
   if (connected) PauseReadingUntilReplySent(request);
 }
 
-void SendReply(evhttp_request* request, const ReplyHead& head, const std::function<std::string()>& produce) {
-  SendStatusReply(request, HTTP_OK, head, IsHeadRequest(request) ? std::string() : produce());
+void SendReply(evhttp_request* request, const ReplyHead& head, const std::function<std::string()>& produce,
+               const HeaderLines& extra) {
+  SendStatusReply(request, HTTP_OK, head, IsHeadRequest(request) ? std::string() : produce(), extra);
 }
 
 }  // namespace velmarch

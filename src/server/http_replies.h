@@ -4,10 +4,15 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct evhttp_request;
 
 namespace velmarch {
+
+// Header lines as name and value, in the order they are sent or were received.
+using HeaderLines = std::vector<std::pair<std::string, std::string>>;
 
 // The headers a successful reply carries, sent in this order: Server, Content-Type, then
 // Access-Control-Allow-Origin "*", Cache-Control "no-store" and Connection "close" when asked for.
@@ -36,11 +41,14 @@ void SendLibraryError(evhttp_request* request, int status);
 // Adds the headers of head to the request's reply.
 void AddReplyHeaders(evhttp_request* request, const ReplyHead& head);
 
-// A complete reply with any status, its standard reason phrase, head's headers and body (none for HEAD).
-void SendStatusReply(evhttp_request* request, int status, const ReplyHead& head, std::string_view body);
+// A complete reply with any status, its standard reason phrase, head's headers, then extra's, and body
+// (none for HEAD).
+void SendStatusReply(evhttp_request* request, int status, const ReplyHead& head, std::string_view body,
+                     const HeaderLines& extra = {});
 
-// A complete 200 reply with head's headers and the body that produce gives; for HEAD, produce is not
-// called and no body is sent.
-void SendReply(evhttp_request* request, const ReplyHead& head, const std::function<std::string()>& produce);
+// A complete 200 reply with head's headers, then extra's, and the body that produce gives; for HEAD,
+// produce is not called and no body is sent.
+void SendReply(evhttp_request* request, const ReplyHead& head, const std::function<std::string()>& produce,
+               const HeaderLines& extra = {});
 
 }  // namespace velmarch

@@ -2,10 +2,15 @@
 
 namespace velmarch {
 
-std::string ServerSentEvent(std::string_view name, std::string_view data) {
+std::string ServerSentEvent(std::string_view name, std::string_view data, std::string_view id) {
   std::string message = "event: ";
   message.append(name);
   message += '\n';
+  if (!id.empty()) {
+    message += "id: ";
+    message.append(id);
+    message += '\n';
+  }
   // A line break inside the data would end the field early, so each line gets a field of its own;
   // the client joins them again with "\n".
   for (;;) {

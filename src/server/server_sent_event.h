@@ -6,7 +6,8 @@
 
 namespace velmarch {
 
-// "event: <name>", one "data: " line per line of data, and the blank line that ends the message.
-std::string ServerSentEvent(std::string_view name, std::string_view data);
+// "event: <name>", "id: <id>" when there is one, one "data: " line per line of data, and the blank
+// line that ends the message. The id must hold no line break.
+std::string ServerSentEvent(std::string_view name, std::string_view data, std::string_view id = {});
 
 }  // namespace velmarch

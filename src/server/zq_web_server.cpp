@@ -7,6 +7,9 @@
 #include <event2/util.h>
 
 #include <chrono>
+#include <exception>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "accept_backoff.h"
@@ -16,6 +19,7 @@
 #include "http_replies.h"
 #include "process_setup.h"
 #include "request_deadlines.h"
+#include "request_target.h"
 #include "socket_library.h"
 
 #ifdef _WIN32
@@ -43,11 +47,25 @@ std::uint16_t LocalPort(evutil_socket_t socket) {
   return ntohs(address.sin_port);
 }
 
-// The path of the request's parsed URI, or null when the library has none.
-const char* RequestPath(evhttp_request* request) {
+// The path the routes see, repeated slashes taken as one; none when the library parsed no URI. An
+// origin-form target is read as it came: the library would take "//control/x" for a host "control".
+std::optional<std::string> RoutingPath(evhttp_request* request) {
   const evhttp_uri* uri = evhttp_request_get_evhttp_uri(request);
-  return uri != nullptr ? evhttp_uri_get_path(uri) : nullptr;
+  const char* target = evhttp_request_get_uri(request);
+  if (uri == nullptr || target == nullptr) return std::nullopt;
+  if (target[0] == '/') return NormalisedPath(target);
+  const char* path = evhttp_uri_get_path(uri);
+  if (path == nullptr) return std::nullopt;
+  return NormalisedPath(path);
 }
+
+// What the control page may do in a browser: load and talk to this server only, run its own inline
+// script and style, and never be shown inside another site's frame.
+const HeaderLines kControlPageHeaders{
+    {"Content-Security-Policy",
+     "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'; connect-src 'self'; "
+     "img-src 'self' data:; frame-ancestors 'none'; base-uri 'none'; form-action 'none'"},
+    {"X-Frame-Options", "DENY"}};
 
 // libevent 2.1 takes an absolute-form target ("GET http://host/state") whose host it does not know
 // for a proxy request: it then closes the connection after the reply without announcing it and
@@ -143,9 +161,9 @@ void ZqWebServer::NotifyStateChanged() {
 
 // Makes the event-stream hub on the new base when the feed has a match; false when the library cannot.
 bool ZqWebServer::StartEventStreams() {
-  auto matchEventData = MatchEventData(m_feed);
-  if (!matchEventData) return true;
-  auto hub = std::make_unique<EventStreamHub>(m_base.get(), m_limits, std::move(matchEventData));
+  auto currentMatch = CurrentMatchDocument(m_feed);
+  if (!currentMatch) return true;
+  auto hub = std::make_unique<EventStreamHub>(m_base.get(), m_limits, std::move(currentMatch));
   if (!hub->Ready()) return false;
   std::lock_guard lock(m_eventsMutex);
   m_events = std::move(hub);
@@ -154,10 +172,10 @@ bool ZqWebServer::StartEventStreams() {
 
 // Makes the control endpoint on the new base when control is set; false when the library cannot.
 bool ZqWebServer::StartControl() {
-  auto matchJson = MatchEventData(m_feed);
-  if (m_control.target == nullptr || m_control.key.empty() || !matchJson) return true;
+  auto currentMatch = CurrentMatchDocument(m_feed);
+  if (m_control.target == nullptr || m_control.key.empty() || !currentMatch) return true;
   m_controlEndpoint = std::make_unique<ControlEndpoint>(
-      m_base.get(), m_control, m_serverName, std::move(matchJson),
+      m_base.get(), m_control, m_serverName, std::move(currentMatch),
       std::chrono::milliseconds(m_limits.controlReplyTimeoutMilliseconds), m_limits.maxControlBodyBytes);
   return m_controlEndpoint->Ready();
 }
@@ -200,11 +218,15 @@ void ZqWebServer::BuildRoutes() {
     // method but POST itself, so that a wrong method hears 405 rather than 404.
     m_routes.Add({std::string(kControlPagePath), PathMatch::Exact, getOrHead,
                   {.serverName = m_serverName, .contentType = "text/html; charset=utf-8", .allowAnyOrigin = false},
-                  AnswerWithBody([page = m_control.page] { return page; })});
+                  [page = m_control.page](evhttp_request* request, const Route& route) {
+                    SendReply(request, route.head, [&page] { return page; }, kControlPageHeaders);
+                  }});
     m_routes.Add({std::string(kControlPagePath) + "/", PathMatch::Prefix,
                   getOrHead | EVHTTP_REQ_POST | EVHTTP_REQ_PUT | EVHTTP_REQ_DELETE,
                   {.serverName = m_serverName, .contentType = "application/json", .allowAnyOrigin = false},
-                  [this](evhttp_request* request, const Route&) { m_controlEndpoint->Handle(request, RequestPath(request)); }});
+                  [this](evhttp_request* request, const Route&) {
+                    m_controlEndpoint->Handle(request, RoutingPath(request).value_or(std::string()));
+                  }});
   }
 }
 
@@ -212,8 +234,10 @@ void ZqWebServer::BuildRoutes() {
 // POST, HEAD, PUT and DELETE. Here, in order:
 //   1. an absolute-form target is taken as origin-form, and the request's deadline stops;
 //   2. a version other than 1.x: 505;
-//   3. the first route that takes the method and the path answers;
+//   3. the first route that takes the method and the (normalised) path answers;
 //   4. anything else, POST included: 404, rather than an open connection until Stop.
+// No exception leaves here into the library's loop: an answer that fails is a 500 and the server goes
+// on. Every answer makes its reply whole before it sends it, so nothing has been sent at that point.
 void ZqWebServer::HandleRequest(evhttp_request* request, void* argument) {
   auto* server = static_cast<ZqWebServer*>(argument);
   ServeAsOriginForm(request);
@@ -222,13 +246,17 @@ void ZqWebServer::HandleRequest(evhttp_request* request, void* argument) {
     SendLibraryError(request, kHttpVersionNotSupported);
     return;
   }
-  const char* path = RequestPath(request);
-  const Route* route = path != nullptr ? server->m_routes.Find(evhttp_request_get_command(request), path) : nullptr;
-  if (route == nullptr) {
-    SendLibraryError(request, HTTP_NOTFOUND);
-    return;
+  try {
+    const std::optional<std::string> path = RoutingPath(request);
+    const Route* route = path ? server->m_routes.Find(evhttp_request_get_command(request), *path) : nullptr;
+    if (route == nullptr) {
+      SendLibraryError(request, HTTP_NOTFOUND);
+      return;
+    }
+    route->answer(request, *route);
+  } catch (const std::exception&) {
+    SendLibraryError(request, HTTP_INTERNAL);
   }
-  route->answer(request, *route);
 }
 
 // Turns GET /events into a stream; HEAD gets the stream's headers alone.
@@ -238,7 +266,8 @@ void ZqWebServer::OpenEventStream(evhttp_request* request, const ReplyHead& head
     return;
   }
   m_deadlines->Forget(request);
-  m_events->Subscribe(request, head);
+  const char* target = evhttp_request_get_uri(request);
+  m_events->Subscribe(request, head, target != nullptr && QueryHas(QueryOf(target), "heartbeat", "1"));
 }
 
 void ZqWebServer::SendState(evhttp_request* request, const ReplyHead& head) {

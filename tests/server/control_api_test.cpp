@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,7 +48,9 @@ class FakeOperator : public IControlTarget {
   }
 
   void SubmitControl(const ControlCommand& command, std::shared_ptr<ControlTicket> ticket) override {
+    if (throwing) throw std::runtime_error("the operator's side failed");
     std::lock_guard lock(m_mutex);
+    last = command;
     m_queue.emplace_back(command, std::move(ticket));
     ++submitted;
     m_wake.notify_all();
@@ -55,6 +58,9 @@ class FakeOperator : public IControlTarget {
 
   std::atomic<int> submitted{0};
   std::atomic<bool> unresponsive{false};
+  std::atomic<bool> throwing{false};
+  // The last command handed on; read once its reply has come.
+  std::optional<ControlCommand> last;
   std::optional<ControlOutcome> refusal;
   MatchState applied;
 
@@ -92,7 +98,11 @@ class ControlApi : public test::ServerFixture {
   void SetUp() override { StartWithControl({}); }
   void StartWithControl(ZqWebServerLimits limits) {
     m_server.Stop();
-    m_server.SetControl({&m_operator, kKey, "<!doctype html><title>control</title>"});
+    m_server.SetControl({&m_operator, kKey, "<!doctype html><title>control</title>",
+                         [this](const std::string& line) {
+                           std::lock_guard lock(m_reportMutex);
+                           m_report.push_back(line);
+                         }});
     StartServer(limits, Feed::Scores);
   }
   // A POST of body to target with the key.
@@ -100,7 +110,14 @@ class ControlApi : public test::ServerFixture {
     return Exchange(Port(), PostRequest(target, body, kAuthorization));
   }
 
+  std::vector<std::string> Report() {
+    std::lock_guard lock(m_reportMutex);
+    return m_report;
+  }
+
   FakeOperator m_operator{m_match};
+  std::mutex m_reportMutex;
+  std::vector<std::string> m_report;
 };
 
 TEST_F(ControlApi, AnAcceptedCommandIsAnsweredWithTheMatchAfterIt) {
@@ -108,11 +125,77 @@ TEST_F(ControlApi, AnAcceptedCommandIsAnsweredWithTheMatchAfterIt) {
 
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->statusLine, "HTTP/1.1 200 OK");
-  EXPECT_THAT(reply->HeaderNames(), ElementsAre("Server", "Content-Type", "Cache-Control", "Date", "Content-Length"));
+  EXPECT_THAT(reply->HeaderNames(),
+              ElementsAre("Server", "Content-Type", "Cache-Control", "ETag", "Date", "Content-Length"));
   EXPECT_EQ(reply->Header("Content-Type"), "application/json");
+  EXPECT_EQ(reply->Header("ETag"), "\"1\"");
   EXPECT_EQ(reply->body, R"({"score1":1,"score2":0})");
-  EXPECT_EQ(Post("/control/score1", R"({"set": 7})")->body, R"({"score1":7,"score2":0})");
+  const auto second = Post("/control/score1", R"({"set": 7})");
+  EXPECT_EQ(second->body, R"({"score1":7,"score2":0})");
+  EXPECT_EQ(second->Header("ETag"), "\"2\"");
   EXPECT_EQ(m_operator.submitted, 2);
+  // The match document carries the same tag, for a client to send back as If-Match.
+  EXPECT_EQ(Exchange(Port(), "GET /match.json HTTP/1.1\r\n\r\n")->Header("ETag"), "\"2\"");
+}
+
+TEST_F(ControlApi, TheSendersRevisionAndARestartReachTheOperatorsSide) {
+  ASSERT_EQ(Exchange(Port(), PostRequest("/control/period", R"({"set": 1, "restart": true})",
+                                         kAuthorization + "If-Match: \"5\"\r\n"))->statusLine,
+            "HTTP/1.1 200 OK");
+  ASSERT_TRUE(m_operator.last);
+  EXPECT_EQ(*m_operator.last, (ControlCommand{ControlTarget::kPeriod, ControlOperation::kSet, 1, true, 5}));
+}
+
+TEST_F(ControlApi, AKeyCheckAnswersWithTheMatchAndChangesNothing) {
+  m_match.Publish(MatchState{0, 0, 3, 0, 0});
+  const auto reply = Post("/control/check", "");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->statusLine, "HTTP/1.1 200 OK");
+  EXPECT_EQ(reply->body, R"({"score1":3,"score2":0})");
+  EXPECT_EQ(reply->Header("ETag"), "\"1\"");
+  EXPECT_EQ(Exchange(Port(), PostRequest("/control/check", "", "Authorization: Bearer nope\r\n"))->statusLine.substr(0, 12),
+            "HTTP/1.1 401");
+  EXPECT_EQ(m_operator.submitted, 0);
+}
+
+// A client whose base address ends in "/" doubles the slash before the path.
+TEST_F(ControlApi, ADoubledSlashReachesTheSamePath) {
+  EXPECT_EQ(Post("//control/score1", R"({"add": 1})")->body, R"({"score1":1,"score2":0})");
+  EXPECT_EQ(Post("/control//score1", R"({"add": 1})")->body, R"({"score1":2,"score2":0})");
+  EXPECT_EQ(Exchange(Port(), "GET //state HTTP/1.1\r\n\r\n")->statusLine, "HTTP/1.1 200 OK");
+  EXPECT_EQ(Exchange(Port(), "GET //match.json HTTP/1.1\r\n\r\n")->statusLine, "HTTP/1.1 200 OK");
+}
+
+// Bytes that are no UTF-8 in a path quoted by the refusal once ended the program.
+TEST_F(ControlApi, APathThatIsNoTextIsRefusedAndTheServerGoesOn) {
+  const auto reply = Exchange(Port(), "POST /control/\xff HTTP/1.1\r\nContent-Length: 0\r\n\r\n");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->statusLine, "HTTP/1.1 404 Not Found");
+  EXPECT_EQ(reply->body, "{\"error\":\"There is no control command at /control/\xEF\xBF\xBD.\"}");
+  EXPECT_TRUE(StillServesState());
+  EXPECT_EQ(Post("/control/score1", R"({"add": 1})")->statusLine, "HTTP/1.1 200 OK");
+}
+
+TEST_F(ControlApi, AFailingHandlerIsAnswered500AndTheServerGoesOn) {
+  m_operator.throwing = true;
+  const auto reply = Post("/control/score1", R"({"add": 1})");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->statusLine, "HTTP/1.1 500 Internal Server Error");
+  EXPECT_EQ(reply->body, R"({"error":"The server could not handle the request; nothing was changed."})");
+  m_operator.throwing = false;
+  EXPECT_EQ(Post("/control/score1", R"({"add": 1})")->statusLine, "HTTP/1.1 200 OK");
+}
+
+TEST_F(ControlApi, RefusedKeysAreReportedWithTheAddressAndNeverTheKey) {
+  const std::string guess = "guess-0123456789";
+  ASSERT_TRUE(Exchange(Port(), PostRequest("/control/score1", R"({"add":1})", "Authorization: Bearer " + guess + "\r\n")));
+  const std::vector<std::string> report = Report();
+  ASSERT_EQ(report.size(), 1U);
+  EXPECT_EQ(report[0], "Control API: 1 request with a missing or wrong key from 127.0.0.1.");
+  EXPECT_EQ(report[0].find(guess), std::string::npos);
+  // Within the minute the next ones are counted, not printed.
+  ASSERT_TRUE(Exchange(Port(), PostRequest("/control/score1", R"({"add":1})", "")));
+  EXPECT_EQ(Report().size(), 1U);
 }
 
 struct RefusalCase {
@@ -171,7 +254,24 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"malformed body", PostRequest("/control/score1", R"({"add":)", kAuthorization), 400,
                     "The body is not valid JSON.", {}},
         RefusalCase{"not a whole number", PostRequest("/control/score2", R"({"add":0.5})", kAuthorization), 400,
-                    R"(\"add\" must be a whole number.)", {}}));
+                    R"(\"add\" must be a whole number.)", {}},
+        RefusalCase{"two keys", PostRequest("/control/score1", R"({"add":1})", kAuthorization + kAuthorization), 400,
+                    "The request carries Authorization twice.", {{"Connection", "close"}}},
+        RefusalCase{"two lengths", PostRequest("/control/score1", R"({"add":1})", kAuthorization + "Content-Length: 9\r\n"),
+                    400, "The request carries Content-Length twice.", {{"Connection", "close"}}},
+        RefusalCase{"a member twice", PostRequest("/control/score1", R"({"add":1,"add":2})", kAuthorization), 400,
+                    "The body names a member twice.", {}},
+        RefusalCase{"a kick-off moved by more than an hour",
+                    PostRequest("/control/start", R"({"addTenths":2147483648})", kAuthorization), 400,
+                    R"(\"addTenths\" may move the kick-off by an hour at most (36000 tenths).)", {}},
+        RefusalCase{"malformed If-Match", PostRequest("/control/score1", R"({"add":1})", kAuthorization + "If-Match: soon\r\n"),
+                    400, R"(If-Match must be a revision as the ETag gives it, such as \"12\".)", {}},
+        RefusalCase{"malformed deadline",
+                    PostRequest("/control/score1", R"({"add":1})", kAuthorization + "Velmarch-Deadline: 12.5\r\n"), 400,
+                    "Velmarch-Deadline must be milliseconds since the Unix epoch on the server's clock.", {}},
+        RefusalCase{"passed deadline",
+                    PostRequest("/control/score1", R"({"add":1})", kAuthorization + "Velmarch-Deadline: 1000\r\n"), 409,
+                    "The command arrived after its deadline; nothing was changed.", {}}));
 
 TEST_F(ControlApi, AnOutcomeFromTheDialogIsPassedOn) {
   m_operator.refusal = ControlOutcome{409, "The operator is answering."};
@@ -205,6 +305,12 @@ TEST_F(ControlApi, ThePageNeedsNoKeyAndOtherRequestsAreUnchanged) {
   EXPECT_EQ(page->statusLine, "HTTP/1.1 200 OK");
   EXPECT_EQ(page->Header("Content-Type"), "text/html; charset=utf-8");
   EXPECT_EQ(page->body, "<!doctype html><title>control</title>");
+  // No other site may frame the page or feed it scripts.
+  EXPECT_EQ(page->Header("X-Frame-Options"), "DENY");
+  const std::string policy = page->Header("Content-Security-Policy").value_or("");
+  for (const char* directive : {"default-src 'self'", "frame-ancestors 'none'", "connect-src 'self'", "base-uri 'none'"}) {
+    EXPECT_NE(policy.find(directive), std::string::npos) << directive;
+  }
   // The browser's preflight is refused by the library, so no page elsewhere may send the key.
   EXPECT_EQ(Exchange(Port(), "OPTIONS /control/score1 HTTP/1.1\r\n\r\n")->statusLine.substr(0, 12), "HTTP/1.1 501");
   EXPECT_EQ(Exchange(Port(), "POST /state HTTP/1.1\r\nContent-Length: 0\r\n\r\n")->statusLine, "HTTP/1.1 404 Not Found");

@@ -17,6 +17,7 @@ struct BodyCase {
   ControlOperation operation;
   std::int64_t value;
   std::string error;
+  bool restart = false;
 };
 
 // Names each row by its command and body, so that one body given to two commands names two tests.
@@ -24,7 +25,10 @@ void PrintTo(const BodyCase& c, std::ostream* out) {
   for (const char* command : {"score1", "score2", "additional", "period", "start"}) {
     if (ControlTargetNamed(command) == c.target) *out << command << ' ';
   }
-  *out << (c.body.empty() ? "(empty)" : c.body);
+  std::string body;
+  // A NUL would end the test's name early.
+  for (const char ch : c.body) body += ch == '\0' ? std::string("\\0") : std::string(1, ch);
+  *out << (body.empty() ? "(empty)" : body);
 }
 
 class ControlBodies : public ::testing::TestWithParam<BodyCase> {};
@@ -34,7 +38,7 @@ TEST_P(ControlBodies, AcceptOrExplain) {
   const ControlParse parse = ParseControlCommand(c.target, c.body);
   if (c.accepted) {
     ASSERT_TRUE(parse.command) << parse.error;
-    EXPECT_EQ(*parse.command, (ControlCommand{c.target, c.operation, c.value}));
+    EXPECT_EQ(*parse.command, (ControlCommand{c.target, c.operation, c.value, c.restart, std::nullopt}));
   } else {
     EXPECT_FALSE(parse.command);
     EXPECT_EQ(parse.error, c.error);
@@ -54,6 +58,35 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{kAdditional, R"({"set": 4})", true, kSet, 4, ""},
         BodyCase{kPeriod, R"({"set": 2})", true, kSet, 2, ""},
         BodyCase{kStart, R"({"addTenths": -10})", true, kAdd, -10, ""},
+        // A kick-off moves by an hour at most either way.
+        BodyCase{kStart, R"({"addTenths": 36000})", true, kAdd, 36000, ""},
+        BodyCase{kStart, R"({"addTenths": -36000})", true, kAdd, -36000, ""},
+        BodyCase{kStart, R"({"addTenths": 36001})", false, kAny, 0,
+                 R"("addTenths" may move the kick-off by an hour at most (36000 tenths).)"},
+        BodyCase{kStart, R"({"addTenths": 2147483648})", false, kAny, 0,
+                 R"("addTenths" may move the kick-off by an hour at most (36000 tenths).)"},
+        BodyCase{kStart, R"({"addTenths": -36001})", false, kAny, 0,
+                 R"("addTenths" may move the kick-off by an hour at most (36000 tenths).)"},
+        // Clients that write every number as a float: a whole value is taken as it is.
+        BodyCase{kScore1, R"({"add": 1.0})", true, kAdd, 1, ""},
+        BodyCase{kScore1, R"({"set": 3e0})", true, kSet, 3, ""},
+        BodyCase{kStart, R"({"addTenths": -10.0})", true, kAdd, -10, ""},
+        BodyCase{kScore1, R"({"set": 1e19})", false, kAny, 0, R"("set" is out of range.)"},
+        // Restarting the running period is asked for beside "set" only.
+        BodyCase{kPeriod, R"({"set": 1, "restart": true})", true, kSet, 1, "", true},
+        BodyCase{kPeriod, R"({"restart": false, "set": 2})", true, kSet, 2, "", false},
+        BodyCase{kPeriod, R"({"set": 1, "restart": 1})", false, kAny, 0, R"("restart" must be true or false.)"},
+        BodyCase{kPeriod, R"({"restart": true})", false, kAny, 0,
+                 R"(The body must be a JSON object with exactly one member, "set" (and "restart" beside it).)"},
+        BodyCase{kScore1, R"({"set": 1, "restart": true})", false, kAny, 0,
+                 R"(The body must be a JSON object with exactly one member, "add" or "set".)"},
+        // A repeated member or text after a NUL would let one reading differ from another.
+        BodyCase{kScore1, R"({"add": 1, "add": 2})", false, kAny, 0, "The body names a member twice."},
+        BodyCase{kPeriod, R"({"set": 1, "restart": true, "restart": false})", false, kAny, 0,
+                 "The body names a member twice."},
+        BodyCase{kScore1, std::string("{\"add\": 1}\0{\"add\": 5}", 21), false, kAny, 0,
+                 "The body must not contain a NUL byte."},
+        BodyCase{kScore1, std::string("{\"add\": 1}\0", 11), false, kAny, 0, "The body must not contain a NUL byte."},
         // Range is judged against the field later; the parser keeps any 64-bit whole number.
         BodyCase{kScore1, R"({"set": -9223372036854775808})", true, kSet, INT64_MIN, ""},
         BodyCase{kScore1, "", false, kAny, 0, "The body is not valid JSON."},
@@ -68,7 +101,6 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{kAdditional, R"({"add": 1})", false, kAny, 0, R"(Unknown member "add": this command takes "set".)"},
         BodyCase{kStart, R"({"set": 1})", false, kAny, 0, R"(Unknown member "set": this command takes "addTenths".)"},
         BodyCase{kScore1, R"({"add": 1.5})", false, kAny, 0, R"("add" must be a whole number.)"},
-        BodyCase{kScore1, R"({"add": 1.0})", false, kAny, 0, R"("add" must be a whole number.)"},
         BodyCase{kScore1, R"({"add": "1"})", false, kAny, 0, R"("add" must be a whole number.)"},
         BodyCase{kScore1, R"({"add": true})", false, kAny, 0, R"("add" must be a whole number.)"},
         BodyCase{kScore1, R"({"add": null})", false, kAny, 0, R"("add" must be a whole number.)"},

@@ -41,9 +41,10 @@ int SocketOption(int socket, int level, int name) {
 }
 #endif
 
-std::string MatchEvent(int score1, int score2) {
-  return "event: match\ndata: {\"score1\":" + std::to_string(score1) + ",\"score2\":" + std::to_string(score2) +
-         "}\n\n";
+// The match event of these scores at a revision.
+std::string MatchEventAt(std::uint64_t revision, int score1, int score2) {
+  return "event: match\nid: " + std::to_string(revision) + "\ndata: {\"score1\":" + std::to_string(score1) +
+         ",\"score2\":" + std::to_string(score2) + "}\n\n";
 }
 
 class EventStreams : public test::ServerFixture {
@@ -60,6 +61,8 @@ class EventStreams : public test::ServerFixture {
     if (statusLine != nullptr) *statusLine = head ? head->statusLine : "no reply";
     return client;
   }
+  // The match event of these scores as the last publication's revision.
+  std::string MatchEvent(int score1, int score2) { return MatchEventAt(m_match.Revision(), score1, score2); }
   void Publish(int score1, int score2) {
     m_match.Publish(MatchState{1, 0, score1, score2, 0});
     m_server.NotifyStateChanged();
@@ -120,6 +123,40 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"GET /events HTTP/1.0\r\n\r\n", false},
                       VersionCase{"GET /events HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", false}));
 
+// The server's clock in milliseconds since the Unix epoch.
+std::int64_t EpochMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// The server's clock a heartbeat carries, or -1 when the message is no heartbeat.
+std::int64_t HeartbeatTime(const std::optional<std::string>& message) {
+  const std::string prefix = "event: heartbeat\ndata: {\"serverTime\":";
+  if (!message || !message->starts_with(prefix) || !message->ends_with("}\n\n")) return -1;
+  return std::stoll(message->substr(prefix.size()));
+}
+
+TEST_F(EventStreams, AStreamThatAsksForItGetsTheServersClockEverySecondAndTheOthersDoNot) {
+  StartWith({});
+  auto plain = Subscribe();
+  auto beating = std::make_unique<RawHttpClient>(m_server.BoundPort());
+  const std::int64_t before = EpochMilliseconds();
+  ASSERT_TRUE(beating->Send("GET /events?heartbeat=1 HTTP/1.1\r\n\r\n"));
+  ASSERT_EQ(beating->ReadResponse(true)->statusLine, "HTTP/1.1 200 OK");
+  EXPECT_EQ(beating->ReadStreamMessage(), MatchEvent(2, 1));
+  // The first at once, so that a deadline can be set before the first command; the next a second on.
+  const std::int64_t first = HeartbeatTime(beating->ReadStreamMessage());
+  const std::int64_t second = HeartbeatTime(beating->ReadStreamMessage());
+  EXPECT_GE(first, before);
+  EXPECT_GT(second, first);
+  EXPECT_LE(second, EpochMilliseconds());
+  // A match event goes to both; the plain stream has had nothing else meanwhile.
+  ASSERT_EQ(plain->ReadStreamMessage(), MatchEvent(2, 1));
+  Publish(4, 4);
+  EXPECT_EQ(plain->ReadStreamMessage(), MatchEvent(4, 4));
+  EXPECT_TRUE(beating->StreamBrings(MatchEvent(4, 4)));
+}
+
 TEST_F(EventStreams, EveryNotificationPushesTheMatchOfThatMoment) {
   StartWith({});
   auto client = Subscribe();
@@ -139,10 +176,11 @@ TEST_F(EventStreams, TheKeepAliveIsTheFullMatchOfThatMomentAndOutlivesTheIdleLim
   // Three a second apart: well past the one-second idle limit of other connections.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(client->ReadStreamMessage(), MatchEvent(2, 1)) << i;
   // A change nobody announced still reaches the viewer with the next keep-alive.
+  const std::string before = MatchEvent(2, 1);
   m_match.Publish(MatchState{1, 0, 7, 7, 0});
   auto message = client->ReadStreamMessage();
   // One may have left just before the change.
-  if (message == MatchEvent(2, 1)) message = client->ReadStreamMessage();
+  if (message == before) message = client->ReadStreamMessage();
   EXPECT_EQ(message, MatchEvent(7, 7));
 }
 

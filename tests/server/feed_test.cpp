@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "raw_http_client.h"
 #include "server_fixture.h"
@@ -28,6 +29,8 @@ struct DocumentCase {
   const char* target;
   const char* contentType;
   const char* body;
+  // The revision the match document shows as its tag; none on the other documents.
+  std::optional<std::string> etag;
 };
 
 // Names each row by its request target in test output.
@@ -39,8 +42,11 @@ TEST_P(FeedPaths, AnswerWithTheFeedHeadersInOrderAndTheDocument) {
   const auto reply = Exchange(Port(), std::string("GET ") + GetParam().target + " HTTP/1.1\r\n\r\n");
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->statusLine, "HTTP/1.1 200 OK");
-  EXPECT_THAT(reply->HeaderNames(), ElementsAre("Server", "Content-Type", "Access-Control-Allow-Origin",
-                                                "Cache-Control", "Date", "Content-Length"));
+  std::vector<std::string> names{"Server", "Content-Type", "Access-Control-Allow-Origin", "Cache-Control"};
+  if (GetParam().etag) names.emplace_back("ETag");
+  names.insert(names.end(), {"Date", "Content-Length"});
+  EXPECT_EQ(reply->HeaderNames(), names);
+  EXPECT_EQ(reply->Header("ETag"), GetParam().etag);
   EXPECT_EQ(reply->Header("Content-Type"), GetParam().contentType);
   EXPECT_EQ(reply->Header("Access-Control-Allow-Origin"), "*");
   EXPECT_EQ(reply->Header("Cache-Control"), "no-store");
@@ -49,12 +55,12 @@ TEST_P(FeedPaths, AnswerWithTheFeedHeadersInOrderAndTheDocument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, FeedPaths,
-    ::testing::Values(DocumentCase{"/match.json", "application/json", "{\"score1\":2,\"score2\":1}"},
-                      DocumentCase{"/match.json?t=1", "application/json", "{\"score1\":2,\"score2\":1}"},
-                      DocumentCase{"/match.vmix.json", "application/json", "[{\"score1\":2,\"score2\":1}]"},
-                      DocumentCase{"/overlay", "text/html; charset=utf-8", test::kOverlayPage},
+    ::testing::Values(DocumentCase{"/match.json", "application/json", "{\"score1\":2,\"score2\":1}", "\"1\""},
+                      DocumentCase{"/match.json?t=1", "application/json", "{\"score1\":2,\"score2\":1}", "\"1\""},
+                      DocumentCase{"/match.vmix.json", "application/json", "[{\"score1\":2,\"score2\":1}]", std::nullopt},
+                      DocumentCase{"/overlay", "text/html; charset=utf-8", test::kOverlayPage, std::nullopt},
                       DocumentCase{"/overlay?home=ARS&away=CHE&homeColor=%23c00", "text/html; charset=utf-8",
-                                   test::kOverlayPage}));
+                                   test::kOverlayPage, std::nullopt}));
 
 // HTTP/1.0 replies used to go without the Date that HTTP/1.1 replies carry.
 TEST_F(FeedDocuments, Http10RepliesCarryADateToo) {

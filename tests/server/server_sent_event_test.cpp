@@ -9,6 +9,7 @@ namespace {
 TEST(ServerSentEvent, NamesTheEventAndEndsWithABlankLine) {
   EXPECT_EQ(ServerSentEvent("match", "{\"a\":1}"), "event: match\ndata: {\"a\":1}\n\n");
   EXPECT_EQ(ServerSentEvent("match", ""), "event: match\ndata: \n\n");
+  EXPECT_EQ(ServerSentEvent("match", "{}", "12"), "event: match\nid: 12\ndata: {}\n\n");
 }
 
 TEST(ServerSentEvent, GivesEachLineOfTheDataAFieldOfItsOwn) {

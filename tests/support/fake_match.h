@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -30,11 +31,12 @@ class FakeMatch : public IZqRemoteControlCallback, public IMatchStateSource {
     return snapshot;
   }
 
-  // Publishes a new state, as the dialog's handlers do, seen at the instant now.
+  // Publishes a new state, as the dialog's handlers do, seen at the instant now; each one is a revision.
   void Publish(const MatchState& state, LocalTicks now = 0) {
     std::lock_guard lock(m_mutex);
     m_state = state;
     m_now = now;
+    ++m_revision;
   }
   // From now on every read sees the wall clock instead of a fixed instant.
   void FollowLiveClock() {
@@ -42,6 +44,11 @@ class FakeMatch : public IZqRemoteControlCallback, public IMatchStateSource {
     m_live = true;
   }
   int StateReads() const { return m_stateReads; }
+  // The publications so far, without counting as a read.
+  std::uint64_t Revision() {
+    std::lock_guard lock(m_mutex);
+    return m_revision;
+  }
   int SnapshotReads() {
     std::lock_guard lock(m_mutex);
     return m_snapshotReads;
@@ -55,7 +62,7 @@ class FakeMatch : public IZqRemoteControlCallback, public IMatchStateSource {
  private:
   MatchSnapshot Snapshot() {
     std::lock_guard lock(m_mutex);
-    return {m_state, m_live ? ReadLocalNow() : m_now};
+    return {m_state, m_live ? ReadLocalNow() : m_now, 0, m_revision};
   }
 
   std::atomic<int> m_stateReads{0};
@@ -65,6 +72,7 @@ class FakeMatch : public IZqRemoteControlCallback, public IMatchStateSource {
   MatchState m_state;
   LocalTicks m_now = 0;
   bool m_live = false;
+  std::uint64_t m_revision = 0;
 };
 
 }  // namespace velmarch::test
