@@ -18,7 +18,7 @@ const WAIT_TRIES = 200;
 
 // The match as the server has it now.
 async function matchOf(port) {
-  return (await fetch(`http://127.0.0.1:${port}/match.json`, { cache: "no-store" })).json();
+  return (await fetch(`http://127.0.0.1:${port}/match.json`)).json();
 }
 
 // Sends a command as Companion does, without a revision or a deadline; resolves with the status.
