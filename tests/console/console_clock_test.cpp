@@ -170,9 +170,10 @@ TEST(ClockStep, ReachesTheEventStreamAtTheTick) {
   h.clock.StepWallClock(2 * kTicksPerSecond);
   h.view.Tick();
 
-  const std::string json = MatchJson(h.console.GetMatchSnapshot());
+  const MatchSnapshot snapshot = h.console.GetMatchSnapshot();
+  const std::string json = MatchJson(snapshot);
   EXPECT_NE(json.find(R"("clock":"00:02.0")"), std::string::npos) << json;
-  EXPECT_TRUE(stream.StreamBrings("event: match\ndata: " + json + "\n\n"));
+  EXPECT_TRUE(stream.StreamBrings("event: match\nid: " + std::to_string(snapshot.revision) + "\ndata: " + json + "\n\n"));
 }
 
 }  // namespace

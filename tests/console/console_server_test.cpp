@@ -52,7 +52,10 @@ TEST(ConsoleServer, PublicationsReachTheEventStreamsAndFeeds) {
   RawHttpClient stream(h.console.ServerPort());
   ASSERT_TRUE(stream.Send("GET /events HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
   ASSERT_TRUE(stream.ReadResponse(true));
-  const auto matchEvent = [&] { return "event: match\ndata: " + MatchJson(h.console.GetMatchSnapshot()) + "\n\n"; };
+  const auto matchEvent = [&] {
+    const MatchSnapshot snapshot = h.console.GetMatchSnapshot();
+    return "event: match\nid: " + std::to_string(snapshot.revision) + "\ndata: " + MatchJson(snapshot) + "\n\n";
+  };
   EXPECT_EQ(stream.ReadStreamMessage(), std::optional(matchEvent()));
 
   h.view.Choose(2);

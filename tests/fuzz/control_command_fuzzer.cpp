@@ -34,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Require(parse.error.empty(), "an accepted body has no error");
     Require(parse.command->target == target, "the command is for the path's target");
-    const std::string again =
-        "{\"" + MemberOf(target, parse.command->operation) + "\":" + std::to_string(parse.command->value) + "}";
+    const std::string restart = parse.command->restart ? ",\"restart\":true" : "";
+    const std::string again = "{\"" + MemberOf(target, parse.command->operation) +
+                              "\":" + std::to_string(parse.command->value) + restart + "}";
     const velmarch::ControlParse reread = velmarch::ParseControlCommand(target, again);
     Require(reread.command == parse.command, "the command written out again reads the same");
   }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,17 @@ TEST_F(FeedDocuments, ANewFeedWhileRunningAppliesFromTheNextStart) {
   EXPECT_EQ(Exchange(Port(), "GET /match.json HTTP/1.1\r\n\r\n")->body, "[{\"score1\":9,\"score2\":9}]");
   EXPECT_EQ(Exchange(Port(), "GET /match.vmix.json HTTP/1.1\r\n\r\n")->statusLine, "HTTP/1.1 404 Not Found");
   EXPECT_EQ(Exchange(Port(), "GET /overlay HTTP/1.1\r\n\r\n")->body, "new page");
+}
+
+// An exception from any route's answer once left the event loop and ended the program.
+TEST_F(FeedDocuments, ADocumentThatCannotBeMadeIsAnswered500AndTheServerGoesOn) {
+  m_server.Stop();
+  m_server.SetFeed(&m_match, [](const MatchSnapshot&) -> std::string { throw std::runtime_error("no document"); },
+                   test::ScoresJsonArray(), test::kOverlayPage);
+  ASSERT_TRUE(m_server.Start(&m_match, 0));
+  EXPECT_EQ(Exchange(Port(), "GET /match.json HTTP/1.1\r\n\r\n")->statusLine, "HTTP/1.1 500 Internal Server Error");
+  EXPECT_EQ(Exchange(Port(), "GET /match.vmix.json HTTP/1.1\r\n\r\n")->statusLine, "HTTP/1.1 200 OK");
+  EXPECT_TRUE(StillServesState());
 }
 
 }  // namespace

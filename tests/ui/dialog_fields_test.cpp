@@ -278,7 +278,8 @@ void DialogFieldsTest::serverReportsWhatTheDialogPublished() {
 
 // The event a subscriber of /events receives for the dialog's published match at the clock's time.
 std::string MatchEvent(CBrantovelDlg& dialog) {
-  return "event: match\ndata: " + MatchJson(dialog.GetMatchSnapshot()) + "\n\n";
+  const MatchSnapshot snapshot = dialog.GetMatchSnapshot();
+  return "event: match\nid: " + std::to_string(snapshot.revision) + "\ndata: " + MatchJson(snapshot) + "\n\n";
 }
 
 void DialogFieldsTest::everyPublicationReachesTheBroadcastFeeds() {
