@@ -9,7 +9,7 @@ std::unique_ptr<JournalWriter> ConnectJournal(const std::filesystem::path& file,
   const JournalLoad load = OpenJournal(file);
   if (!load.message.empty()) report(load.message);
   if (load.outcome == JournalLoad::Outcome::kFailed) return nullptr;
-  if (load.outcome == JournalLoad::Outcome::kRestored) console.RestoreMatch(load.match);
+  if (load.outcome == JournalLoad::Outcome::kRestored) console.RestoreMatch(load.match, load.startUtcOffsetKnown);
   auto writer = std::make_unique<JournalWriter>(file, report);
   console.AddPublicationListener([journal = writer.get()](const MatchState& match) { journal->Hand(match); });
   return writer;

@@ -23,14 +23,21 @@ struct NumericField {
   std::int64_t highest;
 };
 
+// Every UTC offset in use lies within 18 hours of UTC.
+constexpr std::int64_t kWidestOffsetSeconds = 18 * 3600;
+
 // In the order they are written; startLocal follows start.
-constexpr std::array<NumericField, 6> kNumericFields{{{"version", kJournalVersion, kJournalVersion},
-                                                      {"period", 0, kLastPeriod},
-                                                      {"start", 0, kLastWritableStart},
-                                                      {"score1", 0, kHighestScore},
-                                                      {"score2", 0, kHighestScore},
-                                                      {"additionalMinutes", 0, kHighestAdditionalMinutes}}};
+constexpr std::array<NumericField, 7> kNumericFields{
+    {{"version", kOldestJournalVersion, kJournalVersion},
+     {"period", 0, kLastPeriod},
+     {"start", 0, kLastWritableStart},
+     {"startUtcOffsetSeconds", -kWidestOffsetSeconds, kWidestOffsetSeconds},
+     {"score1", 0, kHighestScore},
+     {"score2", 0, kHighestScore},
+     {"additionalMinutes", 0, kHighestAdditionalMinutes}}};
+constexpr std::size_t kVersionField = 0;
 constexpr std::size_t kStartField = 2;
+constexpr std::size_t kOffsetField = 3;
 
 // Reads a JSON object of whole numbers and plain strings, one token at a time.
 class Scanner {
@@ -111,9 +118,9 @@ std::string ReadMember(Scanner& scanner, Fields& fields) {
     const std::optional<std::int64_t> value = scanner.Integer();
     if (!value) return "field " + quoted + " is not a whole number";
     if (fields.numbers[i]) return "field " + quoted + " appears twice";
-    if (i == 0 && *value != kJournalVersion) {
-      return "it is version " + std::to_string(*value) + ", this program reads version " +
-             std::to_string(kJournalVersion);
+    if (i == kVersionField && (*value < kOldestJournalVersion || *value > kJournalVersion)) {
+      return "it is version " + std::to_string(*value) + ", this program reads versions " +
+             std::to_string(kOldestJournalVersion) + " to " + std::to_string(kJournalVersion);
     }
     if (*value < field.lowest || *value > field.highest) {
       return "field " + quoted + " is " + std::to_string(*value) + ", outside " + std::to_string(field.lowest) +
@@ -144,7 +151,8 @@ std::string ReadObject(std::string_view text, Fields& fields) {
 
 std::string JournalText(const MatchState& match) {
   const std::array<std::int64_t, kNumericFields.size()> values{
-      kJournalVersion, match.period, match.start, match.score1, match.score2, match.additionalMinutes};
+      kJournalVersion, match.period, match.start, match.startUtcOffset / kTicksPerSecond,
+      match.score1,    match.score2, match.additionalMinutes};
   std::string text = "{\n";
   for (std::size_t i = 0; i < kNumericFields.size(); ++i) {
     text += "  \"" + std::string(kNumericFields[i].name) + "\": " + std::to_string(values[i]) + ",\n";
@@ -158,18 +166,23 @@ std::string JournalText(const MatchState& match) {
 JournalReading ReadJournalText(std::string_view text) {
   Fields fields;
   if (std::string error = ReadObject(text, fields); !error.empty()) return {std::nullopt, error};
+  const auto& n = fields.numbers;
+  const bool oldest = n[kVersionField] == kOldestJournalVersion;
+  if (oldest && n[kOffsetField]) return {std::nullopt, "unknown field \"startUtcOffsetSeconds\" in version 1"};
   for (std::size_t i = 0; i < kNumericFields.size(); ++i) {
-    if (!fields.numbers[i]) return {std::nullopt, "field \"" + std::string(kNumericFields[i].name) + "\" is missing"};
+    if (!n[i] && !(oldest && i == kOffsetField)) {
+      return {std::nullopt, "field \"" + std::string(kNumericFields[i].name) + "\" is missing"};
+    }
   }
   if (!fields.startLocal) return {std::nullopt, "field \"startLocal\" is missing"};
-  const auto& n = fields.numbers;
   if (*fields.startLocal != LocalText(*n[kStartField])) {
     return {std::nullopt, "field \"startLocal\" does not match field \"start\""};
   }
   // Every value has been checked against a range that fits its 32-bit field.
-  return {MatchState{static_cast<Period>(*n[1]), *n[2], static_cast<std::int32_t>(*n[3]),
-                     static_cast<std::int32_t>(*n[4]), static_cast<std::int32_t>(*n[5])},
-          {}};
+  MatchState match{static_cast<Period>(*n[1]), *n[kStartField], static_cast<std::int32_t>(*n[4]),
+                   static_cast<std::int32_t>(*n[5]), static_cast<std::int32_t>(*n[6])};
+  match.startUtcOffset = n[kOffsetField].value_or(0) * kTicksPerSecond;
+  return {match, {}, !oldest};
 }
 
 }  // namespace velmarch

@@ -9,22 +9,28 @@
 
 namespace velmarch {
 
-// Raised whenever a field changes meaning or goes away; a reader refuses any other version.
-inline constexpr int kJournalVersion = 1;
+// Raised whenever a field comes, changes meaning or goes away. Version 1 had no start offset;
+// a reader takes it and refuses any other older or newer version.
+inline constexpr int kJournalVersion = 2;
+inline constexpr int kOldestJournalVersion = 1;
 
 // The match as an indented JSON object, one field a line, ending in a line end:
-//   "version"           kJournalVersion
-//   "period"            0 to kLastPeriod
-//   "start"             the start instant in LocalTicks, the value that is restored
-//   "startLocal"        the same instant as local "2026-05-16T20:47:10.000", for a person reading it
-//   "score1", "score2"  0 to kHighestScore
-//   "additionalMinutes" 0 to kHighestAdditionalMinutes
+//   "version"               kJournalVersion
+//   "period"                0 to kLastPeriod
+//   "start"                 the start instant in LocalTicks, the value that is restored
+//   "startLocal"            the same instant as local "2026-05-16T20:47:10.000", for a person reading it
+//   "startUtcOffsetSeconds" the UTC offset start is written in (7200 for UTC+2): with it the start
+//                           names one instant whatever the zone or the season when it is read
+//   "score1", "score2"      0 to kHighestScore
+//   "additionalMinutes"     0 to kHighestAdditionalMinutes
 std::string JournalText(const MatchState& match);
 
 // The match read back, or why the text is not a journal (one short clause for a message).
 struct JournalReading {
   std::optional<MatchState> match;
   std::string error;
+  // False for a version 1 journal: its start is a wall-clock time whose offset is not known.
+  bool startUtcOffsetKnown = false;
 };
 
 // Accepts exactly what JournalText writes, up to JSON whitespace and the order of the fields:

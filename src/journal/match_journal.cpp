@@ -38,7 +38,7 @@ JournalLoad LoadJournal(const fs::path& file) {
   if (!text) return SetAside(file, error);
   const JournalReading reading = ReadJournalText(*text);
   if (!reading.match) return SetAside(file, reading.error);
-  return {JournalLoad::Outcome::kRestored, *reading.match, {}};
+  return {JournalLoad::Outcome::kRestored, *reading.match, {}, reading.startUtcOffsetKnown};
 }
 
 std::string CheckJournalFolder(const fs::path& file) {

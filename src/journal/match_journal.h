@@ -19,6 +19,8 @@ struct JournalLoad {
   Outcome outcome = Outcome::kMissing;
   MatchState match;
   std::string message;
+  // False when the journal predates keeping the start's UTC offset (match.startUtcOffset is 0 then).
+  bool startUtcOffsetKnown = false;
 };
 
 // Reads the journal at file; a bad one is renamed to file.bad (or file.bad.N, never replacing one).

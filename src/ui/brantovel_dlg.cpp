@@ -104,7 +104,11 @@ MatchSnapshot CBrantovelDlg::GetMatchSnapshot() { return m_console.GetMatchSnaps
 
 std::uint16_t CBrantovelDlg::ServerPort() const { return m_console.ServerPort(); }
 
-void CBrantovelDlg::SetFieldRange(Field field, int maximum) { m_spin[field]->setRange(0, maximum); }
+void CBrantovelDlg::SetFieldRange(Field field, int maximum) {
+  m_settingField = true;
+  m_spin[field]->setRange(0, maximum);
+  m_settingField = false;
+}
 
 int CBrantovelDlg::FieldValue(Field field) const { return m_spin[field]->value(); }
 
@@ -112,7 +116,9 @@ int CBrantovelDlg::FieldValue(Field field) const { return m_spin[field]->value()
 // value beyond the range stops at its end, as with the up-down: a wrapping spin box would wrap it.
 void CBrantovelDlg::SetFieldValue(Field field, int value) {
   QSpinBox* spin = m_spin[field];
+  m_settingField = true;
   spin->setValue(std::clamp(value, spin->minimum(), spin->maximum()));
+  m_settingField = false;
 }
 
 int CBrantovelDlg::PeriodSelection() const { return m_periodCombo->currentIndex(); }
@@ -134,6 +140,18 @@ void CBrantovelDlg::SetRunAtPortChecked(bool checked) { m_runAtPortCheck->setChe
 void CBrantovelDlg::EnablePortField(bool enabled) { m_spin[kPortField]->setEnabled(enabled); }
 
 void CBrantovelDlg::StartClockTimer(int intervalMs) { startTimer(intervalMs); }
+
+// The dialog's focus widget is the field's own line edit or the spin box itself.
+std::optional<Field> CBrantovelDlg::FocusedField() const {
+  QWidget* focus = focusWidget();
+  if (focus == nullptr) return std::nullopt;
+  for (std::size_t field = 0; field < kFieldCount; ++field) {
+    if (m_spin[field] == focus || m_spin[field]->isAncestorOf(focus)) return static_cast<Field>(field);
+  }
+  return std::nullopt;
+}
+
+void CBrantovelDlg::FocusField(Field field) { m_spin[field]->setFocus(Qt::TabFocusReason); }
 
 // A queued call with the dialog as its context: Qt drops it if the dialog has gone by then.
 void CBrantovelDlg::PostToUiThread(std::function<void()> task) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "dialog_template.h"
@@ -62,6 +63,8 @@ class CBrantovelDlg : public QDialog, public IOperatorView {
   void SetRunAtPortChecked(bool checked) override;
   void EnablePortField(bool enabled) override;
   void StartClockTimer(int intervalMs) override;
+  std::optional<Field> FocusedField() const override;
+  void FocusField(Field field) override;
   void PostToUiThread(std::function<void()> task) override;
 
  protected:
@@ -74,6 +77,8 @@ class CBrantovelDlg : public QDialog, public IOperatorView {
   void CreateControl(const DialogControl& control, const DialogUnits& units);
   // Passes the control's notification to the operator logic's handler that the template names.
   void ConnectHandler(const DialogControl& control, QWidget* widget);
+  // Reports each change of a field's text that no setting of the program made as the operator's edit.
+  void ConnectEditReport(Field field);
   void OnInitDialog();
   void OnAbout();
 
@@ -86,6 +91,8 @@ class CBrantovelDlg : public QDialog, public IOperatorView {
   QLineEdit* m_clockEdit = nullptr;
   // Each field is one spin box: its text is the edit, its value the up-down's position.
   std::array<QSpinBox*, kFieldCount> m_spin{};
+  // True while the program sets a field's range or value: those changes are not the operator's.
+  bool m_settingField = false;
   OperatorConsole m_console;
 };
 

@@ -89,6 +89,14 @@ void CBrantovelDlg::CreateControl(const DialogControl& control, const DialogUnit
   // The template height of the period box includes its drop-down list; the closed box takes its natural height.
   if (control.kind == ControlKind::kDropDownList) widget->resize(widget->width(), widget->sizeHint().height());
   ConnectHandler(control, widget);
+  if (control.kind == ControlKind::kNumericEdit) ConnectEditReport(control.field);
+}
+
+// Connected after the field's handler, so that the edit is reported once the handler has run.
+void CBrantovelDlg::ConnectEditReport(Field field) {
+  connect(m_spin[field], &QSpinBox::textChanged, this, [this, field] {
+    if (!m_settingField) m_console.OnFieldEdited(field);
+  });
 }
 
 // Only the user's actions notify: programmatic selection (activated) and checking (clicked) raise nothing.

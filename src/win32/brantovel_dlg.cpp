@@ -1,6 +1,7 @@
 #include "brantovel_dlg.h"
 
 #include <memory>
+#include <utility>
 
 #include "dialog_template.h"
 #include "resource.h"
@@ -36,11 +37,11 @@ constexpr WORD CommandCode(Notification notification) {
 
 }  // namespace
 
-CBrantovelDlg::CBrantovelDlg(std::uint16_t firstPort)
+CBrantovelDlg::CBrantovelDlg(std::uint16_t firstPort, ClockSource clock)
     : m_firstPort(firstPort),
       m_instance(GetModuleHandleW(nullptr)),
       m_hIcon(LoadIconW(m_instance, MAKEINTRESOURCEW(IDR_MAINFRAME))),
-      m_console(*this) {}
+      m_console(*this, std::move(clock)) {}
 
 INT_PTR CBrantovelDlg::DoModal() {
   return DialogBoxParamW(m_instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, &CBrantovelDlg::DialogProc,
@@ -173,11 +174,19 @@ bool CBrantovelDlg::OnCommand(WORD id, WORD code) {
   }
   // The template says which handler, if any, a control's notification reaches.
   const DialogControl* control = ControlWithId(id);
-  if (control == nullptr || control->handler == nullptr || code != CommandCode(NotificationOf(control->kind))) {
-    return false;
+  if (control == nullptr) return false;
+  const bool handled = control->handler != nullptr && code == CommandCode(NotificationOf(control->kind));
+  if (handled) (m_console.*control->handler)();
+  ReportEdit(*control, code);
+  return handled;
+}
+
+// Every EN_CHANGE of a field's edit outside the program's own settings: a key, a paste, or a step
+// of its up-down, which writes the edit itself.
+void CBrantovelDlg::ReportEdit(const DialogControl& control, WORD code) {
+  if (control.kind == ControlKind::kNumericEdit && code == EN_CHANGE && !m_settingField) {
+    m_console.OnFieldEdited(control.field);
   }
-  (m_console.*control->handler)();
-  return true;
 }
 
 // The operator has settled on a period-box entry: start a period, end it, or keep it as it is.

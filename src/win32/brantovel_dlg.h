@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
+#include "dialog_template.h"
 #include "operator_console.h"
 #include "operator_view.h"
 #include "period_box_settling.h"
@@ -20,8 +22,9 @@ class CBrantovelDlg final : public IOperatorView {
   // period box's.)
   static constexpr UINT kPostedTaskMessage = WM_APP + 2;
 
-  // firstPort is the port field's first value; the icon comes from the program's own resources.
-  explicit CBrantovelDlg(std::uint16_t firstPort = OperatorConsole::kDefaultPort);
+  // firstPort is the port field's first value; the icon comes from the program's own resources;
+  // clock stands in for the computer's clock and time zone.
+  explicit CBrantovelDlg(std::uint16_t firstPort = OperatorConsole::kDefaultPort, ClockSource clock = {});
   CBrantovelDlg(const CBrantovelDlg&) = delete;
   CBrantovelDlg& operator=(const CBrantovelDlg&) = delete;
 
@@ -44,6 +47,8 @@ class CBrantovelDlg final : public IOperatorView {
   void SetRunAtPortChecked(bool checked) override;
   void EnablePortField(bool enabled) override;
   void StartClockTimer(int intervalMs) override;
+  std::optional<Field> FocusedField() const override;
+  void FocusField(Field field) override;
   void PostToUiThread(std::function<void()> task) override;
 
  private:
@@ -55,6 +60,8 @@ class CBrantovelDlg final : public IOperatorView {
   bool OnSysCommand(WPARAM command);
   bool OnPaint();
   bool OnCommand(WORD id, WORD code);
+  // Reports a change of a field's text that no setting of the program made as the operator's edit.
+  void ReportEdit(const DialogControl& control, WORD code);
   void RunPostedTask(LPARAM task);
   void OnPeriodSettled();
   HWND Control(int id) const;
@@ -66,6 +73,8 @@ class CBrantovelDlg final : public IOperatorView {
   const HICON m_hIcon;
   HWND m_hWnd = nullptr;
   PeriodBoxSettling m_periodBox;
+  // True while the program sets a field's range or value: those changes are not the operator's.
+  bool m_settingField = false;
   // Last, so that it goes first: its destructor stops the server while the view is still whole.
   OperatorConsole m_console;
 };

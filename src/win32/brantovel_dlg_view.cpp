@@ -41,7 +41,9 @@ void CBrantovelDlg::PrepareControls() {
 }
 
 void CBrantovelDlg::SetFieldRange(Field field, int maximum) {
+  m_settingField = true;
   SendMessageW(Spin(field), UDM_SETRANGE32, 0, maximum);
+  m_settingField = false;
 }
 
 // The up-down reads its buddy's text; no error flag is asked for, the reply is used as it is.
@@ -50,7 +52,11 @@ int CBrantovelDlg::FieldValue(Field field) const {
 }
 
 // The buddy edit sends EN_CHANGE, and so runs the field's handler, before this returns.
-void CBrantovelDlg::SetFieldValue(Field field, int value) { SendMessageW(Spin(field), UDM_SETPOS32, 0, value); }
+void CBrantovelDlg::SetFieldValue(Field field, int value) {
+  m_settingField = true;
+  SendMessageW(Spin(field), UDM_SETPOS32, 0, value);
+  m_settingField = false;
+}
 
 int CBrantovelDlg::PeriodSelection() const {
   return static_cast<int>(SendMessageW(Control(IDC_PERIOD), CB_GETCURSEL, 0, 0));
@@ -85,6 +91,21 @@ void CBrantovelDlg::EnablePortField(bool enabled) {
 
 void CBrantovelDlg::StartClockTimer(int intervalMs) {
   SetTimer(m_hWnd, kClockTimerId, static_cast<UINT>(intervalMs), nullptr);
+}
+
+// The operator types in a field's buddy edit, so that is where its focus is.
+std::optional<Field> CBrantovelDlg::FocusedField() const {
+  const HWND focus = GetFocus();
+  if (focus == nullptr) return std::nullopt;
+  for (std::size_t field = 0; field < kFieldCount; ++field) {
+    if (Edit(static_cast<Field>(field)) == focus) return static_cast<Field>(field);
+  }
+  return std::nullopt;
+}
+
+// As the Tab key moves it: the dialog manager selects the edit's text and keeps its default button right.
+void CBrantovelDlg::FocusField(Field field) {
+  SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Edit(field)), TRUE);
 }
 
 // The window's own queue carries the task; a window already gone refuses it and it is dropped here.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console_harness.h"
+#include "control_apply.h"
 #include "match_feed.h"
 #include "raw_http_client.h"
 
@@ -98,6 +99,93 @@ TEST(ClockThroughChange, RestoredPeriodStartedBeforeTheChangeGoesOn) {
   EXPECT_EQ(h.view.clockText, L"01:00.0");
   EXPECT_EQ(h.StartFields(), (std::vector<int>{1, 59, 1, 0}));
 }
+
+// A kick-off moved by the control API across the autumn change, seen at 02:00:03 winter time.
+struct MoveCase {
+  const char* what;
+  LocalTicks kickOffUtc;
+  std::int64_t tenths;
+  const wchar_t* face;
+  const char* state;
+  std::vector<int> startFields;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.what; }
+
+class KickOffMoveThroughChange : public ::testing::TestWithParam<MoveCase> {};
+
+// Regression: 100 tenths moved a kick-off at 02:59:50 summer time by 3610 s, and -10 one at 02:00:00
+// winter time by -3601 s: the move was made on the wall clock, not on the time that passes.
+TEST_P(KickOffMoveThroughChange, MovesByTheTenthsOfRealTime) {
+  const MoveCase& c = GetParam();
+  ZoneConsoleHarness h;
+  h.Open();
+  h.clock.SetUtc(c.kickOffUtc);
+  h.view.Choose(1);
+  h.clock.SetUtc(At(2026, 10, 25, 1, 0, 3));
+
+  ControlCommand move;
+  move.target = ControlTarget::kStart;
+  move.operation = ControlOperation::kAdd;
+  move.value = c.tenths;
+  ASSERT_EQ(Apply(h, move).status, 200);
+  h.view.Tick();
+
+  EXPECT_EQ(h.view.clockText, c.face);
+  EXPECT_EQ(h.StartFields(), c.startFields);
+  EXPECT_EQ(h.console.GetState(), c.state);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, KickOffMoveThroughChange,
+    ::testing::Values(MoveCase{"IntoWinterTime", At(2026, 10, 25, 0, 59, 50), 100, L"00:03.0", "0 0 3 0 0", {2, 0, 0, 0}},
+                      MoveCase{"BackIntoSummerTime", At(2026, 10, 25, 1, 0, 0), -10, L"00:04.0", "0 0 4 0 0", {2, 59, 59, 0}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Central European time's neighbour in 2026 (the instants are UTC): summer time at +1 on the same days.
+LocalTicks LondonOffset2026(LocalTicks utc) { return BerlinOffset2026(utc) - kHour; }
+
+// A journal kept the kick-off with its offset, restored later in the same zone or in another one.
+struct RestoreCase {
+  const char* what;
+  ClockSource::OffsetRule zone;
+  MatchState kept;
+  bool offsetKnown;
+  LocalTicks restoredAtUtc;
+  const wchar_t* face;
+  std::vector<int> startFields;
+};
+
+void PrintTo(const RestoreCase& c, std::ostream* out) { *out << c.what; }
+
+class RestoreThroughChange : public ::testing::TestWithParam<RestoreCase> {};
+
+// Regression: a kick-off at 02:30 summer time restored at 02:10 winter time showed -19:58.8, and one
+// kept in Berlin and restored in London -39:58.9: the journal had the wall-clock time only.
+TEST_P(RestoreThroughChange, TheKickOffIsTheSameInstant) {
+  const RestoreCase& c = GetParam();
+  BasicConsoleHarness<ZoneClock> h{c.zone};
+  h.clock.SetUtc(c.restoredAtUtc);
+  h.console.RestoreMatch(c.kept, c.offsetKnown);
+  h.Open();
+
+  h.view.Tick();
+
+  EXPECT_EQ(h.view.clockText, c.face);
+  EXPECT_EQ(h.StartFields(), c.startFields);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journals, RestoreThroughChange,
+    ::testing::Values(
+        RestoreCase{"AfterTheChange", BerlinOffset2026, {1, At(2026, 10, 25, 2, 30, 0), 0, 0, 0, 2 * kHour}, true,
+                    At(2026, 10, 25, 1, 10, 1, 200), L"40:01.2", {2, 30, 0, 0}},
+        RestoreCase{"InAnotherZone", LondonOffset2026, {1, At(2026, 5, 16, 20, 0, 0), 0, 0, 0, 2 * kHour}, true,
+                    At(2026, 5, 16, 18, 20, 1, 100), L"20:01.1", {19, 0, 0, 0}},
+        // An older journal has no offset: its wall-clock time is read in the offset in force now.
+        RestoreCase{"OlderJournal", BerlinOffset2026, {1, At(2026, 10, 25, 2, 30, 0)}, false,
+                    At(2026, 10, 25, 1, 10, 1, 200), L"-19:58.8", {2, 30, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 struct StepCase {
   const char* what;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "fake_operator_view.h"
@@ -30,7 +31,9 @@ struct BasicConsoleHarness {
   // What each publication handed its listeners, in order.
   std::vector<MatchState> published;
 
-  BasicConsoleHarness() {
+  // The arguments make the clock: a ZoneClock's offset rule, for one.
+  template <typename... ClockArgs>
+  explicit BasicConsoleHarness(ClockArgs&&... clockArgs) : clock(std::forward<ClockArgs>(clockArgs)...) {
     view.Connect(console);
     console.AddPublicationListener([this](const MatchState& match) { published.push_back(match); });
   }

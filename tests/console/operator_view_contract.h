@@ -1,6 +1,8 @@
 // What every IOperatorView promises the operator logic, as one suite that each view runs: a setting
 // that changes a field's text has run the field's handler before it returns, selections and checks
-// made by the program notify nobody, and the fields keep to their ranges and wrap as the template says.
+// made by the program notify nobody, the fields keep to their ranges and wrap as the template says,
+// the focus goes where the program puts it, and only the operator's edits are reported as his.
+// The subject's console reads a clock that stands still, so an edit stays recent.
 //
 // A view's test program instantiates the suite with a subject type that offers
 //   IOperatorView& View(); OperatorConsole& Console();
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "dialog_template.h"
@@ -99,8 +102,29 @@ TYPED_TEST_P(OperatorViewContract, StepsStopAtTheEndsOrWrapAsTheTemplateSays) {
   }
 }
 
+TYPED_TEST_P(OperatorViewContract, FocusGoesToTheFieldTheProgramNames) {
+  this->subject.Open();
+  for (const Field field : {kScore1Field, kAdditionalField, kStartMinuteField, kScore2Field}) {
+    this->View().FocusField(field);
+    EXPECT_EQ(this->View().FocusedField(), std::optional(field)) << "field " << field;
+  }
+}
+
+TYPED_TEST_P(OperatorViewContract, OnlyTheOperatorsEditsAreReportedAsHis) {
+  this->subject.Open();
+  for (const Field field : {kScore1Field, kAdditionalField, kStartSecondField}) {
+    this->View().FocusField(field);
+    this->View().SetFieldValue(field, 5);
+    EXPECT_EQ(this->subject.Console().FieldBeingTyped(), std::nullopt) << "field " << field;
+    this->subject.Step(field, 1);
+    EXPECT_EQ(this->View().FieldValue(field), 6) << "field " << field;
+    EXPECT_EQ(this->subject.Console().FieldBeingTyped(), std::optional(field)) << "field " << field;
+  }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(OperatorViewContract, SettingThatChangesTheTextHasRunTheFieldsHandlerBeforeItReturns,
                             SelectionAndCheckMadeByTheProgramNotifyNobody, SettingsKeepToTheFieldsRanges,
-                            StepsStopAtTheEndsOrWrapAsTheTemplateSays);
+                            StepsStopAtTheEndsOrWrapAsTheTemplateSays, FocusGoesToTheFieldTheProgramNames,
+                            OnlyTheOperatorsEditsAreReportedAsHis);
 
 }  // namespace velmarch::test

@@ -12,13 +12,14 @@ namespace velmarch::test {
 namespace {
 
 TEST(JournalText, IsIndentedJsonWithTheReadableStartBesideTheTicks) {
-  const MatchState match{2, OnMatchDay(20, 47, 10), 2, 1, 4};
+  const MatchState match{2, OnMatchDay(20, 47, 10), 2, 1, 4, 2 * 3600 * kTicksPerSecond};
   EXPECT_EQ(JournalText(match),
             "{\n"
-            "  \"version\": 1,\n"
+            "  \"version\": 2,\n"
             "  \"period\": 2,\n"
             "  \"start\": " + std::to_string(match.start) + ",\n"
             "  \"startLocal\": \"2026-05-16T20:47:10.000\",\n"
+            "  \"startUtcOffsetSeconds\": 7200,\n"
             "  \"score1\": 2,\n"
             "  \"score2\": 1,\n"
             "  \"additionalMinutes\": 4\n"
@@ -31,7 +32,10 @@ TEST_P(RoundTrip, ReadsBackTheMatchAsWritten) {
   const JournalReading reading = ReadJournalText(JournalText(GetParam()));
   EXPECT_EQ(reading.error, "");
   EXPECT_EQ(reading.match, GetParam());
+  EXPECT_TRUE(reading.startUtcOffsetKnown);
 }
+
+constexpr LocalTicks kMinute = 60 * kTicksPerSecond;
 
 INSTANTIATE_TEST_SUITE_P(
     Matches, RoundTrip,
@@ -39,12 +43,27 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchState{1, OnMatchDay(15, 2, 7, 300), 0, 0, 0},  // first half under way
                       MatchState{0, OnMatchDay(15, 2, 7, 300), 3, 2, 5},  // ended: the start stays
                       MatchState{2, At(2026, 12, 31, 23, 59, 59, 999), 999, 999, 99},  // every maximum
-                      MatchState{1, At(9999, 12, 31, 23, 59, 59, 999), 1, 0, 0}));     // latest start
+                      MatchState{1, At(9999, 12, 31, 23, 59, 59, 999), 1, 0, 0},       // latest start
+                      MatchState{1, OnMatchDay(2, 30, 0), 0, 0, 0, 120 * kMinute},     // summer time
+                      MatchState{2, OnMatchDay(20, 0, 0), 0, 0, 0, 765 * kMinute},     // Chatham
+                      MatchState{1, OnMatchDay(20, 0, 0), 0, 0, 0, -210 * kMinute}));  // Newfoundland
+
+// A journal written before the start's offset was kept still restores: its start is a wall-clock
+// time, and the reader says the offset is not known.
+TEST(ReadJournalText, TakesAVersion1JournalWithoutTheOffset) {
+  const MatchState match{1, OnMatchDay(15, 2, 7, 300), 1, 0, 3};
+  const std::string text = " {\"score2\":0,\t\"additionalMinutes\" : 3,\r\n\"startLocal\":\"2026-05-16T15:02:07.300\","
+                           "\"period\":1,\"score1\":1,\"version\":1,\"start\":" +
+                           std::to_string(match.start) + "}";
+  const JournalReading reading = ReadJournalText(text);
+  EXPECT_EQ(reading.match, match);
+  EXPECT_FALSE(reading.startUtcOffsetKnown);
+}
 
 TEST(ReadJournalText, AcceptsAnyFieldOrderAndJsonWhitespace) {
   const MatchState match{1, OnMatchDay(15, 2, 7, 300), 1, 0, 3};
   const std::string text = " {\"score2\":0,\t\"additionalMinutes\" : 3,\r\n\"startLocal\":\"2026-05-16T15:02:07.300\","
-                           "\"period\":1,\"score1\":1,\"version\":1,\"start\":" +
+                           "\"period\":1,\"startUtcOffsetSeconds\":0,\"score1\":1,\"version\":2,\"start\":" +
                            std::to_string(match.start) + "}";
   EXPECT_EQ(ReadJournalText(text).match, match);
 }
@@ -99,7 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"an array", "[1, 2]", "it is not a JSON object"},
         BadText{"empty object", "{}", "field \"version\" is missing"},
         BadText{"text after the object", With("additionalMinutes", "3\n}\n{"), "something follows the object"},
-        BadText{"wrong version", With("version", "2"), "it is version 2, this program reads version 1"},
+        BadText{"newer version", With("version", "3"), "it is version 3, this program reads versions 1 to 2"},
+        BadText{"version 0", With("version", "0"), "it is version 0, this program reads versions 1 to 2"},
+        BadText{"version 1 with an offset", With("version", "1"),
+                "unknown field \"startUtcOffsetSeconds\" in version 1"},
+        BadText{"missing offset", Without("startUtcOffsetSeconds"), "field \"startUtcOffsetSeconds\" is missing"},
+        BadText{"offset beyond 18 hours", With("startUtcOffsetSeconds", "64801"),
+                "field \"startUtcOffsetSeconds\" is 64801, outside -64800 to 64800"},
         BadText{"version as text", With("version", "\"1\""), "field \"version\" is not a whole number"},
         BadText{"period 3", With("period", "3"), "field \"period\" is 3, outside 0 to 2"},
         BadText{"negative period", With("period", "-1"), "field \"period\" is -1, outside 0 to 2"},

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"not JSON", [](const fs::path& f) { WriteText(f, "2:1 second half\n"); }, "it is not a JSON object"},
         BadFile{"wrong version",
                 [](const fs::path& f) { WriteText(f, "{\"version\": 7}"); },
-                "it is version 7, this program reads version 1"},
+                "it is version 7, this program reads versions 1 to 2"},
         BadFile{"period 3",
                 [](const fs::path& f) { WriteText(f, "{\"version\": 1, \"period\": 3}"); },
                 "field \"period\" is 3, outside 0 to 2"},

@@ -37,7 +37,7 @@ class DialogControlTest : public QObject {
 
  private slots:
   void aCommandChangesTheFieldAndTheOperatorGoesOnFromIt();
-  void aCommandWaitsWhileThePeriodQuestionIsOpen();
+  void onlyPeriodCommandsWaitWhileThePeriodQuestionIsOpen();
 };
 
 void DialogControlTest::aCommandChangesTheFieldAndTheOperatorGoesOnFromIt() {
@@ -63,21 +63,27 @@ void DialogControlTest::aCommandChangesTheFieldAndTheOperatorGoesOnFromIt() {
   QCOMPARE(h.dialog.GetState(), std::string("0 4 0 0 0"));
 }
 
-void DialogControlTest::aCommandWaitsWhileThePeriodQuestionIsOpen() {
+void DialogControlTest::onlyPeriodCommandsWaitWhileThePeriodQuestionIsOpen() {
   DialogHarness h;
   h.dialog.Console().EnableControl(kKey);
   h.dialog.show();
-  std::optional<HttpResponse> duringQuestion;
+  std::optional<HttpResponse> score;
+  std::optional<HttpResponse> period;
   h.answers.whileAsked = [&] {
-    auto reply = PostLater(h.dialog.ServerPort(), "/control/score1", R"({"set": 5})");
-    duringQuestion = AwaitReply(reply);
+    auto scoreReply = PostLater(h.dialog.ServerPort(), "/control/score1", R"({"set": 5})");
+    score = AwaitReply(scoreReply);
+    auto periodReply = PostLater(h.dialog.ServerPort(), "/control/period", R"({"set": 2})");
+    period = AwaitReply(periodReply);
   };
 
   h.Choose(1);
 
-  QVERIFY(duringQuestion.has_value());
-  QCOMPARE(duringQuestion->statusLine.substr(0, 12), std::string("HTTP/1.1 409"));
-  QCOMPARE(h.Field("IDC_SCORE1")->value(), 0);
+  // A goal scored while the operator answers still counts; the period is his to decide.
+  QVERIFY(score.has_value() && period.has_value());
+  QCOMPARE(score->statusLine.substr(0, 12), std::string("HTTP/1.1 200"));
+  QCOMPARE(period->statusLine.substr(0, 12), std::string("HTTP/1.1 409"));
+  QCOMPARE(h.Field("IDC_SCORE1")->value(), 5);
+  QCOMPARE(h.dialog.GetMatchSnapshot().state.period, 1);
 }
 
 }  // namespace velmarch::test

@@ -183,7 +183,9 @@ void DialogFieldsTest::wheelChangesOnlyTheFocusedControl() {
 
   TurnWheel(control, angle);
 
-  QCOMPARE(QApplication::focusWidget(), focus);
+  // A period started from the box moves the focus on to the first score.
+  const bool started = focused && name == QStringLiteral("IDC_PERIOD");
+  QCOMPARE(QApplication::focusWidget(), started ? h.Field("IDC_SCORE1") : focus);
   QCOMPARE(h.dialog.GetMatchSnapshot().state == before, !focused);
   QCOMPARE(h.answers.questions, focused && name == QStringLiteral("IDC_PERIOD") ? 1 : 0);
 }

@@ -15,10 +15,11 @@ class DialogPeriodTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void confirmedStartPublishesEachFieldStepThenThePeriod();
+  void confirmedStartPublishesOnlyTheFinalState();
   void startIsReadAfterTheAnswerAndKeptOnTheTenthWhenNoFieldChanges();
   void noTimeEndsTheRunningPeriodAndNoKeepsIt_data();
   void noTimeEndsTheRunningPeriodAndNoKeepsIt();
+  void strayKeysAfterTheStartCannotEndThePeriod();
   void steppingTheMinuteFieldMovesTheStart();
   void timerWritesTheFaceOfTheWorkingCopy();
   void clockKeepsRunningWhileTheRealQuestionIsOpen();
@@ -26,7 +27,8 @@ class DialogPeriodTest : public QObject {
   void realQuestionIsAnsweredOnlyByYesOrNo();
 };
 
-void DialogPeriodTest::confirmedStartPublishesEachFieldStepThenThePeriod() {
+// The fields are set one by one; a reader of the published state never sees a half-set start.
+void DialogPeriodTest::confirmedStartPublishesOnlyTheFinalState() {
   DialogHarness h;
   h.dialog.show();
   QList<MatchState> published;
@@ -41,13 +43,9 @@ void DialogPeriodTest::confirmedStartPublishesEachFieldStepThenThePeriod() {
   QCOMPARE(h.answers.questions, 1);
   QCOMPARE(h.answers.text, QStringLiteral("Start period now ?"));
   QCOMPARE(h.answers.caption, QStringLiteral("Velmarch"));
-  const QList<LocalTicks> steps{OnMatchDay(15, 0, 0), OnMatchDay(15, 2, 0), OnMatchDay(15, 2, 7),
-                                OnMatchDay(15, 2, 7, 300)};
-  QCOMPARE(published.size(), steps.size());
-  for (qsizetype i = 0; i < steps.size(); ++i) {
-    QCOMPARE(published[i].start, steps[i]);
-    QCOMPARE(published[i].period, 0);
-  }
+  QCOMPARE(published.size(), 4);
+  for (const MatchState& seen : published) QCOMPARE(seen, MatchState{});
+  QCOMPARE(h.dialog.GetMatchSnapshot().revision, 1u);
   const MatchState last = h.dialog.GetMatchSnapshot().state;
   QCOMPARE(last.period, 1);
   QCOMPARE(last.start, OnMatchDay(15, 2, 7, 300));
@@ -74,16 +72,19 @@ void DialogPeriodTest::startIsReadAfterTheAnswerAndKeptOnTheTenthWhenNoFieldChan
 // No used to end the running period too: one natural answer took the match clock off air.
 void DialogPeriodTest::noTimeEndsTheRunningPeriodAndNoKeepsIt_data() {
   QTest::addColumn<int>("index");
-  QTest::addColumn<int>("questions");
+  QTest::addColumn<bool>("answer");
+  QTest::addColumn<QString>("question");
   QTest::addColumn<int>("period");
   QTest::addColumn<QString>("face");
-  QTest::newRow("No time, not asked") << 0 << 0 << 0 << "---";
-  QTest::newRow("Time 2 answered No") << 2 << 1 << 1 << "27:52.7";
+  QTest::newRow("No time answered Yes") << 0 << true << "End Time 1 now ?" << 0 << "---";
+  QTest::newRow("No time answered No") << 0 << false << "End Time 1 now ?" << 1 << "27:52.7";
+  QTest::newRow("Time 2 answered No") << 2 << false << "Start period now ?" << 1 << "27:52.7";
 }
 
 void DialogPeriodTest::noTimeEndsTheRunningPeriodAndNoKeepsIt() {
   QFETCH(int, index);
-  QFETCH(int, questions);
+  QFETCH(bool, answer);
+  QFETCH(QString, question);
   QFETCH(int, period);
   QFETCH(QString, face);
   DialogHarness h;
@@ -91,12 +92,13 @@ void DialogPeriodTest::noTimeEndsTheRunningPeriodAndNoKeepsIt() {
   h.clock.Set(OnMatchDay(15, 2, 7, 348));
   h.Choose(1);
   h.answers = {};
-  h.answers.answer = false;
+  h.answers.answer = answer;
   h.clock.Set(OnMatchDay(15, 30, 0));
 
   h.Choose(index);
 
-  QCOMPARE(h.answers.questions, questions);
+  QCOMPARE(h.answers.questions, 1);
+  QCOMPARE(h.answers.text, question);
   QCOMPARE(h.PeriodBox()->currentIndex(), period);
   QCOMPARE(h.StartFields(), (QList<int>{15, 2, 7, 3}));
   const MatchState state = h.dialog.GetMatchSnapshot().state;
@@ -104,6 +106,29 @@ void DialogPeriodTest::noTimeEndsTheRunningPeriodAndNoKeepsIt() {
   QCOMPARE(state.start, OnMatchDay(15, 2, 7, 300));
   h.Tick();
   QCOMPARE(h.ClockFace()->text(), face);
+}
+
+// One Up key or wheel notch on the period box used to choose "No time" and end the half at once.
+void DialogPeriodTest::strayKeysAfterTheStartCannotEndThePeriod() {
+  DialogHarness h;
+  h.dialog.show();
+  h.PeriodBox()->setFocus();
+  h.clock.Set(OnMatchDay(15, 0, 0));
+  h.Choose(1);
+
+  QCOMPARE(h.dialog.focusWidget(), h.Field("IDC_SCORE1"));
+  QTest::keyClick(h.dialog.focusWidget(), Qt::Key_Up);
+  QCOMPARE(h.dialog.GetMatchSnapshot().state, (MatchState{1, OnMatchDay(15, 0, 0), 1}));
+
+  // Back on the period box, the stray key asks first, and No keeps the half running.
+  h.answers = {};
+  h.answers.answer = false;
+  h.PeriodBox()->setFocus();
+  QTest::keyClick(h.PeriodBox(), Qt::Key_Up);
+  QCOMPARE(h.answers.questions, 1);
+  QCOMPARE(h.answers.text, QStringLiteral("End Time 1 now ?"));
+  QCOMPARE(h.PeriodBox()->currentIndex(), 1);
+  QCOMPARE(h.dialog.GetMatchSnapshot().state.period, 1);
 }
 
 void DialogPeriodTest::steppingTheMinuteFieldMovesTheStart() {

@@ -4,14 +4,16 @@
 
 #include "brantovel_dlg.h"
 #include "loopback_http.h"
+#include "manual_clock.h"
 #include "operator_view_contract.h"
 
 namespace velmarch::test {
 namespace {
 
-// The dialog, open without a loop of its own on a free port, and the operator's arrow keys.
+// The dialog, open without a loop of its own on a free port and with a clock that stands still, and
+// the operator's arrow keys.
 struct Win32ViewSubject {
-  Win32ViewSubject() : dialog(FreeLoopbackPort()), window(dialog.Create()) {}
+  Win32ViewSubject() : dialog(FreeLoopbackPort(), clock.Source()), window(dialog.Create()) {}
   ~Win32ViewSubject() { DestroyWindow(window); }
   Win32ViewSubject(const Win32ViewSubject&) = delete;
   Win32ViewSubject& operator=(const Win32ViewSubject&) = delete;
@@ -32,6 +34,7 @@ struct Win32ViewSubject {
     SendMessageW(edit, WM_KEYUP, key, 0xC0000001);
   }
 
+  ManualClock clock;
   win32::CBrantovelDlg dialog;
   const HWND window;
 };
