@@ -117,14 +117,14 @@ void ControlEndpoint::EventDeleter::operator()(event* e) const { event_free(e); 
 
 ControlEndpoint::ControlEndpoint(event_base* base, ControlSettings settings, std::string serverName,
                                  std::function<MatchDocument()> currentMatch, std::chrono::milliseconds replyTimeout,
-                                 std::size_t maxBodyBytes)
+                                 std::size_t maxBodyBytes, RefusedKeyLog::Reporter reportRefusedKeys)
     : m_settings(std::move(settings)),
       m_serverName(std::move(serverName)),
       m_policy{m_settings.key, maxBodyBytes, std::move(currentMatch)},
       m_replyTimeout(replyTimeout),
       m_completions(std::make_shared<Completions>()),
       m_wake(event_new(base, -1, 0, &ControlEndpoint::OnCompleted, this)),
-      m_refusedKeys(m_settings.reportRefusedKeys),
+      m_refusedKeys(std::move(reportRefusedKeys)),
       m_reportDue(event_new(base, -1, EV_PERSIST, &ControlEndpoint::OnReportDue, this)) {
   m_completions->wake = m_wake.get();
   if (m_reportDue) event_add(m_reportDue.get(), &kReportInterval);

@@ -1,7 +1,6 @@
 // How a checked control command travels from the server thread to the operator logic and back.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,9 +39,6 @@ struct ControlSettings {
   std::string key;
   // The control page that GET /control serves.
   std::string page;
-  // Takes each line of the report of refused keys (at most once a minute, with the client's address
-  // and never the key); standard error when empty.
-  std::function<void(const std::string& line)> reportRefusedKeys;
 };
 
 }  // namespace velmarch

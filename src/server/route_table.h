@@ -12,7 +12,8 @@ struct evhttp_request;
 
 namespace velmarch {
 
-// How a route's path is compared with the request's raw path (no query, not decoded, case kept).
+// How a route's path is compared with the request's path (no query, repeated slashes as one, not
+// decoded, case kept).
 enum class PathMatch { Exact, Prefix };
 
 // The methods a route answers: a mask of the library's evhttp_cmd_type values.

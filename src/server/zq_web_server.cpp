@@ -154,6 +154,10 @@ void ZqWebServer::SetFeed(IMatchStateSource* source, SnapshotFormatter matchJson
 
 void ZqWebServer::SetControl(ControlSettings settings) { m_control = std::move(settings); }
 
+void ZqWebServer::SetRefusedKeyReport(std::function<void(const std::string& line)> report) {
+  m_refusedKeyReport = std::move(report);
+}
+
 void ZqWebServer::NotifyStateChanged() {
   std::lock_guard lock(m_eventsMutex);
   if (m_events) m_events->Wake();
@@ -176,7 +180,8 @@ bool ZqWebServer::StartControl() {
   if (m_control.target == nullptr || m_control.key.empty() || !currentMatch) return true;
   m_controlEndpoint = std::make_unique<ControlEndpoint>(
       m_base.get(), m_control, m_serverName, std::move(currentMatch),
-      std::chrono::milliseconds(m_limits.controlReplyTimeoutMilliseconds), m_limits.maxControlBodyBytes);
+      std::chrono::milliseconds(m_limits.controlReplyTimeoutMilliseconds), m_limits.maxControlBodyBytes,
+      m_refusedKeyReport);
   return m_controlEndpoint->Ready();
 }
 

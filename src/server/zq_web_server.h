@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,6 +55,9 @@ class ZqWebServer {
   // when settings has a target and a key and the feed has a match document; without them POST stays
   // 404. A setting for the next Start, like SetFeed.
   void SetControl(ControlSettings settings);
+  // Where the report of refused control keys goes (a line at most once a minute, with the client's
+  // address and never the key); standard error when empty. A setting for the next Start.
+  void SetRefusedKeyReport(std::function<void(const std::string& line)> report);
   // Pushes the current match to every /events subscriber; callable from any thread at any time.
   void NotifyStateChanged();
 
@@ -100,6 +104,7 @@ class ZqWebServer {
   bool m_socketLibraryStarted = false;
   FeedSettings m_feed;
   ControlSettings m_control;
+  std::function<void(const std::string& line)> m_refusedKeyReport;
   // Made by Start, then read by the server thread only.
   RouteTable m_routes;
   // Taken by Start from m_limits, then read by the server thread only.

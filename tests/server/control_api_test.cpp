@@ -98,11 +98,11 @@ class ControlApi : public test::ServerFixture {
   void SetUp() override { StartWithControl({}); }
   void StartWithControl(ZqWebServerLimits limits) {
     m_server.Stop();
-    m_server.SetControl({&m_operator, kKey, "<!doctype html><title>control</title>",
-                         [this](const std::string& line) {
-                           std::lock_guard lock(m_reportMutex);
-                           m_report.push_back(line);
-                         }});
+    m_server.SetControl({&m_operator, kKey, "<!doctype html><title>control</title>"});
+    m_server.SetRefusedKeyReport([this](const std::string& line) {
+      std::lock_guard lock(m_reportMutex);
+      m_report.push_back(line);
+    });
     StartServer(limits, Feed::Scores);
   }
   // A POST of body to target with the key.
