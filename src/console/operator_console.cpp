@@ -55,11 +55,15 @@ void OperatorConsole::RestoreMatch(const MatchState& match, bool startUtcOffsetK
   restored.score1 = WithinField(kScore1Field, match.score1);
   restored.score2 = WithinField(kScore2Field, match.score2);
   restored.additionalMinutes = WithinField(kAdditionalField, match.additionalMinutes);
-  // A start kept with its offset names one instant, whatever the zone or the season is now; an
-  // older journal kept only the wall-clock time, and the zone says which offset was in force then.
-  if (startUtcOffsetKnown) {
-    restored.start = match.start - match.startUtcOffset + m_clock.OffsetAt(match.start - match.startUtcOffset);
-    restored.startUtcOffset = m_clock.OffsetAt(match.start - match.startUtcOffset);
+  // A start kept with its offset names one instant, whatever the zone or the season is now: it is
+  // shown as this zone's wall-clock time of that instant. An older journal kept only the wall-clock
+  // time, and the zone says which offset was in force then; so does a start no calendar can show
+  // in this zone (the empty match's 0 west of Greenwich), which is kept as it was.
+  const LocalTicks utc = match.start - match.startUtcOffset;
+  const LocalTicks here = utc + m_clock.OffsetAt(utc);
+  if (startUtcOffsetKnown && here >= 0 && SplitLocalTicks(here)) {
+    restored.start = here;
+    restored.startUtcOffset = here - utc;
   } else {
     restored.startUtcOffset = m_clock.OffsetAtLocal(restored.start, m_clock.Read().utcOffset);
   }
@@ -219,6 +223,11 @@ std::uint16_t OperatorConsole::ServerPort() const { return m_server.BoundPort();
 MatchState OperatorConsole::PublishedMatch() {
   std::lock_guard lock(m_stateMutex);
   return m_state;
+}
+
+std::uint64_t OperatorConsole::PublishedRevision() {
+  std::lock_guard lock(m_stateMutex);
+  return m_revision;
 }
 
 void OperatorConsole::PublishPeriodStart() {

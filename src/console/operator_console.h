@@ -84,6 +84,8 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   std::uint16_t ServerPort() const;
   // The match as last published (a copy taken under the lock).
   MatchState PublishedMatch();
+  // How many publications there have been; a remote's view is current while this is unchanged.
+  std::uint64_t PublishedRevision();
 
  private:
   // Starts period (1 or 2) now, or ends the running one (0), and publishes it.

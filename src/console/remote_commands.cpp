@@ -5,8 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "civil_calendar.h"
-
 #include "dialog_template.h"
 #include "operator_console.h"
 
@@ -15,7 +13,8 @@ namespace {
 
 constexpr LocalTicks kTicksPerTenth = kTicksPerSecond / 10;
 
-// What a field is called in a refusal.
+// What a field is called in a refusal, as the dialog labels it; the four start-time fields share
+// their group's name, and a remote command that changes one changes them all.
 std::string FieldName(Field field) {
   switch (field) {
     case kScore1Field:
@@ -28,7 +27,7 @@ std::string FieldName(Field field) {
     case kStartMinuteField:
     case kStartSecondField:
     case kStartTenthsField:
-      return "The start time";
+      return "Start Time";
     default:
       return "The field";
   }
@@ -52,7 +51,7 @@ void OperatorConsole::SubmitControl(const ControlCommand& command, std::shared_p
 
 ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
   // Checked under the lock that counts publications, so no other change can slip in between.
-  if (command.ifMatch && *command.ifMatch != GetMatchSnapshot().revision) {
+  if (command.ifMatch && *command.ifMatch != PublishedRevision()) {
     return Refusal(412, "The match has changed since your view; nothing was changed.");
   }
   // While a period question is open the period is in the operator's hands: a command now would
@@ -78,8 +77,8 @@ ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
   return Refusal(400, "Unknown command.");
 }
 
-// Why a remote change to field must wait: the operator is typing in it, and the remote value would
-// be mixed with his digits.
+// Why a remote change to field must wait: the operator is typing in it (or in another field of its
+// name's group), and the remote value would be mixed with his digits.
 std::optional<ControlOutcome> OperatorConsole::TypingRefusal(Field field) const {
   const std::optional<Field> typing = FieldBeingTyped();
   if (!typing || FieldName(*typing) != FieldName(field)) return std::nullopt;

@@ -173,6 +173,8 @@ TEST_P(RestoreThroughChange, TheKickOffIsTheSameInstant) {
 
   EXPECT_EQ(h.view.clockText, c.face);
   EXPECT_EQ(h.StartFields(), c.startFields);
+  // What is published next can be kept again: the start stays within the journal's calendar.
+  EXPECT_GE(h.console.PublishedMatch().start, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -182,6 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
                     At(2026, 10, 25, 1, 10, 1, 200), L"40:01.2", {2, 30, 0, 0}},
         RestoreCase{"InAnotherZone", LondonOffset2026, {1, At(2026, 5, 16, 20, 0, 0), 0, 0, 0, 2 * kHour}, true,
                     At(2026, 5, 16, 18, 20, 1, 100), L"20:01.1", {19, 0, 0, 0}},
+        // The empty match's start, kept at UTC, lies before the calendar west of Greenwich.
+        RestoreCase{"EmptyMatchWest", [](LocalTicks) { return -5 * kHour; }, {}, true, At(2026, 5, 16, 18, 0, 0),
+                    L"---", {0, 0, 0, 0}},
         // An older journal has no offset: its wall-clock time is read in the offset in force now.
         RestoreCase{"OlderJournal", BerlinOffset2026, {1, At(2026, 10, 25, 2, 30, 0)}, false,
                     At(2026, 10, 25, 1, 10, 1, 200), L"-19:58.8", {2, 30, 0, 0}}),

@@ -304,9 +304,9 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"Additional", kAdditionalField, kAdditionalField, 0, Command(kAdditional, kSet, 3), 409,
                    "The operator is typing in Additional time in the dialog; nothing was changed."},
         TypingCase{"KickOff", kStartSecondField, kStartSecondField, 0, Command(kStart, kAdd, 10), 409,
-                   "The operator is typing in The start time in the dialog; nothing was changed."},
+                   "The operator is typing in Start Time in the dialog; nothing was changed."},
         TypingCase{"PeriodStart", kStartMinuteField, kStartMinuteField, 0, Command(kPeriod, kSet, 2), 409,
-                   "The operator is typing in The start time in the dialog; nothing was changed."},
+                   "The operator is typing in Start Time in the dialog; nothing was changed."},
         TypingCase{"PeriodEnd", kStartMinuteField, kStartMinuteField, 0, Command(kPeriod, kSet, 0), 200, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -3,7 +3,9 @@
 # the template's tab order; after each step GET /state from Linux shows what the operator did. The
 # dialog opens centred on the screen and the About box on the dialog (both used to open in the
 # corner); walking the open period list asks nothing until Enter chooses; No keeps the running
-# period; Enter and Esc leave the program running (each of these used to end the period or the program);
+# period; after a start the focus moves on to the first score, and a stray key on the period box asks
+# before it ends the half; Enter and Esc leave the program running (each of these used to end the
+# period or the program);
 # a control command with the key changes the score field the operator then goes on from.
 # Usage: dialog_keyboard_test.sh WINE64 VELMARCH_EXE WINEPREFIX [SCREENSHOT.png]
 set -euo pipefail
@@ -110,9 +112,23 @@ keys Return
 wait_for 20 windows_are 1 || fail "the period question did not close"
 
 # The second period runs from now: its match time counts up from 45:00, with no overtime.
-running() { [[ "$(state)" =~ ^4\ 2\ ([0-9]+)\ 0\ 5$ ]] && [ "${BASH_REMATCH[1]}" -gt 2700 ] && [ "${BASH_REMATCH[1]}" -lt 5400 ]; }
+scores="4 2"
+running() { [[ "$(state)" =~ ^$scores\ ([0-9]+)\ 0\ 5$ ]] && [ "${BASH_REMATCH[1]}" -gt 2700 ] && [ "${BASH_REMATCH[1]}" -lt 5400 ]; }
 wait_for 20 running || fail "the period did not start: '$(state || true)'"
 echo "state: $(state)"
+# The focus has moved on to the first score: a stray Up steps the score, not the period.
+keys Up
+scores="5 2"
+wait_for 20 running || fail "Up after the start did not step the first score: '$(state || true)'"
+windows_are 1 || fail "Up after the start asked a question"
+# Back to the period box. Home there selects "No time" and asks first; No keeps the half running.
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+keys Home
+wait_for 20 windows_are 2 || fail "ending the period asked nothing"
+keys n
+wait_for 20 windows_are 1 || fail "No did not close the end question"
+running || fail "No to the end question ended the period: '$(state || true)'"
+echo "state after No to the end: $(state)"
 # Up in the closed box selects "Time 1" and asks; No keeps the second period running.
 keys Up
 wait_for 20 windows_are 2 || fail "the period question did not open for Time 1"
