@@ -44,7 +44,7 @@ void OperatorConsole::AddPublicationListener(PublicationListener listener) {
   m_listeners.push_back(std::move(listener));
 }
 
-void OperatorConsole::EnableControl(std::string key) { m_server.SetControl({this, std::move(key), std::string(ControlPage()), {}}); }
+void OperatorConsole::EnableControl(std::string key) { m_server.SetControl({this, std::move(key), std::string(ControlPage())}); }
 
 // Takes the match as the working copy and the published state; ignored once the dialog is open,
 // where the fields would no longer show it.
