@@ -1,28 +1,202 @@
 // Drives the control page in headless Chromium at a phone's size against the real operator logic:
 // the key from the address is kept and cleared from it, the buttons change the match, a wrong key
-// is shown plainly and changes nothing, and a page of another origin can neither send the key nor
-// change anything without it. Exits 77 (skipped) where Chromium or playwright-core is missing.
+// is found as the page opens, a network that goes silent is shown and its late command refused, a
+// command based on a view another phone changed is refused, an older reply never replaces a newer
+// match, a running period is restarted only after its own question, errors move no button, and a
+// page of another origin can neither send the key nor change anything without it. Exits 77
+// (skipped) where Chromium or playwright-core is missing.
 "use strict";
 const { chromiumOrSkip, launch, startFixture, stopFixture, expectText, run } = require("./browser_support.cjs");
+const { startHoldingRelay } = require("./holding_relay.cjs");
 
 const [fixturePath, browserPath = "/usr/bin/chromium"] = process.argv.slice(2);
 const chromium = chromiumOrSkip(browserPath);
 const KEY = "browser-test-key-0123456789";
 const PHONE = { viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true };
+const NOT_CONFIRMED = "Not confirmed within 2 s: check the match before pressing again.";
+const WAIT_TRIES = 200;
 
 // The match as the server has it now.
-async function matchOf(page, port) {
-  return page.evaluate((p) => fetch(`http://127.0.0.1:${p}/match.json`).then((r) => r.json()), port);
+async function matchOf(port) {
+  return (await fetch(`http://127.0.0.1:${port}/match.json`)).json();
 }
 
-// The match as the server has it once it satisfies holds, or as it has it after about ten seconds.
-async function matchOnceItHolds(page, port, holds) {
-  let match = await matchOf(page, port);
-  for (let tries = 0; tries < 100 && !holds(match); ++tries) {
-    await page.waitForTimeout(100);
-    match = await matchOf(page, port);
+// Sends a command as Companion does, without a revision or a deadline; resolves with the status.
+async function command(port, target, body) {
+  const reply = await fetch(`http://127.0.0.1:${port}/control/${target}`, {
+    method: "POST", headers: { "Authorization": `Bearer ${KEY}`, "Content-Type": "application/json" },
+    body: JSON.stringify(body),
+  });
+  return reply.status;
+}
+
+// Waits, in a bounded loop, until condition() holds; fails with what (a description) otherwise.
+async function until(condition, what) {
+  for (let tries = 0; tries < WAIT_TRIES; ++tries) {
+    if (await condition()) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
   }
+  throw new Error(`gave up waiting: ${what}`);
+}
+
+// The match as the server has it once it satisfies holds.
+async function matchOnceItHolds(port, holds, what) {
+  let match;
+  await until(async () => holds(match = await matchOf(port)), what);
   return match;
+}
+
+// A new phone with the page open on the key given in its address, shown live.
+async function openPhone(browser, port, { viewport = PHONE.viewport, key = KEY, live = true } = {}) {
+  const phone = await browser.newContext({ ...PHONE, viewport });
+  const page = await phone.newPage();
+  await page.goto(`http://127.0.0.1:${port}/control#key=${encodeURIComponent(key)}`);
+  if (live) await expectText(page, "#status", "Live");
+  return page;
+}
+
+// The place of every control on the page, in page coordinates.
+async function controlPlaces(page) {
+  return page.evaluate(() => [...document.querySelectorAll("#panel button, #panel input")].map((control) => {
+    const box = control.getBoundingClientRect();
+    return { id: control.id, left: box.left + scrollX, top: box.top + scrollY, right: box.right + scrollX, bottom: box.bottom + scrollY };
+  }));
+}
+
+// The controls that cannot be reached: outside the page's width, or covered once scrolled to.
+async function unreachableControls(page) {
+  return page.evaluate(() => [...document.querySelectorAll("#panel button, #panel input")].filter((control) => {
+    control.scrollIntoView({ block: "center", inline: "center" });
+    const box = control.getBoundingClientRect();
+    const hit = document.elementFromPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    return box.left < 0 || box.right > innerWidth || !control.contains(hit);
+  }).map((control) => control.id));
+}
+
+// At each size every control is reachable, the landscape phone sees all of them without scrolling,
+// and neither a message nor an empty field's refusal moves a control.
+async function checkLayout(browser, port) {
+  await command(port, "additional", { set: 4 });
+  for (const viewport of [{ width: 640, height: 360 }, { width: 320, height: 568 }]) {
+    const size = `${viewport.width}x${viewport.height}`;
+    const page = await openPhone(browser, port, { viewport });
+    const before = await controlPlaces(page);
+    const unreachable = await unreachableControls(page);
+    if (unreachable.length) throw new Error(`${size}: cannot reach ${unreachable.join(", ")}`);
+    const scroll = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
+    if (scroll[0] > viewport.width) throw new Error(`${size}: the page is ${scroll[0]} px wide`);
+    if (viewport.width > viewport.height && scroll[1] > viewport.height) {
+      throw new Error(`${size}: the page is ${scroll[1]} px high, so some control needs scrolling`);
+    }
+
+    await page.fill("#additional", "");
+    await page.tap("#additional-publish");
+    await expectText(page, "#message", "Enter the additional minutes: a whole number from 0 to 99.");
+    const after = await controlPlaces(page);
+    if (JSON.stringify(after) !== JSON.stringify(before)) {
+      throw new Error(`${size}: a message moved the controls from ${JSON.stringify(before)} to ${JSON.stringify(after)}`);
+    }
+    if ((await matchOf(port)).additionalMinutes !== 4) throw new Error(`${size}: an empty field was published`);
+    await page.context().close();
+  }
+}
+
+// A network that holds every packet: the page says the connection is lost and turns its buttons
+// off, the command caught in it is shown as not confirmed, and the server refuses it once it
+// arrives after its deadline.
+async function checkSilentNetwork(browser, port) {
+  const relay = await startHoldingRelay(port);
+  try {
+    const page = await openPhone(browser, relay.port);
+    const score = (await matchOf(port)).score1;
+    relay.holdFromNextCommand();
+    await page.tap("#score1-plus");
+    await expectText(page, "#message", NOT_CONFIRMED);
+    await expectText(page, "#status", "Connection lost");
+    if (!(await page.locator("#score1-plus").isDisabled())) throw new Error("the buttons stayed on without a connection");
+
+    const deadline = /^velmarch-deadline: *(\d+)\r?$/im.exec(relay.heldCommand());
+    if (!deadline) throw new Error(`the command carried no deadline: ${relay.heldCommand()}`);
+    await until(() => Date.now() > Number(deadline[1]) + 500, "the command's deadline to pass");
+    relay.release();
+    await expectText(page, "#message", "The command arrived after its deadline; nothing was changed.");
+    await expectText(page, "#status", "Live");
+    if (await page.locator("#score1-plus").isDisabled()) throw new Error("the buttons stayed off after the connection was back");
+    if ((await matchOf(port)).score1 !== score) throw new Error("a command that arrived after its deadline was applied");
+    await page.context().close();
+  } finally {
+    await relay.close();
+  }
+}
+
+// A reply held until a newer match is shown must not bring the older one back, and the wait is
+// shown as not confirmed until the reply comes.
+async function checkStaleReply(browser, port) {
+  const page = await openPhone(browser, port);
+  const score = (await matchOf(port)).score1;
+  let held = null;
+  await page.route("**/control/score1", async (route) => { held = { route, response: await route.fetch() }; });
+  await page.tap("#score1-plus");
+  await until(() => held !== null, "the page's command to be answered");
+  await command(port, "score1", { add: 1 });
+  await expectText(page, "#score1", String(score + 2));
+  await expectText(page, "#message", NOT_CONFIRMED);
+  await held.route.fulfill({ response: held.response });
+  await expectText(page, "#message", "");
+  const shown = await page.locator("#score1").textContent();
+  if (shown !== String(score + 2)) throw new Error(`an older reply replaced the match: ${shown} shown`);
+  await page.context().close();
+}
+
+// A phone whose view another phone changed while it asked its question is refused, and shows the
+// new match.
+async function checkChangedView(browser, port) {
+  const page = await openPhone(browser, port);
+  const before = await matchOf(port);
+  page.once("dialog", async (dialog) => {
+    await command(port, "score2", { add: 1 });
+    await dialog.accept();
+  });
+  await page.tap("#no-time");
+  await expectText(page, "#message", "The match has changed since your view; nothing was changed.");
+  await expectText(page, "#score2", String(before.score2 + 1));
+  const after = await matchOf(port);
+  if (after.period !== before.period || after.start !== before.start) throw new Error("a command based on a changed view was applied");
+  await page.context().close();
+}
+
+// Pressing the running period asks whether to restart it, and restarts it only on yes.
+async function checkRestart(page, port) {
+  const before = await matchOf(port);
+  if (!before.running || before.period !== 2) throw new Error(`Time 2 should run: ${JSON.stringify(before)}`);
+  const questions = [];
+  page.removeAllListeners("dialog");
+  page.once("dialog", (dialog) => { questions.push(dialog.message()); dialog.dismiss(); });
+  await page.tap("#time2");
+  await until(() => questions.length === 1, "the restart question");
+  page.once("dialog", (dialog) => { questions.push(dialog.message()); dialog.accept(); });
+  await page.tap("#time2");
+  await until(() => questions.length === 2, "the restart question again");
+  if (questions.some((question) => question !== "Restart Time 2 from 00:00 ?")) throw new Error(`asked ${JSON.stringify(questions)}`);
+  await matchOnceItHolds(port, (m) => m.period === 2 && m.start !== before.start, "Time 2 to start again");
+  page.on("dialog", (dialog) => dialog.accept());
+}
+
+// A wrong key is found as the page opens and when "Use key" is pressed; the right one works.
+async function checkWrongKey(browser, port) {
+  const page = await openPhone(browser, port, { key: "not-the-key", live: false });
+  await expectText(page, "#message", "Wrong key: enter the key from the key file.");
+  await page.locator("#key-form").waitFor({ state: "visible" });
+  await page.fill("#key", "still-not-the-key");
+  await page.tap("#key-save");
+  await expectText(page, "#key-reason", "That key was refused too. Enter the key from the key file.");
+  await page.fill("#key", KEY);
+  await page.tap("#key-save");
+  await page.locator("#key-form").waitFor({ state: "hidden" });
+  const score = (await matchOf(port)).score1;
+  await page.tap("#score1-plus");
+  await expectText(page, "#score1", String(score + 1));
+  await page.context().close();
 }
 
 async function main() {
@@ -30,17 +204,16 @@ async function main() {
   const { first: port, second: otherOrigin } = await ports;
   const browser = await launch(chromium, browserPath);
   try {
-    const phone = await browser.newContext(PHONE);
-    const page = await phone.newPage();
+    const page = await openPhone(browser, port);
     page.on("dialog", (dialog) => dialog.accept());
-    await page.goto(`http://127.0.0.1:${port}/control#key=${KEY}`);
-    await expectText(page, "#status", "Live");
     if (new URL(page.url()).hash !== "") throw new Error(`the key stayed in the address: ${page.url()}`);
 
     await page.tap("#score1-plus");
     await expectText(page, "#score1", "1");
     await page.tap("#score2-plus");
+    await expectText(page, "#score2", "1");
     await page.tap("#score2-plus");
+    await expectText(page, "#score2", "2");
     await page.tap("#score2-minus");
     await expectText(page, "#score2", "1");
     await page.tap("#time2");
@@ -48,40 +221,36 @@ async function main() {
     await page.fill("#additional", "4");
     await page.tap("#additional-publish");
     // The page shows the additional minutes only in its own field, so ask the server until it has them.
-    const match = await matchOnceItHolds(page, port, (m) => m.additionalMinutes === 4);
-    if (match.score1 !== 1 || match.score2 !== 1 || match.period !== 2 || match.additionalMinutes !== 4) {
-      throw new Error(`the server holds ${JSON.stringify(match)}`);
-    }
+    const match = await matchOnceItHolds(port, (m) => m.additionalMinutes === 4, "the additional minutes");
+    if (match.score1 !== 1 || match.score2 !== 1 || match.period !== 2) throw new Error(`the server holds ${JSON.stringify(match)}`);
     if (process.env.VELMARCH_CONTROL_SCREENSHOT) await page.screenshot({ path: process.env.VELMARCH_CONTROL_SCREENSHOT });
+    await checkRestart(page, port);
 
     // The key was kept: a reload without it in the address still drives the match.
     await page.goto(`http://127.0.0.1:${port}/control`);
+    await expectText(page, "#status", "Live");
     await page.tap("#score1-plus");
     await expectText(page, "#score1", "2");
 
-    // A phone with a wrong key is told so and changes nothing.
-    const wrong = await (await browser.newContext(PHONE)).newPage();
-    await wrong.goto(`http://127.0.0.1:${port}/control#key=not-the-key`);
-    await expectText(wrong, "#score1", "2");
-    await wrong.tap("#score1-plus");
-    await expectText(wrong, "#message", "Wrong key: nothing was changed.");
-    if (await wrong.locator("#key-form").isHidden()) throw new Error("no way to enter the right key was shown");
-    await wrong.fill("#key", KEY);
-    await wrong.tap("#key-save");
-    await wrong.tap("#score1-plus");
-    await expectText(wrong, "#score1", "3");
+    await checkWrongKey(browser, port);
+    await checkLayout(browser, port);
+    await checkStaleReply(browser, port);
+    await checkChangedView(browser, port);
+    await checkSilentNetwork(browser, port);
 
     // Another origin's page: the browser refuses to send the key, and without it nothing changes.
+    const score = (await matchOf(port)).score1;
     const other = await browser.newPage();
     await other.goto(`http://127.0.0.1:${otherOrigin}/overlay`);
     await expectText(other, "#with-key", "blocked");
     await expectText(other, "#without-key", "sent");
-    if ((await matchOf(page, port)).score1 !== 3) throw new Error("a cross-site request changed the score");
+    if ((await matchOf(port)).score1 !== score) throw new Error("a cross-site request changed the score");
   } finally {
     await browser.close();
   }
   await stopFixture(fixture);
-  console.log("control page: key kept and cleared, buttons, wrong key, other origins refused: passed");
+  console.log("control page: key kept and checked, buttons, restart question, layout, stale and refused " +
+              "commands, silent network, other origins refused: passed");
 }
 
 run(main);
