@@ -128,7 +128,10 @@ wait_for first_period_runs || fail "the first period did not start: '$(state)'"
 # Without a window manager nobody hands the focus back to the main window.
 xdotool windowfocus "$main"
 wait_for focus_is "$main" || fail "the main window did not take the focus again"
-# F4 opens the period list; walking it to "Time 2" asks nothing, Enter chooses and asks.
+# A start leaves the focus on the first score, so a stray key cannot end the half; eight times
+# Shift+Tab walks back to the period box. F4 opens the period list; walking it to "Time 2" asks
+# nothing, Enter chooses and asks.
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
 xdotool key F4 Down
 still_running || fail "walking the open list asked the question"
 xdotool key Return
