@@ -25,7 +25,7 @@ constexpr LocalTicks kStart = 133'000'000'000'000'000;
 void BM_JournalHandOver(benchmark::State& state) {
   const std::filesystem::path folder = MakeFolder();
   {
-    JournalWriter writer(folder / "match.json", [](const std::string&) {});
+    JournalWriter writer(folder / "match.json", [](const std::string&, bool) {});
     std::int32_t score = 0;
     for (auto _ : state) writer.Hand(MatchState{1, kStart, ++score % 1000, 0, 0});
   }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "journal_writer.h"
 #include "operator_console.h"
@@ -12,9 +14,11 @@ namespace velmarch {
 
 // Call before the dialog opens. Refuses a folder that cannot hold the journal, keeps a bad file
 // aside, restores a saved match into console and connects console's publications to the writer it
-// returns, which must outlive console's last publication. Lines for standard error go to report,
-// from the writer's thread too. Nothing is returned when the program must not start (status 2).
+// returns, which must outlive console's last publication. What the start finds goes to report;
+// the writer's news during the match to news, from its own thread. Nothing is returned when the
+// program must not start (status 2).
 std::unique_ptr<JournalWriter> ConnectJournal(const std::filesystem::path& file, OperatorConsole& console,
-                                              const JournalWriter::Report& report);
+                                              const std::function<void(const std::string&)>& report,
+                                              const JournalWriter::Report& news);
 
 }  // namespace velmarch

@@ -32,7 +32,9 @@ bool MatchSession::Attach(OperatorConsole& console, std::uint16_t port) {
   console.AddNoticeListener([this](const std::string& line) { Notice(line); });
   if (!m_controlKeyFile.empty() && !EnableControl(console, port)) return false;
   if (!m_journal.empty()) {
-    m_journalWriter = ConnectJournal(Utf8Path(m_journal), console, [this](const std::string& line) { Report(line); });
+    m_journalWriter = ConnectJournal(
+        Utf8Path(m_journal), console, [this](const std::string& line) { Report(line); },
+        [this](const std::string& line, bool saving) { WatchJournal(line, saving); });
     if (!m_journalWriter) return false;
   }
   return m_publication.Follow(console);
@@ -59,6 +61,12 @@ void MatchSession::Report(const std::string& line) const {
 
 void MatchSession::Notice(const std::string& line) const {
   m_output.WriteNotice(std::string(CommandLine::kProgramName) + ": " + line + "\n");
+}
+
+// A box here would hold the journal's writer until someone clicked it, and the match is still on air.
+void MatchSession::WatchJournal(const std::string& line, bool saving) {
+  m_conditions->SetJournalFailing(!saving);
+  Notice(line);
 }
 
 // A box here would stop the publishing thread until someone clicked it.

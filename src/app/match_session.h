@@ -41,6 +41,8 @@ class MatchSession {
   void Notice(const std::string& line) const;
   // The broker's news: a notice for standard error, and its state for the window title.
   void WatchBroker(const std::string& line, bool connected);
+  // The journal writer's news during the match: a notice, and its state for the window title.
+  void WatchJournal(const std::string& line, bool saving);
   // Reads or makes the control key, gives it to console and says where the control page is.
   bool EnableControl(OperatorConsole& console, std::uint16_t port);
 

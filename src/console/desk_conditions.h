@@ -12,9 +12,12 @@ class DeskConditions {
  public:
   void SetBrokerOffline(bool offline) { m_brokerOffline = offline; }
   bool BrokerOffline() const { return m_brokerOffline; }
+  void SetJournalFailing(bool failing) { m_journalFailing = failing; }
+  bool JournalFailing() const { return m_journalFailing; }
 
  private:
   std::atomic<bool> m_brokerOffline{false};
+  std::atomic<bool> m_journalFailing{false};
 };
 
 }  // namespace velmarch

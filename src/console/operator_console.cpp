@@ -244,6 +244,7 @@ void OperatorConsole::ShowTitle() {
   std::wstring title(kTitle);
   if (!m_portTrouble.empty()) title += L" - " + m_portTrouble;
   if (m_conditions->BrokerOffline()) title += L" - broker offline";
+  if (m_conditions->JournalFailing()) title += L" - journal not saved";
   if (title == m_shownTitle) return;
   m_shownTitle = title;
   m_view.SetWindowTitle(title);

@@ -58,12 +58,12 @@ bool JournalWriter::SaveIfChanged(const MatchState& match) {
   if (m_saved == match) return true;
   const std::string error = m_save(match);
   if (!error.empty()) {
-    if (!m_failing) m_report("the journal cannot be saved: " + error);
+    if (!m_failing) m_report("the journal cannot be saved: " + error, false);
     m_failing = true;
     m_saved.reset();
     return false;
   }
-  if (m_failing) m_report("the journal is saved again");
+  if (m_failing) m_report("the journal is saved again", true);
   m_failing = false;
   m_saved = match;
   return true;

@@ -17,8 +17,9 @@ class JournalWriter {
  public:
   // Saves one match; why it failed, or empty.
   using Save = std::function<std::string(const MatchState&)>;
-  // Told on the writer thread when saving starts failing (why) and when it works again.
-  using Report = std::function<void(const std::string&)>;
+  // Told on the writer thread when saving starts failing (why, saving false) and when it works
+  // again (saving true).
+  using Report = std::function<void(const std::string& line, bool saving)>;
 
   // Saves into the journal at file.
   JournalWriter(const std::filesystem::path& file, Report report);

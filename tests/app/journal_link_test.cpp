@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,12 @@ class JournalLink : public ::testing::Test {
   ScratchFolder m_folder;
   fs::path m_file = m_folder.Path() / "match.json";
   std::vector<std::string> m_lines;
-  JournalWriter::Report Collect() {
+  std::function<void(const std::string&)> Collect() {
     return [this](const std::string& line) { m_lines.push_back(line); };
+  }
+  // The writer's news during the match, kept apart from what the start found.
+  JournalWriter::Report CollectNews() {
+    return [this](const std::string& line, bool) { m_lines.push_back("news: " + line); };
   }
 };
 
@@ -33,7 +38,7 @@ TEST_F(JournalLink, TheSavedMatchIsOpenedAndEveryPublicationIsSaved) {
   ASSERT_EQ(SaveJournal(m_file, saved), "");
   {
     ConsoleHarness h;
-    const auto writer = ConnectJournal(m_file, h.console, Collect());
+    const auto writer = ConnectJournal(m_file, h.console, Collect(), CollectNews());
     ASSERT_TRUE(writer);
     h.Open();
     EXPECT_EQ(h.console.PublishedMatch(), saved);
@@ -49,7 +54,7 @@ TEST_F(JournalLink, TheSavedMatchIsOpenedAndEveryPublicationIsSaved) {
 TEST_F(JournalLink, ABadJournalIsToldAndTheConsoleOpensEmpty) {
   WriteText(m_file, "");
   ConsoleHarness h;
-  const auto writer = ConnectJournal(m_file, h.console, Collect());
+  const auto writer = ConnectJournal(m_file, h.console, Collect(), CollectNews());
   ASSERT_TRUE(writer);
   h.Open();
   EXPECT_EQ(h.console.PublishedMatch(), MatchState{});
@@ -60,7 +65,7 @@ TEST_F(JournalLink, ABadJournalIsToldAndTheConsoleOpensEmpty) {
 TEST_F(JournalLink, AMissingFolderIsToldAndNothingIsConnected) {
   const fs::path file = m_folder.Path() / "missing" / "match.json";
   ConsoleHarness h;
-  EXPECT_FALSE(ConnectJournal(file, h.console, Collect()));
+  EXPECT_FALSE(ConnectJournal(file, h.console, Collect(), CollectNews()));
   EXPECT_EQ(m_lines, std::vector<std::string>{CheckJournalFolder(file)});
 }
 

@@ -212,5 +212,28 @@ TEST_F(MatchSessionTest, APublisherThatCannotBeMadeRefusesTheStartWithItsReason)
 }
 #endif
 
+
+// A journal that could not be saved mid-match was a message box on Windows, holding the writer up
+// until someone clicked it. It is a notice and a title, as the broker's state is.
+TEST_F(MatchSessionTest, AJournalThatCannotBeSavedIsANoticeAndShowsInTheTitle) {
+  const fs::path folder = m_folder.Path() / "journal";
+  fs::create_directories(folder);
+  MatchSession session(Utf8(folder / "match.json"), "", m_output);
+  ConsoleHarness h;
+  ASSERT_TRUE(session.Attach(h.console));
+  h.Open();
+
+  fs::remove_all(folder);
+  h.view.Type(kScore1Field, 1);
+  EXPECT_TRUE(TickUntil(h, [&] { return h.view.windowTitle == L"Velmarch - journal not saved"; }));
+  EXPECT_EQ(m_output.Notices().rfind("velmarch: the journal cannot be saved: ", 0), 0u) << m_output.Notices();
+
+  fs::create_directories(folder);
+  EXPECT_TRUE(TickUntil(h, [&] { return h.view.windowTitle == L"Velmarch"; }));
+  EXPECT_TRUE(m_output.Notices().ends_with("velmarch: the journal is saved again\n")) << m_output.Notices();
+  EXPECT_EQ(m_output.Error(), "");
+  EXPECT_EQ(LoadJournal(folder / "match.json").match.score1, 1);
+}
+
 }  // namespace
 }  // namespace velmarch::test

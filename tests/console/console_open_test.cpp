@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -85,19 +86,29 @@ TEST(ConsoleOpen, PortInUseUnticksTheBoxAndSaysSoInTheTitle) {
 
 // The broker's state reaches the title at the next tick from whichever thread reports it; a
 // title that has not changed is not set again.
-TEST(ConsoleOpen, BrokerConditionShowsInTheTitleAtTheNextTick) {
+// Each background condition, set from another thread, shows after "Velmarch" at the next tick.
+TEST(ConsoleOpen, BackgroundConditionsShowInTheTitleAtTheNextTick) {
+  struct Row {
+    bool brokerOffline;
+    bool journalFailing;
+    std::wstring_view title;
+  };
+  constexpr Row kRows[] = {{true, false, L"Velmarch - broker offline"},
+                           {false, true, L"Velmarch - journal not saved"},
+                           {true, true, L"Velmarch - broker offline - journal not saved"},
+                           {false, false, L"Velmarch"}};
   ConsoleHarness h;
   h.Open();
   h.view.Tick();
   EXPECT_EQ(h.view.windowTitle, L"Velmarch");
-
-  std::thread([conditions = h.console.Conditions()] { conditions->SetBrokerOffline(true); }).join();
-  h.view.Tick();
-  EXPECT_EQ(h.view.windowTitle, L"Velmarch - broker offline");
-
-  h.console.Conditions()->SetBrokerOffline(false);
-  h.view.Tick();
-  EXPECT_EQ(h.view.windowTitle, L"Velmarch");
+  for (const Row& row : kRows) {
+    std::thread([conditions = h.console.Conditions(), row] {
+      conditions->SetBrokerOffline(row.brokerOffline);
+      conditions->SetJournalFailing(row.journalFailing);
+    }).join();
+    h.view.Tick();
+    EXPECT_EQ(h.view.windowTitle, row.title);
+  }
 }
 
 TEST(ConsoleOpen, TimerWritesTheFaceAtEveryTick) {

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s JOURNAL\n", argv[0]);
     return 2;
   }
-  velmarch::JournalWriter writer(argv[1], [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+  velmarch::JournalWriter writer(argv[1], [](const std::string& line, bool) { std::fprintf(stderr, "%s\n", line.c_str()); });
   for (unsigned n = 1;; ++n) {
     const auto score = static_cast<std::int32_t>(n % 1000);
     writer.Hand(velmarch::MatchState{static_cast<velmarch::Period>(1 + n % 2), 133'000'000'000'000'000 + n, score,

@@ -63,11 +63,11 @@ class ScriptedSave {
 // The writer's reports, collected from its thread.
 struct Reports {
   std::mutex mutex;
-  std::vector<std::string> lines;
+  std::vector<std::pair<std::string, bool>> lines;
   JournalWriter::Report Sink() {
-    return [this](const std::string& line) {
+    return [this](const std::string& line, bool saving) {
       const std::lock_guard lock(mutex);
-      lines.push_back(line);
+      lines.emplace_back(line, saving);
     };
   }
 };
@@ -127,7 +127,8 @@ TEST(JournalWriter, AFailureIsToldOnceAndTheRecoveryOnce) {
   }
   EXPECT_EQ(save.Saves(), (std::vector<MatchState>{Nth(1), Nth(2), Nth(3)}));
   EXPECT_EQ(reports.lines,
-            (std::vector<std::string>{"the journal cannot be saved: disk full", "the journal is saved again"}));
+            (std::vector<std::pair<std::string, bool>>{{"the journal cannot be saved: disk full", false},
+                                                       {"the journal is saved again", true}}));
 }
 
 TEST(JournalWriter, AFailedSaveIsRetriedWithoutANewerMatch) {
