@@ -84,11 +84,13 @@ xvfb=$!
 wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 DISPLAY=:$(head -n 1 "$work/display")
 export DISPLAY
+# A client must get in before the program starts: under load the first connection has been refused.
+wait_for xprop -root _NET_SUPPORTED >/dev/null 2>&1 || fail "Xvfb took no client: $(cat "$work/xvfb.log")"
 
 pick_port || fail "no free port"
 QT_QPA_PLATFORM=xcb "$program" --port "$port" &
 app=$!
-wait_for count_is 1 || fail "the main window did not show"
+wait_for count_is 1 || fail "the main window did not show (Xvfb: $(cat "$work/xvfb.log"))"
 main=$windows
 
 # Centred on the 800x600 screen, to the pixel that halving an odd size leaves.
