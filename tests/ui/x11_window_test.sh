@@ -88,9 +88,22 @@ export DISPLAY
 wait_for xprop -root _NET_SUPPORTED >/dev/null 2>&1 || fail "Xvfb took no client: $(cat "$work/xvfb.log")"
 
 pick_port || fail "no free port"
-QT_QPA_PLATFORM=xcb "$program" --port "$port" &
-app=$!
-wait_for count_is 1 || fail "the main window did not show (Xvfb: $(cat "$work/xvfb.log"))"
+start_program() {
+  QT_QPA_PLATFORM=xcb "$program" --port "$port" 2>"$work/program.log" &
+  app=$!
+}
+shown_or_ended() { count_is 1 || program_ended; }
+start_program
+wait_for shown_or_ended
+if program_ended; then
+  # Under a loaded test run the program's first X connection has been refused now and then; a
+  # second start tells that apart from a program that cannot show its window.
+  xvfb_state=$(kill -0 "$xvfb" 2>/dev/null && echo running || echo gone)
+  echo "the program ended before its window showed (Xvfb $xvfb_state): $(cat "$work/program.log")"
+  wait "$app"
+  start_program
+fi
+wait_for count_is 1 || fail "the main window did not show: $(cat "$work/program.log") (Xvfb: $(cat "$work/xvfb.log"))"
 main=$windows
 
 # Centred on the 800x600 screen, to the pixel that halving an odd size leaves.
