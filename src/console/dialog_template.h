@@ -156,6 +156,25 @@ constexpr const DialogControl& FieldControl(Field field, ControlKind kind) {
 // The top of a field's range, which starts at 0.
 constexpr int FieldMaximum(Field field) { return FieldControl(field, ControlKind::kUpDown).maximum; }
 
+// What a numeric field may show while the operator types into it: digits only, no more of them
+// than the top of its range has, and no number beyond it; empty while it is retyped. Every front
+// end asks this one rule, whatever its characters.
+template <typename Char>
+constexpr bool FieldTextFits(std::basic_string_view<Char> text, int maximum) {
+  std::size_t digits = 1;
+  for (int rest = maximum; rest >= 10; rest /= 10) ++digits;
+  if (text.size() > digits) return false;
+  int value = 0;
+  for (const Char c : text) {
+    if (c < Char('0') || c > Char('9')) return false;
+    value = value * 10 + static_cast<int>(c - Char('0'));
+  }
+  return value <= maximum;
+}
+static_assert(FieldTextFits(std::string_view("123"), 999) && FieldTextFits(std::string_view(""), 9));
+static_assert(!FieldTextFits(std::string_view("1234"), 999) && !FieldTextFits(std::string_view("24"), 23) &&
+              !FieldTextFits(std::string_view("x5"), 99));
+
 // Whether a field wraps round from the top of its range to 0 and back.
 constexpr bool FieldWraps(Field field) { return FieldControl(field, ControlKind::kUpDown).wraps; }
 

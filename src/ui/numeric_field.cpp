@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
+
+#include "dialog_template.h"
 
 namespace velmarch {
 namespace {
@@ -29,8 +32,7 @@ void NumericField::stepBy(int steps) { QSpinBox::stepBy(std::clamp(steps, -1, 1)
 // A sign, a space or a fifth digit showed in the field while the number before it was served; what
 // the field shows is now always a number it serves, or nothing while the operator retypes it.
 QValidator::State NumericField::validate(QString& input, int& pos) const {
-  const bool digitsOnly = std::ranges::all_of(input, [](QChar c) { return c >= u'0' && c <= u'9'; });
-  if (!digitsOnly || input.size() > QString::number(maximum()).size()) return QValidator::Invalid;
+  if (!FieldTextFits(std::u16string_view(input.toStdU16String()), maximum())) return QValidator::Invalid;
   if (input.isEmpty()) return QValidator::Acceptable;
   return QSpinBox::validate(input, pos);
 }

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+
+#include "dialog_template.h"
 
 namespace velmarch::win32 {
 namespace {
@@ -41,14 +44,12 @@ std::wstring ClipboardText(HWND owner) {
   return text;
 }
 
-// Digits only, no more of them than the top of the spin's range has, and no number beyond it.
+// Whether the text fits the top of the spin's range, by the rule every field keeps.
 bool FitsRange(HWND spin, const std::wstring& text) {
-  if (!std::ranges::all_of(text, [](wchar_t c) { return c >= L'0' && c <= L'9'; })) return false;
   int low = 0;
   int high = 0;
   SendMessageW(spin, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
-  if (text.size() > std::to_wstring(high).size()) return false;
-  return text.empty() || std::stoi(text) <= high;
+  return FieldTextFits(std::wstring_view(text), high);
 }
 
 // Lets through what keeps the edit within the range; control characters (Backspace, Ctrl+V,

@@ -151,10 +151,7 @@ class FakeOperatorView : public IOperatorView {
  private:
   // Whether a field takes this text: digits only, no more than its top has, and within its range.
   bool Accepts(Field field, const std::string& text) const {
-    const int top = maximums[field].value_or(0);
-    if (text.size() > std::to_string(top).size()) return false;
-    if (!std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) return false;
-    return text.empty() || std::stoi(text) <= top;
+    return FieldTextFits(std::string_view(text), maximums[field].value_or(0));
   }
 
   // Changes the shown number and sends the field's change notification, if it has one.
