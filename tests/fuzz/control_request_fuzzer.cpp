@@ -20,6 +20,15 @@ namespace {
 
 constexpr std::string_view kKey = "fuzz-key-0123456789";
 
+// Whether the key stands in what the client itself sent: its path, or its body as written or as
+// JSON reads it (a member name may spell the key with escapes).
+bool ClientWroteKey(const velmarch::ControlRequest& request) {
+  if (request.path.find(kKey) != std::string::npos || request.body.find(kKey) != std::string::npos) return true;
+  const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+  return !body.is_discarded() &&
+         body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).find(kKey) != std::string::npos;
+}
+
 // The next line of the input, without its break; the input moves past it.
 std::string_view NextLine(std::string_view& input) {
   const std::size_t end = input.find('\n');
@@ -89,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (reply.status != 200) {
     const nlohmann::json error = nlohmann::json::parse(reply.body).at("error");
     Require(error.is_string(), "a refusal says why");
-    // Only a path the client wrote the key into may bring it back, to that client.
-    Require(error.get<std::string>().find(kKey) == std::string::npos || request.path.find(kKey) != std::string::npos,
+    // Only a path or a body the client wrote the key into may bring it back, to that client.
+    Require(error.get<std::string>().find(kKey) == std::string::npos || ClientWroteKey(request),
             "no refusal repeats the key");
   }
   return 0;
