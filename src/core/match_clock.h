@@ -1,34 +1,25 @@
-// The period table and the clock face the operator watches.
+// The period table as the active format gives it, and the clock face the operator watches.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "local_time.h"
+#include "match_format.h"
 
 namespace velmarch {
 
-// 0 while no period runs, 1 or 2 for the running period; equals the period box's index.
-using Period = std::int32_t;
+// The highest period of the active format: a Period runs from 0 (none) to this.
+inline Period LastPeriod() { return ActiveFormat().LastPeriod(); }
 
-// One period's place in the match: the minute its clock begins at and the minute its regular time ends.
-struct PeriodSpec {
-  std::int32_t startMinute;
-  std::int32_t endMinute;
-};
+// Whether a period is one of the active format's, that is, whether it is one that runs.
+inline bool IsRunningPeriod(Period period) { return ActiveFormat().IsRunning(period); }
 
-// The row of period p is element p - 1; there is no row for period 0.
-inline constexpr std::array<PeriodSpec, 2> kPeriods{{{0, 45}, {45, 90}}};
+// Whether a period is the active format's shoot-out, which has no clock.
+inline bool IsShootoutPeriod(Period period) { return ActiveFormat().IsShootout(period); }
 
-// The highest period: a Period runs from 0 (none) to this, one per row of kPeriods.
-inline constexpr Period kLastPeriod = static_cast<Period>(kPeriods.size());
-
-// Whether a period has a row of kPeriods, that is, whether it is one that runs.
-constexpr bool IsRunningPeriod(Period period) { return period >= 1 && period <= kLastPeriod; }
-
-// The row of a running period (1 or 2).
-constexpr const PeriodSpec& PeriodRow(Period period) { return kPeriods.at(static_cast<std::size_t>(period - 1)); }
+// The row of a running period in the active format's table.
+inline const PeriodSpec& PeriodRow(Period period) { return ActiveFormat().Row(period); }
 
 // What the clock face shows for a running period: its sign, whether it is in the overtime form,
 // and the time shown in tenths of a second (beyond the end minute in the overtime form).
@@ -38,11 +29,12 @@ struct ClockFace {
   std::int64_t tenths = 0;
 };
 
-// The face of a running period (1 or 2) started at start, seen at now.
+// The face of a running period with a clock, started at start, seen at now.
 ClockFace ComputeClockFace(Period period, LocalTicks start, LocalTicks now);
 
 // The clock face of a period started at start, seen at now: "12:34.6", "-00:10.0",
-// "45:00 + 01:23.4", or "---" while no period runs.
+// "45:00 + 01:23.4", or "---" while no period runs. The shoot-out has no clock: its face is the
+// match's (FaceText), made from its kicks.
 std::wstring ClockText(Period period, LocalTicks start, LocalTicks now);
 
 }  // namespace velmarch

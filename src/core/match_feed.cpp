@@ -128,11 +128,14 @@ std::optional<std::string> OffsetInstantText(LocalTicks instant, LocalTicks utcO
 std::string BroadcastMinute(const MatchSnapshot& snapshot) {
   const MatchState& state = snapshot.state;
   if (state.period == 0) return "";
+  std::string minute;
   const PeriodSpec& spec = PeriodRow(state.period);
+  if (IsShootoutPeriod(state.period)) {
+    AppendNumber(minute, spec.endMinute);
+    return minute + '\'';
+  }
   const ClockFace face = ComputeClockFace(state.period, state.start, snapshot.now);
   const std::int64_t faceMinutes = face.tenths / 600;
-
-  std::string minute;
   if (face.overtime) {
     AppendNumber(minute, spec.endMinute);
     minute += '+';
@@ -154,7 +157,7 @@ std::string MatchJson(const MatchSnapshot& snapshot) {
 
   std::string json = "{";
   AppendName(json, "schema");
-  json += '1';
+  json += '2';
   AppendName(json, "period");
   AppendNumber(json, state.period);
   AppendName(json, "running");
@@ -170,7 +173,7 @@ std::string MatchJson(const MatchSnapshot& snapshot) {
   AppendName(json, "additionalMinutes");
   AppendNumber(json, state.additionalMinutes);
   AppendName(json, "clock");
-  AppendJsonString(json, ToUtf8(ClockText(state.period, state.start, snapshot.now)));
+  AppendJsonString(json, ToUtf8(FaceText(state, snapshot.now)));
   AppendName(json, "broadcast");
   AppendJsonString(json, BroadcastMinute(snapshot));
   AppendName(json, "start");
@@ -193,8 +196,66 @@ std::string MatchJson(const MatchSnapshot& snapshot) {
   AppendInstant(json, running ? OffsetInstantText(state.start, state.startUtcOffset) : std::nullopt);
   AppendName(json, "nowWithOffset");
   AppendInstant(json, OffsetInstantText(snapshot.now, snapshot.nowUtcOffset));
+  AppendName(json, "periodName");
+  AppendJsonString(json, running ? ActiveFormat().EntryName(state.period) : std::string());
+  AppendName(json, "format");
+  json += FormatJson(ActiveFormat());
+  AppendName(json, "shootout");
+  json += ShootoutJson(state.shootout);
   json += '}';
   return json;
+}
+
+std::string FormatJson(const MatchFormat& format) {
+  std::string json = "{";
+  AppendName(json, "name");
+  AppendJsonString(json, format.Name());
+  AppendName(json, "periods");
+  json += '[';
+  for (const FormatPeriod& period : format.Periods()) {
+    if (json.back() != '[') json += ',';
+    std::string row = "{";
+    AppendName(row, "name");
+    AppendJsonString(row, period.name);
+    AppendName(row, "short");
+    AppendJsonString(row, period.shortName);
+    AppendName(row, "startMinute");
+    AppendNumber(row, period.spec.startMinute);
+    AppendName(row, "endMinute");
+    AppendNumber(row, period.spec.endMinute);
+    json += row + '}';
+  }
+  json += ']';
+  AppendName(json, "penalties");
+  json += format.HasPenalties() ? "true" : "false";
+  return json + '}';
+}
+
+std::string ShootoutJson(const Shootout& shootout) {
+  if (!shootout.begun) return "null";
+  const ShootoutStanding standing = StandingOf(shootout);
+  std::string json = "{";
+  for (const int team : {1, 2}) {
+    AppendName(json, team == 1 ? "kicks1" : "kicks2");
+    json += '[';
+    for (const Kick& kick : shootout.kicks) {
+      if (kick.team != team) continue;
+      if (json.back() != '[') json += ',';
+      AppendJsonString(json, KickResultName(kick.result));
+    }
+    json += ']';
+  }
+  AppendName(json, "goals1");
+  AppendNumber(json, standing.goals1);
+  AppendName(json, "goals2");
+  AppendNumber(json, standing.goals2);
+  AppendName(json, "next");
+  AppendNumber(json, standing.next);
+  AppendName(json, "decided");
+  json += standing.decided ? "true" : "false";
+  AppendName(json, "winner");
+  AppendNumber(json, standing.winner);
+  return json + '}';
 }
 
 std::string VmixJson(const MatchSnapshot& snapshot) { return '[' + MatchJson(snapshot) + ']'; }

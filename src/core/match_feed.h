@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "match_format.h"
 #include "match_state_source.h"
+#include "shootout.h"
 
 namespace velmarch {
 
@@ -17,29 +19,42 @@ std::optional<std::string> LocalInstantText(LocalTicks instant);
 std::optional<std::string> OffsetInstantText(LocalTicks instant, LocalTicks utcOffset);
 
 // One compact UTF-8 JSON object, its fields always present and in this order:
-//   "schema"            1; raised only when a field changes meaning or goes away
-//   "period"            0 no period, 1 first period, 2 second period
+//   "schema"            2; raised when a field comes, changes meaning or goes away (2 added the
+//                       last three, which a reader of schema 1 may ignore)
+//   "period"            0 no period, then the format's periods from 1 (the period box's index)
 //   "running"           true while a period runs (period != 0)
 //   "score1", "score2"  the two scores
 //   "matchSeconds"      third number of the state report: whole seconds, held at the end minute
 //   "overtimeSeconds"   fourth number of the state report: whole seconds beyond the end minute
 //   "additionalMinutes" the additional minutes last announced
 //   "clock"             the clock face the dialog shows at "now": "12:34.6", "-00:10.0",
-//                       "45:00 + 01:23.4", "---" with no period
+//                       "45:00 + 01:23.4", "---" with no period, "Pens 4-3" in the shoot-out
 //   "broadcast"         BroadcastMinute below: "13'", "45+2'", "" with no period
 //   "start"             the period's start instant, local "2026-05-16T15:02:07.300"; null with no period
 //   "now"               the instant the snapshot was read at, same form; while a period runs, in
 //                       the UTC offset of its start, so that now - start is the time that passed
 //   "elapsedMs"         now - start in whole milliseconds (negative before the start); null with no period
 //   "startMinute"       the minute the period's clock begins at (0 or 45); null with no period
-//   "endMinute"         the minute its regular time ends at (45 or 90); null with no period
+//   "endMinute"         the minute its regular time ends at (45 or 90); null with no period; the
+//                       shoot-out has both at the last period's end minute
 //   "startWithOffset"   "start" with its UTC offset, "2026-05-16T15:02:07.300+02:00"; null with no period
 //   "nowWithOffset"     "now" with its UTC offset, same form
+//   "periodName"        the period box's entry, "Time 1", "Extra 2", "Penalties"; "" with no period
+//   "format"            FormatJson of the active format
+//   "shootout"          ShootoutJson of the match's shoot-out
 // A graphics system runs the clock itself between snapshots from the last three: the face's
 // milliseconds are elapsedMs, or elapsedMs + 1 when elapsedMs is negative (the face rounds toward
 // the start), then the face's own steps give the text. An instant whose date has no four-digit
 // year is written as null.
 std::string MatchJson(const MatchSnapshot& snapshot);
+
+// The format as {"name": "2x40+2x10+pen", "periods": [{"name": "Time 1", "short": "1st",
+// "startMinute": 0, "endMinute": 40}, ...], "penalties": true}.
+std::string FormatJson(const MatchFormat& format);
+
+// null before the shoot-out has begun, then {"kicks1": ["scored", "missed", ...], "kicks2": [...], "goals1": n,
+// "goals2": n, "next": 1 or 2, "decided": bool, "winner": 0, 1 or 2}.
+std::string ShootoutJson(const Shootout& shootout);
 
 // The same object as the only element of an array, the form video mixers' data sources read.
 std::string VmixJson(const MatchSnapshot& snapshot);
@@ -50,7 +65,7 @@ std::string VmixJson(const MatchSnapshot& snapshot);
 // in overtime the end minute plus the started overtime minute ("45:00 + 00:00.0" to
 // "45:00 + 00:59.9" is "45+1'", "90:00 + 02:00.0" is "90+3'"); while the period's start
 // instant lies ahead (the face below its start minute) the period's start minute, "0'" or "45'";
-// "" with no period.
+// "" with no period; during the shoot-out the last period's end minute, "120'".
 std::string BroadcastMinute(const MatchSnapshot& snapshot);
 
 }  // namespace velmarch

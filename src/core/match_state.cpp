@@ -7,12 +7,18 @@ namespace velmarch {
 ReportSeconds ComputeReportSeconds(const MatchState& state, LocalTicks now) {
   if (state.period == 0) return {};
   const PeriodSpec& spec = PeriodRow(state.period);
+  if (IsShootoutPeriod(state.period)) return {std::int64_t{spec.endMinute} * 60, 0};
   // Nearest whole second, a half going down; 64 bits so that no span of instants can wrap.
   const std::int64_t seconds = (now - state.start + 4'999'999) / kTicksPerSecond;
   const std::int64_t matchSeconds = std::int64_t{spec.startMinute} * 60 + seconds;
   const std::int64_t endSeconds = std::int64_t{spec.endMinute} * 60;
   if (matchSeconds > endSeconds) return {endSeconds, matchSeconds - endSeconds};
   return {matchSeconds, 0};
+}
+
+std::wstring FaceText(const MatchState& state, LocalTicks now) {
+  if (IsShootoutPeriod(state.period)) return ShootoutFace(state.shootout);
+  return ClockText(state.period, state.start, now);
 }
 
 std::string StateText(const MatchState& state, LocalTicks now) {

@@ -6,6 +6,7 @@
 
 #include "local_time.h"
 #include "match_clock.h"
+#include "shootout.h"
 
 namespace velmarch {
 
@@ -24,18 +25,25 @@ struct MatchState {
   // The UTC offset in force at start (local minus UTC, ticks). A running period's "now" is composed
   // in it, so a daylight-saving change while it runs does not move its clock.
   LocalTicks startUtcOffset = 0;
+  // The penalty shoot-out: none until the format's shoot-out period first starts; kept when the
+  // period ends, so the result stays in the feeds, and dropped when a period with a clock starts.
+  Shootout shootout = {};
 
   friend bool operator==(const MatchState&, const MatchState&) = default;
 };
 
 // The match time of the state report in whole seconds, held at the end minute, and the seconds
-// beyond it; both 0 while no period runs.
+// beyond it; both 0 while no period runs. During the shoot-out the match stands at the last
+// period's end minute.
 struct ReportSeconds {
   std::int64_t match = 0;
   std::int64_t overtime = 0;
 };
 
 ReportSeconds ComputeReportSeconds(const MatchState& state, LocalTicks now);
+
+// The clock face of the match at now: ClockText's, or during the shoot-out its score, "Pens 4-3".
+std::wstring FaceText(const MatchState& state, LocalTicks now);
 
 // The report "score1 score2 matchSeconds overtimeSeconds additionalMinutes": single spaces, no line end.
 std::string StateText(const MatchState& state, LocalTicks now);

@@ -29,7 +29,7 @@ constexpr std::int64_t kWidestOffsetSeconds = 18 * 3600;
 // In the order they are written; startLocal follows start.
 constexpr std::array<NumericField, 7> kNumericFields{
     {{"version", kOldestJournalVersion, kJournalVersion},
-     {"period", 0, kLastPeriod},
+     {"period", 0, MatchFormat::kHighestPeriod},
      {"start", 0, kLastWritableStart},
      {"startUtcOffsetSeconds", -kWidestOffsetSeconds, kWidestOffsetSeconds},
      {"score1", 0, kHighestScore},

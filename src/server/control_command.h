@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "shootout.h"
+
 namespace velmarch {
 
 // What a command changes: the control path's last segment names it.
-enum class ControlTarget { kScore1, kScore2, kAdditional, kPeriod, kStart };
+enum class ControlTarget { kScore1, kScore2, kAdditional, kPeriod, kStart, kShootout };
 
 // Whether the value replaces the field's value or is added to it.
 enum class ControlOperation { kSet, kAdd };
@@ -24,6 +26,10 @@ struct ControlCommand {
   bool restart = false;
   // The revision the sender's view showed (If-Match); a command based on a stale view is refused.
   std::optional<std::uint64_t> ifMatch;
+  // A shoot-out command records a kick of team (1 or 2), or takes back the last kick with undo.
+  int team = 0;
+  KickResult kick = KickResult::kScored;
+  bool undo = false;
 
   friend bool operator==(const ControlCommand&, const ControlCommand&) = default;
 };

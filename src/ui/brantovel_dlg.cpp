@@ -67,7 +67,7 @@ void CBrantovelDlg::OnInitDialog() {
   setContextMenuPolicy(Qt::ActionsContextMenu);
 
   setWindowIcon(m_icon);
-  for (const std::wstring_view name : kPeriodNames) m_periodCombo->addItem(ToQString(name));
+  for (const std::wstring& name : PeriodEntries()) m_periodCombo->addItem(ToQString(name));
   m_console.OnInitDialog(m_firstPort);
   m_periodCombo->setFocus();
 }

@@ -109,8 +109,8 @@ BOOL CBrantovelDlg::OnInitDialog() {
   SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
   const HWND period = Control(IDC_PERIOD);
-  for (const std::wstring_view name : kPeriodNames) {
-    SendMessageW(period, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::wstring(name).c_str()));
+  for (const std::wstring& name : PeriodEntries()) {
+    SendMessageW(period, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
   }
   SendMessageW(period, CB_SETCURSEL, 0, 0);
   PrepareControls();

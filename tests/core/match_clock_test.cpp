@@ -84,7 +84,7 @@ TEST(PeriodTable, RunsFromMinuteZeroToNinety) {
 
 // Only the periods with a row run; a journal or a period box can name no other.
 TEST(PeriodTable, RunningPeriodsAreThoseWithARow) {
-  EXPECT_EQ(kLastPeriod, 2);
+  EXPECT_EQ(LastPeriod(), 2);
   EXPECT_FALSE(IsRunningPeriod(-1));
   EXPECT_FALSE(IsRunningPeriod(0));
   EXPECT_TRUE(IsRunningPeriod(1));

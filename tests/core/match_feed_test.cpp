@@ -14,6 +14,11 @@ namespace {
 using test::At;
 using test::OnMatchDay;
 
+// The format member of every document of the standard match: two halves of 45 minutes.
+#define STANDARD_FORMAT_JSON                                                                          \
+  R"("format":{"name":"2x45","periods":[{"name":"Time 1","short":"1st","startMinute":0,"endMinute":45},)" \
+  R"({"name":"Time 2","short":"2nd","startMinute":45,"endMinute":90}],"penalties":false})"
+
 const LocalTicks kKickOff = OnMatchDay(15, 0, 0);
 const LocalTicks kSecondHalf = OnMatchDay(16, 0, 0);
 
@@ -98,54 +103,54 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         JsonCase{"no period: nulls where a period is needed, start kept but not shown",
                  {{0, kKickOff, 3, 0, 2}, OnMatchDay(15, 12, 34, 567)},
-                 R"({"schema":1,"period":0,"running":false,"score1":3,"score2":0,"matchSeconds":0,)"
+                 R"({"schema":2,"period":0,"running":false,"score1":3,"score2":0,"matchSeconds":0,)"
                  R"("overtimeSeconds":0,"additionalMinutes":2,"clock":"---","broadcast":"","start":null,)"
                  R"("now":"2026-05-16T15:12:34.567","elapsedMs":null,"startMinute":null,"endMinute":null,)"
-                 R"("startWithOffset":null,"nowWithOffset":"2026-05-16T15:12:34.567+00:00"})"},
+                 R"("startWithOffset":null,"nowWithOffset":"2026-05-16T15:12:34.567+00:00","periodName":"",)" STANDARD_FORMAT_JSON R"(,"shootout":null})"},
         JsonCase{"first period running: report rounds to 755 s while the face shows 12:34.6",
                  {{1, kKickOff, 2, 1, 0}, OnMatchDay(15, 12, 34, 567)},
-                 R"({"schema":1,"period":1,"running":true,"score1":2,"score2":1,"matchSeconds":755,)"
+                 R"({"schema":2,"period":1,"running":true,"score1":2,"score2":1,"matchSeconds":755,)"
                  R"("overtimeSeconds":0,"additionalMinutes":0,"clock":"12:34.6","broadcast":"13'",)"
                  R"("start":"2026-05-16T15:00:00.000","now":"2026-05-16T15:12:34.567","elapsedMs":754567,)"
                  R"("startMinute":0,"endMinute":45,)"
                  R"("startWithOffset":"2026-05-16T15:00:00.000+00:00",)"
-                 R"("nowWithOffset":"2026-05-16T15:12:34.567+00:00"})"},
+                 R"("nowWithOffset":"2026-05-16T15:12:34.567+00:00","periodName":"Time 1",)" STANDARD_FORMAT_JSON R"(,"shootout":null})"},
         JsonCase{"start ahead: negative face, report and elapsed time",
                  {{1, OnMatchDay(15, 0, 10), 0, 0, 0}, kKickOff},
-                 R"({"schema":1,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":-9,)"
+                 R"({"schema":2,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":-9,)"
                  R"("overtimeSeconds":0,"additionalMinutes":0,"clock":"-00:10.0","broadcast":"0'",)"
                  R"("start":"2026-05-16T15:00:10.000","now":"2026-05-16T15:00:00.000","elapsedMs":-10000,)"
                  R"("startMinute":0,"endMinute":45,)"
                  R"("startWithOffset":"2026-05-16T15:00:10.000+00:00",)"
-                 R"("nowWithOffset":"2026-05-16T15:00:00.000+00:00"})"},
+                 R"("nowWithOffset":"2026-05-16T15:00:00.000+00:00","periodName":"Time 1",)" STANDARD_FORMAT_JSON R"(,"shootout":null})"},
         JsonCase{"second period overtime with additional minutes",
                  {{2, OnMatchDay(20, 47, 10), 2, 1, 4}, OnMatchDay(21, 35, 12, 600)},
-                 R"({"schema":1,"period":2,"running":true,"score1":2,"score2":1,"matchSeconds":5400,)"
+                 R"({"schema":2,"period":2,"running":true,"score1":2,"score2":1,"matchSeconds":5400,)"
                  R"("overtimeSeconds":183,"additionalMinutes":4,"clock":"90:00 + 03:02.6","broadcast":"90+4'",)"
                  R"("start":"2026-05-16T20:47:10.000","now":"2026-05-16T21:35:12.600","elapsedMs":2882600,)"
                  R"("startMinute":45,"endMinute":90,)"
                  R"("startWithOffset":"2026-05-16T20:47:10.000+00:00",)"
-                 R"("nowWithOffset":"2026-05-16T21:35:12.600+00:00"})"},
+                 R"("nowWithOffset":"2026-05-16T21:35:12.600+00:00","periodName":"Time 2",)" STANDARD_FORMAT_JSON R"(,"shootout":null})"},
         JsonCase{"1 ms over the end: the report has no overtime yet, the face and broadcast do",
                  {{1, kKickOff, 0, 0, 0}, OnMatchDay(15, 45, 0, 1)},
-                 R"({"schema":1,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":2700,)"
+                 R"({"schema":2,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":2700,)"
                  R"("overtimeSeconds":0,"additionalMinutes":0,"clock":"45:00 + 00:00.0","broadcast":"45+1'",)"
                  R"("start":"2026-05-16T15:00:00.000","now":"2026-05-16T15:45:00.001","elapsedMs":2700001,)"
                  R"("startMinute":0,"endMinute":45,)"
                  R"("startWithOffset":"2026-05-16T15:00:00.000+00:00",)"
-                 R"("nowWithOffset":"2026-05-16T15:45:00.001+00:00"})"},
+                 R"("nowWithOffset":"2026-05-16T15:45:00.001+00:00","periodName":"Time 1",)" STANDARD_FORMAT_JSON R"(,"shootout":null})"},
         JsonCase{"instants without a four-digit year are null, the clock still runs",
                  {{1, At(9999, 12, 31, 23, 0, 0), 0, 0, 0}, At(10000, 1, 1, 0, 0, 0)},
-                 R"({"schema":1,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":2700,)"
+                 R"({"schema":2,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":2700,)"
                  R"("overtimeSeconds":900,"additionalMinutes":0,"clock":"45:00 + 15:00.0","broadcast":"45+16'",)"
                  R"("start":"9999-12-31T23:00:00.000","now":null,"elapsedMs":3600000,)"
                  R"("startMinute":0,"endMinute":45,)"
-                 R"("startWithOffset":"9999-12-31T23:00:00.000+00:00","nowWithOffset":null})"},
+                 R"("startWithOffset":"9999-12-31T23:00:00.000+00:00","nowWithOffset":null,"periodName":"Time 1",)" STANDARD_FORMAT_JSON R"(,"shootout":null})"},
         JsonCase{"instant before 1601 is null", {{0, 0, 0, 0, 0}, -1},
-                 R"({"schema":1,"period":0,"running":false,"score1":0,"score2":0,"matchSeconds":0,)"
+                 R"({"schema":2,"period":0,"running":false,"score1":0,"score2":0,"matchSeconds":0,)"
                  R"("overtimeSeconds":0,"additionalMinutes":0,"clock":"---","broadcast":"","start":null,)"
                  R"("now":null,"elapsedMs":null,"startMinute":null,"endMinute":null,)"
-                 R"("startWithOffset":null,"nowWithOffset":null})"}));
+                 R"("startWithOffset":null,"nowWithOffset":null,"periodName":"",)" STANDARD_FORMAT_JSON R"(,"shootout":null})"}));
 
 // The page extrapolates the face from elapsedMs; these spans sit on the face's rounding edges.
 struct ElapsedCase {
@@ -212,11 +217,11 @@ TEST(MatchFeedAcrossAChange, NowStaysInTheStartsOffsetAndEachInstantSaysItsOwn) 
   const MatchSnapshot snapshot = SnapshotAt(state, ClockReading{At(2026, 10, 25, 2, 0, 1, 700), kHour, 0});
 
   EXPECT_EQ(MatchJson(snapshot),
-            R"({"schema":1,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":60,)"
+            R"({"schema":2,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":60,)"
             R"("overtimeSeconds":0,"additionalMinutes":0,"clock":"01:00.0","broadcast":"2'",)"
             R"("start":"2026-10-25T02:59:01.700","now":"2026-10-25T03:00:01.700","elapsedMs":60000,)"
             R"("startMinute":0,"endMinute":45,"startWithOffset":"2026-10-25T02:59:01.700+02:00",)"
-            R"("nowWithOffset":"2026-10-25T03:00:01.700+02:00"})");
+            R"("nowWithOffset":"2026-10-25T03:00:01.700+02:00","periodName":"Time 1",)" STANDARD_FORMAT_JSON R"(,"shootout":null})");
 }
 
 TEST(MatchFeedAcrossAChange, WithNoPeriodNowIsTheWallClock) {
@@ -225,7 +230,7 @@ TEST(MatchFeedAcrossAChange, WithNoPeriodNowIsTheWallClock) {
                  ClockReading{At(2026, 10, 25, 2, 0, 1, 700), kHour, 0});
   const std::string json = MatchJson(snapshot);
   EXPECT_NE(json.find(R"("now":"2026-10-25T02:00:01.700",)"), std::string::npos) << json;
-  EXPECT_NE(json.find(R"("nowWithOffset":"2026-10-25T02:00:01.700+01:00"})"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"("nowWithOffset":"2026-10-25T02:00:01.700+01:00",)"), std::string::npos) << json;
 }
 
 }  // namespace
