@@ -101,6 +101,18 @@ void AppendName(std::string& out, std::string_view name) {
   out += "\":";
 }
 
+// FormatJson of the active format, made once per thread and format: every feed reply carries it,
+// and the format is set once at start.
+const std::string& ActiveFormatJson() {
+  thread_local std::string name;
+  thread_local std::string json;
+  if (json.empty() || name != ActiveFormat().Name()) {
+    name = ActiveFormat().Name();
+    json = FormatJson(ActiveFormat());
+  }
+  return json;
+}
+
 }  // namespace
 
 std::optional<std::string> LocalInstantText(LocalTicks instant) {
@@ -199,7 +211,7 @@ std::string MatchJson(const MatchSnapshot& snapshot) {
   AppendName(json, "periodName");
   AppendJsonString(json, running ? ActiveFormat().EntryName(state.period) : std::string());
   AppendName(json, "format");
-  json += FormatJson(ActiveFormat());
+  json += ActiveFormatJson();
   AppendName(json, "shootout");
   json += ShootoutJson(state.shootout);
   json += '}';
