@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "match_clock.h"
 #include "match_state.h"
@@ -58,7 +60,8 @@ using ConsoleHandler = void (OperatorConsole::*)();
 // The field of a control that belongs to none.
 inline constexpr Field kNoField = kFieldCount;
 
-// One control of the template. Statics have the id -1 and no name: nothing addresses them.
+// One control of the template. Statics have the id -1 and no name, as nothing addresses them; the
+// next-kick text, which the operator logic writes, is the one static with an id.
 struct DialogControl {
   ControlKind kind;
   int id = -1;
@@ -71,6 +74,8 @@ struct DialogControl {
   bool wraps = false;
   // What its notification reaches; null where nothing listens (a field read only when needed).
   ConsoleHandler handler = nullptr;
+  // Exists only where the active format has a penalty shoot-out: its kick buttons and their text.
+  bool shootout = false;
 };
 
 // The main template's size in dialog units and its caption.
@@ -79,7 +84,7 @@ inline constexpr int kDialogHeight = 145;
 inline constexpr std::string_view kDialogCaption = "Velmarch";
 
 // Template order is the tab order, and the order in which each up-down takes the edit before it as its buddy.
-inline constexpr std::array<DialogControl, 28> kDialogControls{{
+inline constexpr std::array<DialogControl, 34> kDialogControls{{
     {.kind = ControlKind::kDropDownList, .id = 1001, .name = "IDC_PERIOD", .rect = {7, 7, 92, 30},
      .handler = &OperatorConsole::OnPeriodSelChange},
     {.kind = ControlKind::kLabel, .text = "Time:", .rect = {166, 9, 18, 8}},
@@ -122,6 +127,18 @@ inline constexpr std::array<DialogControl, 28> kDialogControls{{
      .field = kScore2Field, .handler = &OperatorConsole::OnScoreChange},
     {.kind = ControlKind::kUpDown, .id = 1017, .name = "IDC_SCORE2_SPIN", .rect = {184, 100, 11, 14},
      .field = kScore2Field, .maximum = kHighestScore},
+    // The shoot-out's controls take the places beside and below the scores, which nothing else uses.
+    {.kind = ControlKind::kPushButton, .id = 1021, .name = "IDC_KICK1_SCORED", .text = "Scored",
+     .rect = {7, 97, 30, 14}, .handler = &OperatorConsole::OnKick1Scored, .shootout = true},
+    {.kind = ControlKind::kPushButton, .id = 1022, .name = "IDC_KICK1_MISSED", .text = "Missed",
+     .rect = {39, 97, 30, 14}, .handler = &OperatorConsole::OnKick1Missed, .shootout = true},
+    {.kind = ControlKind::kPushButton, .id = 1023, .name = "IDC_KICK2_SCORED", .text = "Scored",
+     .rect = {200, 97, 30, 14}, .handler = &OperatorConsole::OnKick2Scored, .shootout = true},
+    {.kind = ControlKind::kPushButton, .id = 1024, .name = "IDC_KICK2_MISSED", .text = "Missed",
+     .rect = {232, 97, 30, 14}, .handler = &OperatorConsole::OnKick2Missed, .shootout = true},
+    {.kind = ControlKind::kLabel, .id = 1025, .name = "IDC_NEXT_KICK", .rect = {72, 113, 123, 8}, .shootout = true},
+    {.kind = ControlKind::kPushButton, .id = 1026, .name = "IDC_UNDO_KICK", .text = "Undo kick",
+     .rect = {200, 124, 62, 14}, .handler = &OperatorConsole::OnUndoKick, .shootout = true},
     {.kind = ControlKind::kCheckBox, .id = 1020, .name = "IDC_RUN_AT_PORT", .text = "Run at port:",
      .rect = {7, 126, 55, 10}, .handler = &OperatorConsole::OnRunAtPort},
     // No handler: the port is read when the server starts.
@@ -131,17 +148,25 @@ inline constexpr std::array<DialogControl, 28> kDialogControls{{
      .field = kPortField, .maximum = 49999},
 }};
 
-// The period box's entries, one per Period from 0 (none) to kLastPeriod: an entry's index is its Period.
-inline constexpr std::array<std::wstring_view, kLastPeriod + 1> kPeriodNames{L"No time", L"Time 1", L"Time 2"};
-static_assert(std::ranges::none_of(kPeriodNames, [](std::wstring_view name) { return name.empty(); }),
-              "a period without a name");
+// The period box's entry of a Period of the active format: "No time", "Time 1", ..., "Penalties".
+inline std::wstring PeriodEntryName(Period period) {
+  const std::string name = ActiveFormat().EntryName(period);
+  return {name.begin(), name.end()};
+}
+
+// The period box's entries, one per Period from 0 (none) to LastPeriod(): an entry's index is its Period.
+inline std::vector<std::wstring> PeriodEntries() {
+  std::vector<std::wstring> entries;
+  for (Period period = 0; period <= LastPeriod(); ++period) entries.push_back(PeriodEntryName(period));
+  return entries;
+}
 
 // The control of the template with this name.
 constexpr const DialogControl& ControlNamed(std::string_view name) {
   return *std::ranges::find(kDialogControls, name, &DialogControl::name);
 }
 
-// The control of the template with this id, or null; statics are not found.
+// The control of the template with this id, or null; the statics without an id are not found.
 constexpr const DialogControl* ControlWithId(int id) {
   const auto found = std::ranges::find(kDialogControls, id, &DialogControl::id);
   return id == -1 || found == kDialogControls.end() ? nullptr : &*found;

@@ -19,6 +19,9 @@ constexpr std::wstring_view kStartQuestion = L"Start period now ?";
 constexpr std::wstring_view kQuestionCaption = L"Velmarch";
 // The window's title while all is well; conditions follow it after a dash.
 constexpr std::wstring_view kTitle = L"Velmarch";
+// Why a kick or an undo changes nothing, for the control API.
+constexpr std::string_view kNoShootout = "No shoot-out is running.";
+constexpr std::string_view kNoKickToUndo = "There is no kick to undo.";
 
 // Why the server could not start on port, for the window title.
 std::wstring PortTrouble(std::uint16_t port, ListenFailure failure) {
@@ -30,7 +33,7 @@ std::string Narrow(std::wstring_view text) { return {text.begin(), text.end()}; 
 
 // The question before the running period ends: "End Time 1 now ?".
 std::wstring EndQuestion(Period period) {
-  return L"End " + std::wstring(kPeriodNames.at(static_cast<std::size_t>(period))) + L" now ?";
+  return L"End " + PeriodEntryName(period) + L" now ?";
 }
 
 // The tenths field's value for a start instant's milliseconds. Tenths round to the nearest with a
@@ -40,6 +43,26 @@ int TenthsShown(int milliseconds) { return std::min((milliseconds + 49) / 100, 9
 
 // A restored value as a field can hold it.
 std::int32_t WithinField(Field field, std::int32_t value) { return std::clamp(value, 0, FieldMaximum(field)); }
+
+// A restored shoot-out as the buttons could have recorded it: none where the format has none or the
+// match names no period of it, and only the kicks the Laws let follow each other (none after the
+// decision, at most kMostKicksPerTeam a team).
+Shootout RestoredShootout(const MatchState& match) {
+  if (!ActiveFormat().HasPenalties() || (match.period != 0 && !IsRunningPeriod(match.period)) ||
+      !match.shootout.begun) {
+    return {};
+  }
+  Shootout restored{.begun = true};
+  for (const Kick& kick : match.shootout.kicks) {
+    if (RecordKick(restored, kick.team, kick.result)) break;
+  }
+  return restored;
+}
+
+// The line under the kick buttons: whose kick comes next, while the shoot-out runs undecided.
+std::wstring NextKickText(const ShootoutStanding& standing) {
+  return L"Next kick: Team " + std::to_wstring(standing.next);
+}
 
 }  // namespace
 
@@ -65,6 +88,7 @@ void OperatorConsole::RestoreMatch(const MatchState& match, bool startUtcOffsetK
   restored.score1 = WithinField(kScore1Field, match.score1);
   restored.score2 = WithinField(kScore2Field, match.score2);
   restored.additionalMinutes = WithinField(kAdditionalField, match.additionalMinutes);
+  restored.shootout = RestoredShootout(match);
   // A start kept with its offset names one instant, whatever the zone or the season is now: it is
   // shown as this zone's wall-clock time of that instant. An older journal kept only the wall-clock
   // time, and the zone says which offset was in force then; so does a start no calendar can show
@@ -80,12 +104,15 @@ void OperatorConsole::RestoreMatch(const MatchState& match, bool startUtcOffsetK
   m_period = restored.period;
   m_start = restored.start;
   m_startUtcOffset = restored.startUtcOffset;
+  m_shootout = restored.shootout;
   std::lock_guard lock(m_stateMutex);
   m_state = restored;
 }
 
 // Fills the fields from the working copy without publishing anything, starts the clock, then the server.
 void OperatorConsole::OnInitDialog(std::uint16_t firstPort) {
+  m_view.ShowShootoutControls(ActiveFormat().HasPenalties());
+  ShowShootout();
   m_view.SetPeriodSelection(m_period);
   for (std::size_t field = 0; field < kFieldCount; ++field) {
     m_view.SetFieldRange(static_cast<Field>(field), FieldMaximum(static_cast<Field>(field)));
@@ -125,6 +152,11 @@ void OperatorConsole::OnPeriodSelChange() {
 
 void OperatorConsole::SetPeriod(Period period) {
   m_period = period;
+  if (IsShootoutPeriod(period)) {
+    m_shootout = {.begun = true};
+  } else if (period != 0) {
+    m_shootout = {};
+  }
   if (period != 0) {
     // Read after the answer: the period starts when it is confirmed, not when it was selected.
     const ClockReading confirmed = m_clock.Read();
@@ -136,6 +168,39 @@ void OperatorConsole::SetPeriod(Period period) {
     if (!m_view.FocusedField()) m_view.FocusField(kScore1Field);
   }
   PublishPeriodStart();
+  ShowShootout();
+}
+
+void OperatorConsole::OnKick1Scored() { RecordShootoutKick(1, KickResult::kScored); }
+void OperatorConsole::OnKick1Missed() { RecordShootoutKick(1, KickResult::kMissed); }
+void OperatorConsole::OnKick2Scored() { RecordShootoutKick(2, KickResult::kScored); }
+void OperatorConsole::OnKick2Missed() { RecordShootoutKick(2, KickResult::kMissed); }
+void OperatorConsole::OnUndoKick() { UndoShootoutKick(); }
+
+std::optional<std::string> OperatorConsole::RecordShootoutKick(int team, KickResult result) {
+  if (!IsShootoutPeriod(m_period)) return std::string(kNoShootout);
+  if (auto refusal = RecordKick(m_shootout, team, result)) return refusal;
+  PublishShootout();
+  ShowShootout();
+  return std::nullopt;
+}
+
+std::optional<std::string> OperatorConsole::UndoShootoutKick() {
+  if (!IsShootoutPeriod(m_period)) return std::string(kNoShootout);
+  if (!UndoLastKick(m_shootout)) return std::string(kNoKickToUndo);
+  PublishShootout();
+  ShowShootout();
+  return std::nullopt;
+}
+
+// Kicks are taken only while the penalties period runs undecided; an ended shoot-out keeps its
+// result in the feeds but takes no more kicks, and says nothing of a next one.
+void OperatorConsole::ShowShootout() {
+  const bool running = IsShootoutPeriod(m_period);
+  const ShootoutStanding standing = StandingOf(m_shootout);
+  const bool open = running && !standing.decided;
+  m_view.EnableKickButtons(open, running && !m_shootout.kicks.empty());
+  m_view.SetNextKickText(open ? NextKickText(standing) : std::wstring());
 }
 
 bool OperatorConsole::Ask(const std::wstring& text) {
@@ -202,7 +267,8 @@ std::optional<Field> OperatorConsole::FieldBeingTyped() const {
 // Recomputes the clock face from the working copy and the wall clock; any timer refreshes it.
 void OperatorConsole::OnTimer() {
   const ClockReading reading = m_clock.Read();
-  m_view.SetClockText(ClockText(m_period, m_start, InOffset(reading, m_startUtcOffset)));
+  const MatchState working{.period = m_period, .start = m_start, .shootout = m_shootout};
+  m_view.SetClockText(FaceText(working, InOffset(reading, m_startUtcOffset)));
   ShowTitle();
   if (ClockStepped(reading) && m_period != 0) PublishClockStep();
 }
@@ -271,6 +337,7 @@ void OperatorConsole::PublishPeriodStart() {
     state.period = m_period;
     state.start = m_start;
     state.startUtcOffset = m_startUtcOffset;
+    state.shootout = m_shootout;
   });
 }
 
@@ -290,6 +357,10 @@ void OperatorConsole::PublishScores(std::int32_t first, std::int32_t second) {
 
 void OperatorConsole::PublishAdditionalMinutes(std::int32_t minutes) {
   Publish([minutes](MatchState& state) { state.additionalMinutes = minutes; });
+}
+
+void OperatorConsole::PublishShootout() {
+  Publish([this](MatchState& state) { state.shootout = m_shootout; });
 }
 
 void OperatorConsole::PublishClockStep() { Publish([](MatchState&) {}); }

@@ -20,6 +20,7 @@
 #include "operator_view.h"
 #include "control_target.h"
 #include "remote_control_callback.h"
+#include "shootout.h"
 #include "zq_web_server.h"
 
 namespace velmarch {
@@ -48,8 +49,10 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   void AddPublicationListener(PublicationListener listener);
   // Opens the dialog with this match instead of the empty one (a restored journal): call before
   // OnInitDialog. A running period goes on from its start instant without the question. Values no
-  // field can hold are brought into its range; a call after OnInitDialog changes nothing. Without
-  // startUtcOffsetKnown (an older journal) the offset is the zone's at the start's wall-clock time.
+  // field can hold are brought into its range, and a shoot-out is kept only as far as the active
+  // format and the kick buttons could have recorded it; a call after OnInitDialog changes nothing.
+  // Without startUtcOffsetKnown (an older journal) the offset is the zone's at the start's wall-clock
+  // time.
   void RestoreMatch(const MatchState& match, bool startUtcOffsetKnown = false);
 
   // Turns the control API on with this key for the server's next start (call before OnInitDialog):
@@ -63,6 +66,12 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   void OnStartTimeChange();
   void OnScoreChange();
   void OnUpdateAdditionalTime();
+  // The shoot-out's buttons: a kick of a team scored or missed, and the last kick taken back.
+  void OnKick1Scored();
+  void OnKick1Missed();
+  void OnKick2Scored();
+  void OnKick2Missed();
+  void OnUndoKick();
   // The operator changed a field's text by hand; the view calls this after the field's handler.
   void OnFieldEdited(Field field);
   // The field the operator is typing in: it has the focus and was edited within kTypingGuard.
@@ -97,8 +106,17 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   std::uint64_t PublishedRevision();
 
  private:
-  // Starts period (1 or 2) now, or ends the running one (0), and publishes it.
+  // Starts period now, or ends the running one (0), and publishes it with the shoot-out it leaves:
+  // a fresh one for the penalties period, none for a period with a clock, the last one kept by 0.
   void SetPeriod(Period period);
+  // Records a kick of team while the shoot-out runs, then publishes and shows it; otherwise changes
+  // nothing and gives the sentence that says why.
+  std::optional<std::string> RecordShootoutKick(int team, KickResult result);
+  // Takes back the last kick while the shoot-out runs, then publishes and shows it; otherwise the
+  // sentence that says why not.
+  std::optional<std::string> UndoShootoutKick();
+  // Enables the kick and undo buttons and writes the next-kick text as the working shoot-out stands.
+  void ShowShootout();
   // The operator's question, with m_asking naming it while it is open.
   bool Ask(const std::wstring& text);
   // A remote command applied on the UI thread through the controls, or why it was refused.
@@ -106,6 +124,7 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   ControlOutcome ApplyFieldControl(Field field, const ControlCommand& command);
   ControlOutcome ApplyPeriodControl(const ControlCommand& command);
   ControlOutcome ApplyStartControl(std::int64_t tenths);
+  ControlOutcome ApplyShootoutControl(const ControlCommand& command);
   // Why a remote change to field must wait for the operator, or nothing when it need not.
   std::optional<ControlOutcome> TypingRefusal(Field field) const;
   // Shows a start instant in the four start-time fields, then rebuilds the start from them once,
@@ -122,6 +141,7 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   void PublishStart();
   void PublishScores(std::int32_t first, std::int32_t second);
   void PublishAdditionalMinutes(std::int32_t minutes);
+  void PublishShootout();
   // Announces the unchanged match, so that every feed's "now" follows a setting of the wall clock.
   void PublishClockStep();
   // Shows "Velmarch", followed by each condition that needs the operator, in the window title;
@@ -142,7 +162,7 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   // The title the view shows; the template's caption until a condition changes it.
   std::wstring m_shownTitle = L"Velmarch";
   bool m_initialized = false;
-  // The period question while it is open; period and kick-off commands wait for the answer.
+  // The period question while it is open; period, kick-off and shoot-out commands wait for the answer.
   std::optional<std::wstring> m_asking;
   // True while SetStartFields sets the start-time fields: their handler neither rebuilds nor
   // publishes the half-set start.
@@ -153,6 +173,8 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   LocalTicks m_start = 0;
   // The UTC offset in force at m_start; the running period's now is composed in it.
   LocalTicks m_startUtcOffset = 0;
+  // The kicks recorded while the penalties period runs; see SetPeriod for when it begins and ends.
+  Shootout m_shootout;
   // UTC minus the monotonic clock at the last tick; empty before the first.
   std::optional<LocalTicks> m_wallClockLead;
   std::mutex m_stateMutex;

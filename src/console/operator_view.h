@@ -33,7 +33,8 @@ class IOperatorView {
   // Sets a field's position; when that changes its text, the field's change handler has run in the
   // operator logic before this returns, as UDM_SETPOS32 does with EN_CHANGE.
   virtual void SetFieldValue(Field field, int value) = 0;
-  // The selected entry of the period box: 0 "No time", 1 "Time 1", 2 "Time 2".
+  // The selected entry of the period box, which is its Period: 0 "No time", 1 "Time 1", ... up to
+  // the active format's last period ("Penalties" where it has a shoot-out).
   virtual int PeriodSelection() const = 0;
   // Selects an entry without notifying anyone, as CB_SETCURSEL does.
   virtual void SetPeriodSelection(int index) = 0;
@@ -48,6 +49,14 @@ class IOperatorView {
   virtual void EnablePortField(bool enabled) = 0;
   // Replaces the window's title, where the operator sees the program's conditions without a click.
   virtual void SetWindowTitle(std::wstring_view title) = 0;
+  // Shows the shoot-out's controls (the four kick buttons, the next-kick text, the undo button) or
+  // keeps them out of sight and out of the tab order; the dialog's opening asks once.
+  virtual void ShowShootoutControls(bool shown) = 0;
+  // Enables or disables the four kick buttons together, and the undo button; a disabled button
+  // takes no click and no focus.
+  virtual void EnableKickButtons(bool kicks, bool undo) = 0;
+  // Replaces the next-kick text ("Next kick: Team 1", or empty).
+  virtual void SetNextKickText(std::wstring_view text) = 0;
   // Starts the repeating clock timer; each tick reaches OperatorConsole::OnTimer.
   virtual void StartClockTimer(int intervalMs) = 0;
   // The numeric field that holds the keyboard focus, if any does.

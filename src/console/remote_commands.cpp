@@ -38,8 +38,22 @@ ControlOutcome Refusal(int status, std::string error) { return {status, std::mov
 // A wide text of the dialog as the UTF-8 of a refusal; the dialog's texts are ASCII.
 std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
 
-// Whether a command changes the period or the kick-off, which the open period question decides.
-bool TouchesPeriod(ControlTarget target) { return target == ControlTarget::kPeriod || target == ControlTarget::kStart; }
+// Whether a command changes the period, the kick-off or the shoot-out, which the open period
+// question decides: a kick recorded now could land in the shoot-out the answer ends or replaces.
+bool TouchesPeriod(ControlTarget target) {
+  return target == ControlTarget::kPeriod || target == ControlTarget::kStart || target == ControlTarget::kShootout;
+}
+
+// The refusal of a period the format lacks, naming each entry: "The period must be 0 (No time),
+// 1 (Time 1) or 2 (Time 2)."
+std::string PeriodRangeRefusal() {
+  std::string text = "The period must be ";
+  for (Period period = 0; period <= LastPeriod(); ++period) {
+    if (period != 0) text += period == LastPeriod() ? " or " : ", ";
+    text += std::to_string(period) + " (" + ActiveFormat().EntryName(period) + ")";
+  }
+  return text + ".";
+}
 
 }  // namespace
 
@@ -73,6 +87,8 @@ ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
       return ApplyPeriodControl(command);
     case ControlTarget::kStart:
       return ApplyStartControl(command.value);
+    case ControlTarget::kShootout:
+      return ApplyShootoutControl(command);
   }
   return Refusal(400, "Unknown command.");
 }
@@ -87,12 +103,12 @@ std::optional<ControlOutcome> OperatorConsole::TypingRefusal(Field field) const 
 
 // Starts or ends a period; a double press must not restart the half that runs, so that needs restart.
 ControlOutcome OperatorConsole::ApplyPeriodControl(const ControlCommand& command) {
-  if (command.value < 0 || command.value > kLastPeriod) {
-    return Refusal(400, "The period must be 0 (No time), 1 (Time 1) or 2 (Time 2).");
+  if (command.value < 0 || command.value > LastPeriod()) {
+    return Refusal(400, PeriodRangeRefusal());
   }
   const auto period = static_cast<Period>(command.value);
   if (period != 0 && period == m_period && !command.restart) {
-    return Refusal(409, Narrow(std::wstring(kPeriodNames.at(static_cast<std::size_t>(period)))) + " is already running");
+    return Refusal(409, Narrow(PeriodEntryName(period)) + " is already running");
   }
   if (period != 0) {
     if (auto refusal = TypingRefusal(kStartHourField)) return *refusal;
@@ -134,6 +150,15 @@ ControlOutcome OperatorConsole::ApplyStartControl(std::int64_t tenths) {
   }
   SetStartFields(moved, offset);
   PublishStart();
+  return {};
+}
+
+// Records or takes back a kick as the shoot-out's buttons do; a kick the shoot-out cannot take is a
+// conflict with the match as it stands, not a malformed command.
+ControlOutcome OperatorConsole::ApplyShootoutControl(const ControlCommand& command) {
+  const std::optional<std::string> refusal =
+      command.undo ? UndoShootoutKick() : RecordShootoutKick(command.team, command.kick);
+  if (refusal) return Refusal(409, *refusal);
   return {};
 }
 

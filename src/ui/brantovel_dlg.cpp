@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -80,8 +81,10 @@ void CBrantovelDlg::OnAbout() { ShowAboutBox(this, m_icon); }
 void CBrantovelDlg::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    // Enter presses the push button that has the focus and does nothing anywhere else.
-    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
+    // Enter presses the push button that has the focus, once per press as Space does (a held Enter
+    // must not record kick after kick), and does nothing anywhere else.
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (button != nullptr && !event->isAutoRepeat()) button->click();
     event->accept();
     return;
   }
@@ -140,6 +143,38 @@ void CBrantovelDlg::SetRunAtPortChecked(bool checked) { m_runAtPortCheck->setChe
 void CBrantovelDlg::EnablePortField(bool enabled) { m_spin[kPortField]->setEnabled(enabled); }
 
 void CBrantovelDlg::SetWindowTitle(std::wstring_view title) { setWindowTitle(ToQString(title)); }
+
+// Hidden controls are out of the tab order too.
+void CBrantovelDlg::ShowShootoutControls(bool shown) {
+  for (const auto& [control, widget] : m_shootoutControls) widget->setVisible(shown);
+}
+
+// A focused button that goes grey would hand the focus on along the tab order, to the "Run at port"
+// box where one Space stops the feed: it hands it first to a shoot-out button that stays enabled
+// (the undo after the deciding kick), or else to the period box, which asks before it changes.
+void CBrantovelDlg::EnableKickButtons(bool kicks, bool undo) {
+  const DialogControl& undoButton = ControlNamed("IDC_UNDO_KICK");
+  const auto enabled = [&](const DialogControl* control) { return control == &undoButton ? undo : kicks; };
+  QWidget* staying = nullptr;
+  bool focusLeaves = false;
+  for (const auto& [control, widget] : m_shootoutControls) {
+    if (control->kind != ControlKind::kPushButton) continue;
+    if (enabled(control)) {
+      widget->setEnabled(true);
+      if (staying == nullptr) staying = widget;
+    } else {
+      focusLeaves = focusLeaves || widget == focusWidget();
+    }
+  }
+  if (focusLeaves) (staying != nullptr ? staying : m_periodCombo)->setFocus(Qt::TabFocusReason);
+  for (const auto& [control, widget] : m_shootoutControls) {
+    if (control->kind == ControlKind::kPushButton && !enabled(control)) widget->setEnabled(false);
+  }
+}
+
+void CBrantovelDlg::SetNextKickText(std::wstring_view text) {
+  if (m_nextKickLabel != nullptr) m_nextKickLabel->setText(ToQString(text));
+}
 
 void CBrantovelDlg::StartClockTimer(int intervalMs) { startTimer(intervalMs); }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dialog_template.h"
 #include "dialog_units.h"
@@ -19,6 +21,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 
@@ -63,6 +66,9 @@ class CBrantovelDlg : public QDialog, public IOperatorView {
   void SetRunAtPortChecked(bool checked) override;
   void EnablePortField(bool enabled) override;
   void SetWindowTitle(std::wstring_view title) override;
+  void ShowShootoutControls(bool shown) override;
+  void EnableKickButtons(bool kicks, bool undo) override;
+  void SetNextKickText(std::wstring_view text) override;
   void StartClockTimer(int intervalMs) override;
   std::optional<Field> FocusedField() const override;
   void FocusField(Field field) override;
@@ -90,6 +96,9 @@ class CBrantovelDlg : public QDialog, public IOperatorView {
   QCheckBox* m_runAtPortCheck = nullptr;
   QComboBox* m_periodCombo = nullptr;
   QLineEdit* m_clockEdit = nullptr;
+  // The shoot-out's controls with their template rows; none where the format has no shoot-out.
+  std::vector<std::pair<const DialogControl*, QWidget*>> m_shootoutControls;
+  QLabel* m_nextKickLabel = nullptr;
   // Each field is one spin box: its text is the edit, its value the up-down's position.
   std::array<QSpinBox*, kFieldCount> m_spin{};
   // True while the program sets a field's range or value: those changes are not the operator's.

@@ -33,16 +33,22 @@ bool IsLabel(const DialogControl& control) {
   return control.kind == ControlKind::kLabel || control.kind == ControlKind::kRightLabel;
 }
 
+// Whether the active format has a control: the shoot-out's exist only where it has one, so that
+// without a shoot-out the dialog is the one it always was.
+bool IsInFormat(const DialogControl& control) { return !control.shootout || ActiveFormat().HasPenalties(); }
+
 }  // namespace
 
 // Creates the controls in template order, which makes it the tab order too.
 void CBrantovelDlg::CreateControls() {
   DialogUnits units(font());
   for (const DialogControl& control : kDialogControls) {
-    if (IsLabel(control)) units.FitText(TextOf(control), control.rect.width);
+    if (IsLabel(control) && IsInFormat(control)) units.FitText(TextOf(control), control.rect.width);
   }
   resize(units.Size(kDialogWidth, kDialogHeight));
-  for (const DialogControl& control : kDialogControls) CreateControl(control, units);
+  for (const DialogControl& control : kDialogControls) {
+    if (IsInFormat(control)) CreateControl(control, units);
+  }
 }
 
 void CBrantovelDlg::CreateControl(const DialogControl& control, const DialogUnits& units) {
@@ -55,6 +61,8 @@ void CBrantovelDlg::CreateControl(const DialogControl& control, const DialogUnit
     case ControlKind::kLabel:
     case ControlKind::kRightLabel:
       widget = MakeLabel(control, this);
+      // The shoot-out's one static is the next-kick text, which the operator logic writes.
+      if (control.shootout) m_nextKickLabel = static_cast<QLabel*>(widget);
       break;
     case ControlKind::kGroupBox:
       widget = new QGroupBox(TextOf(control), this);
@@ -90,6 +98,7 @@ void CBrantovelDlg::CreateControl(const DialogControl& control, const DialogUnit
   if (control.kind == ControlKind::kDropDownList) widget->resize(widget->width(), widget->sizeHint().height());
   ConnectHandler(control, widget);
   if (control.kind == ControlKind::kNumericEdit) ConnectEditReport(control.field);
+  if (control.shootout) m_shootoutControls.emplace_back(&control, widget);
 }
 
 // Connected after the field's handler, so that the edit is reported once the handler has run.

@@ -68,7 +68,7 @@ TEST(ClockThroughChange, MatchJsonGivesEachInstantWithItsOffset) {
   EXPECT_NE(json.find(R"("start":"2026-10-25T02:59:01.700","now":"2026-10-25T03:00:01.700")"), std::string::npos)
       << json;
   EXPECT_NE(json.find(R"("startWithOffset":"2026-10-25T02:59:01.700+02:00",)"
-                      R"("nowWithOffset":"2026-10-25T03:00:01.700+02:00"})"),
+                      R"("nowWithOffset":"2026-10-25T03:00:01.700+02:00")"),
             std::string::npos)
       << json;
 }

@@ -12,10 +12,15 @@
 
 namespace velmarch {
 
-// Failure messages show a match as its five fields.
+// Failure messages show a match as its five fields, and its shoot-out once begun.
 inline void PrintTo(const MatchState& match, std::ostream* out) {
   *out << "{period " << match.period << ", start " << match.start << ", scores " << match.score1 << ':'
-       << match.score2 << ", +" << match.additionalMinutes << '}';
+       << match.score2 << ", +" << match.additionalMinutes;
+  if (match.shootout.begun) {
+    *out << ", kicks";
+    for (const Kick& kick : match.shootout.kicks) *out << ' ' << kick.team << KickResultName(kick.result)[0];
+  }
+  *out << '}';
 }
 
 }  // namespace velmarch

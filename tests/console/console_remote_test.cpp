@@ -138,8 +138,8 @@ void PrintTo(const AskedCase& c, std::ostream* out) { *out << c.name; }
 
 class ConsoleRemoteWhileAsked : public ::testing::TestWithParam<AskedCase> {};
 
-// The question decides the period and the kick-off; a goal scored meanwhile must still count.
-TEST_P(ConsoleRemoteWhileAsked, OnlyPeriodAndKickOffCommandsWaitForTheAnswer) {
+// The question decides the period, the kick-off and the shoot-out; a goal scored meanwhile must still count.
+TEST_P(ConsoleRemoteWhileAsked, OnlyPeriodKickOffAndShootoutCommandsWaitForTheAnswer) {
   const AskedCase& c = GetParam();
   ConsoleHarness h;
   h.Open();
@@ -166,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, ConsoleRemoteWhileAsked,
                          ::testing::Values(AskedCase{"Score1", Command(kScore1, kAdd, 1), 200},
                                            AskedCase{"Additional", Command(kAdditional, kSet, 1), 200},
                                            AskedCase{"Period", Command(kPeriod, kSet, 0), 409},
-                                           AskedCase{"KickOff", Command(kStart, kAdd, 10), 409}),
+                                           AskedCase{"KickOff", Command(kStart, kAdd, 10), 409},
+                                           AskedCase{"Kick", KickCommand(1, KickResult::kScored), 409}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConsoleRemote, CommandsWaitWhileTheOperatorIsAskedToEndThePeriod) {

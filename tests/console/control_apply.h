@@ -32,6 +32,23 @@ inline ControlCommand Command(ControlTarget target, ControlOperation operation, 
   return command;
 }
 
+// A shoot-out command recording a kick of team.
+inline ControlCommand KickCommand(int team, KickResult kick) {
+  ControlCommand command;
+  command.target = ControlTarget::kShootout;
+  command.team = team;
+  command.kick = kick;
+  return command;
+}
+
+// A shoot-out command taking back the last kick.
+inline ControlCommand UndoKickCommand() {
+  ControlCommand command;
+  command.target = ControlTarget::kShootout;
+  command.undo = true;
+  return command;
+}
+
 // Submits one command as the server thread would and lets the UI thread run it.
 template <typename Harness>
 ControlOutcome Apply(Harness& h, const ControlCommand& command) {

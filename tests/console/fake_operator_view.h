@@ -49,6 +49,12 @@ class FakeOperatorView : public IOperatorView {
   void SetRunAtPortChecked(bool checked) override { runAtPortChecked = checked; }
   void EnablePortField(bool enabled) override { portFieldEnabled = enabled; }
   void SetWindowTitle(std::wstring_view title) override { windowTitle = title; }
+  void ShowShootoutControls(bool shown) override { shootoutShown = shown; }
+  void EnableKickButtons(bool kicks, bool undo) override {
+    kicksEnabled = kicks;
+    undoEnabled = undo;
+  }
+  void SetNextKickText(std::wstring_view text) override { nextKickText = text; }
   void StartClockTimer(int intervalMs) override { timerIntervalMs = intervalMs; }
   std::optional<Field> FocusedField() const override { return focused; }
   void FocusField(Field field) override { focused = field; }
@@ -112,6 +118,12 @@ class FakeOperatorView : public IOperatorView {
     Notify(ControlNamed("IDC_RUN_AT_PORT"));
   }
   void ClickUpdateAdditional() { Notify(ControlNamed("IDC_UPDATE_ADDITIONAL")); }
+  // The operator clicks a shoot-out button by its name ("IDC_KICK1_SCORED", "IDC_UNDO_KICK"); a
+  // hidden or disabled button takes no click.
+  void ClickShootout(std::string_view name) {
+    const bool undo = name == "IDC_UNDO_KICK";
+    if (shootoutShown.value_or(false) && (undo ? undoEnabled : kicksEnabled)) Notify(ControlNamed(name));
+  }
   // One tick of the clock timer.
   void Tick() { m_console->OnTimer(); }
   // Runs what other threads posted so far, in order; how many ran.
@@ -138,6 +150,11 @@ class FakeOperatorView : public IOperatorView {
   // The template's caption until the logic sets another.
   std::wstring windowTitle = L"Velmarch";
   std::optional<int> timerIntervalMs;
+  // The shoot-out's controls: shown or not (unset until the logic says), the buttons' states, the text.
+  std::optional<bool> shootoutShown;
+  bool kicksEnabled = true;
+  bool undoEnabled = true;
+  std::wstring nextKickText;
   // Every field setting in order, and every change notification the fields sent.
   std::vector<Field> settings;
   int notifications = 0;
