@@ -16,18 +16,19 @@ struct TargetRow {
   ControlTarget target;
 };
 
-constexpr std::array<TargetRow, 5> kTargets{{{"score1", ControlTarget::kScore1},
+constexpr std::array<TargetRow, 6> kTargets{{{"score1", ControlTarget::kScore1},
                                              {"score2", ControlTarget::kScore2},
                                              {"additional", ControlTarget::kAdditional},
                                              {"period", ControlTarget::kPeriod},
-                                             {"start", ControlTarget::kStart}}};
+                                             {"start", ControlTarget::kStart},
+                                             {"shootout", ControlTarget::kShootout}}};
 
 struct MemberRow {
   std::string_view name;
   ControlOperation operation;
 };
 
-// The members each target takes; the first is the one named when a body has none.
+// The members each target with a number takes; the first is the one named when a body has none.
 std::array<std::optional<MemberRow>, 2> MembersOf(ControlTarget target) {
   switch (target) {
     case ControlTarget::kScore1:
@@ -37,6 +38,7 @@ std::array<std::optional<MemberRow>, 2> MembersOf(ControlTarget target) {
       return {MemberRow{"addTenths", ControlOperation::kAdd}, std::nullopt};
     case ControlTarget::kAdditional:
     case ControlTarget::kPeriod:
+    case ControlTarget::kShootout:
       break;
   }
   return {MemberRow{"set", ControlOperation::kSet}, std::nullopt};
@@ -108,6 +110,41 @@ std::optional<std::int64_t> As64Bits(const nlohmann::json& value) {
   return static_cast<std::int64_t>(number);
 }
 
+// The shoot-out's bodies as a refusal spells them out; the sentences never repeat what the client sent.
+constexpr std::string_view kShootoutBodies =
+    R"(The body must be exactly {"team": 1 or 2, "kick": "scored" or "missed"}, or {"undo": true}.)";
+
+// The team of a kick: 1 or 2, written as a whole number (1.0 counts as 1); none for anything else.
+std::optional<int> TeamOf(const nlohmann::json& value) {
+  if (!IsWhole(value)) return std::nullopt;
+  const std::optional<std::int64_t> number = As64Bits(value);
+  if (!number || (*number != 1 && *number != 2)) return std::nullopt;
+  return static_cast<int>(*number);
+}
+
+// A shoot-out body, already read as JSON without a repeated member: a kick or the undo.
+ControlParse ParseShootout(const nlohmann::json& document) {
+  ControlCommand command;
+  command.target = ControlTarget::kShootout;
+  if (document.is_object() && document.size() == 1 && document.contains("undo")) {
+    const nlohmann::json& undo = document.at("undo");
+    if (!undo.is_boolean() || !undo.get<bool>()) return Refused(R"("undo" must be true.)");
+    command.undo = true;
+    return {command, {}};
+  }
+  if (!document.is_object() || document.size() != 2 || !document.contains("team") || !document.contains("kick")) {
+    return Refused(std::string(kShootoutBodies));
+  }
+  const std::optional<int> team = TeamOf(document.at("team"));
+  if (!team) return Refused(R"("team" must be 1 or 2.)");
+  const nlohmann::json& kick = document.at("kick");
+  const std::optional<KickResult> result = kick.is_string() ? KickResultNamed(kick.get<std::string>()) : std::nullopt;
+  if (!result) return Refused(R"("kick" must be "scored" or "missed".)");
+  command.team = *team;
+  command.kick = *result;
+  return {command, {}};
+}
+
 // Whether a number is one the target may carry at all, whatever the field holds now.
 bool WithinCommandBounds(ControlTarget target, std::int64_t value) {
   return target != ControlTarget::kStart || (value >= -kMaxTenthsMoved && value <= kMaxTenthsMoved);
@@ -137,6 +174,7 @@ ControlParse ParseControlCommand(ControlTarget target, std::string_view body) {
   const nlohmann::json& document = read.document;
   if (document.is_discarded()) return Refused("The body is not valid JSON.");
   if (read.repeatedMember) return Refused("The body names a member twice.");
+  if (target == ControlTarget::kShootout) return ParseShootout(document);
   const bool takesRestart = target == ControlTarget::kPeriod;
   const bool hasRestart = takesRestart && document.is_object() && document.contains(kRestartMember);
   if (!document.is_object() || document.size() != (hasRestart ? 2U : 1U)) {

@@ -46,7 +46,8 @@ struct ControlParse {
 // Reads a command body for target: one JSON object with exactly one member that the target takes
 // ("add" or "set" for the scores, "set" for the additional minutes and the period, "addTenths" for
 // the start), whose value is a whole number (1.0 counts as 1; "addTenths" within an hour either way);
-// a period body may also say "restart": true. No member may come twice and no NUL may appear.
+// a period body may also say "restart": true. A shoot-out body is exactly {"team": 1 or 2, "kick":
+// "scored" or "missed"} or {"undo": true}. No member may come twice and no NUL may appear.
 ControlParse ParseControlCommand(ControlTarget target, std::string_view body);
 
 }  // namespace velmarch

@@ -3,8 +3,11 @@
 // is found as the page opens, a network that goes silent is shown and its late command refused, a
 // command based on a view another phone changed is refused, an older reply never replaces a newer
 // match, a running period is restarted only after its own question, errors move no button, and a
-// page of another origin can neither send the key nor change anything without it. Exits 77
-// (skipped) where Chromium or playwright-core is missing.
+// page of another origin can neither send the key nor change anything without it. Then, under a
+// format with extra time and a shoot-out, the period buttons follow the format and the shoot-out is
+// played from the page: kicks, undo, the result, the restart question; and under the format with
+// the most periods each has its button within the layout. Exits 77 (skipped) where Chromium or
+// playwright-core is missing.
 "use strict";
 const { chromiumOrSkip, launch, startFixture, stopFixture, expectText, run } = require("./browser_support.cjs");
 const { startHoldingRelay } = require("./holding_relay.cjs");
@@ -15,6 +18,12 @@ const KEY = "browser-test-key-0123456789";
 const PHONE = { viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true };
 const NOT_CONFIRMED = "Not confirmed within 2 s: check the match before pressing again.";
 const WAIT_TRIES = 200;
+const SHOOTOUT_FORMAT = "2x40+2x10+pen";
+// The format with the most periods: three rows of period buttons.
+const CROWDED_FORMAT = "4x10+2x5+pen";
+// The page's controls that are shown: the shoot-out's are hidden in a format without one.
+const CONTROLS = "#panel :is(button, input):not([hidden] *)";
+const KICK_BUTTONS = ["#kick1-scored", "#kick1-missed", "#kick2-scored", "#kick2-missed"];
 
 // The match as the server has it now.
 async function matchOf(port) {
@@ -57,24 +66,32 @@ async function openPhone(browser, port, { viewport = PHONE.viewport, key = KEY, 
 
 // The place of every control on the page, in page coordinates.
 async function controlPlaces(page) {
-  return page.evaluate(() => [...document.querySelectorAll("#panel button, #panel input")].map((control) => {
+  return page.evaluate((controls) => [...document.querySelectorAll(controls)].map((control) => {
     const box = control.getBoundingClientRect();
     return { id: control.id, left: box.left + scrollX, top: box.top + scrollY, right: box.right + scrollX, bottom: box.bottom + scrollY };
-  }));
+  }), CONTROLS);
 }
 
-// The controls that cannot be reached: outside the page's width, or covered once scrolled to.
+// The controls shown that cannot be reached: outside the page's width, or covered once scrolled to.
 async function unreachableControls(page) {
-  return page.evaluate(() => [...document.querySelectorAll("#panel button, #panel input")].filter((control) => {
+  return page.evaluate((controls) => [...document.querySelectorAll(controls)].filter((control) => {
     control.scrollIntoView({ block: "center", inline: "center" });
     const box = control.getBoundingClientRect();
     const hit = document.elementFromPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);
     return box.left < 0 || box.right > innerWidth || !control.contains(hit);
-  }).map((control) => control.id));
+  }).map((control) => control.id), CONTROLS);
 }
 
-// At each size every control is reachable, the landscape phone sees all of them without scrolling,
-// and neither a message nor an empty field's refusal moves a control.
+// The bottom of the lowest control outside the shoot-out panel, which may scroll on a phone.
+async function mainControlsBottom(page) {
+  return page.evaluate((controls) => Math.max(...[...document.querySelectorAll(controls)]
+    .filter((control) => !control.closest("#shootout")).map((control) => control.getBoundingClientRect().bottom + scrollY)),
+  CONTROLS);
+}
+
+// At each size every control is reachable, the landscape phone sees all of them without scrolling
+// (all but the shoot-out's, which may scroll), and neither a message nor an empty field's refusal
+// moves a control.
 async function checkLayout(browser, port) {
   await command(port, "additional", { set: 4 });
   for (const viewport of [{ width: 640, height: 360 }, { width: 320, height: 568 }]) {
@@ -85,8 +102,13 @@ async function checkLayout(browser, port) {
     if (unreachable.length) throw new Error(`${size}: cannot reach ${unreachable.join(", ")}`);
     const scroll = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
     if (scroll[0] > viewport.width) throw new Error(`${size}: the page is ${scroll[0]} px wide`);
-    if (viewport.width > viewport.height && scroll[1] > viewport.height) {
+    const shootoutShown = await page.locator("#shootout").isVisible();
+    if (viewport.width > viewport.height && !shootoutShown && scroll[1] > viewport.height) {
       throw new Error(`${size}: the page is ${scroll[1]} px high, so some control needs scrolling`);
+    }
+    const bottom = await mainControlsBottom(page);
+    if (viewport.width > viewport.height && bottom > viewport.height) {
+      throw new Error(`${size}: the main controls reach down to ${bottom} px, so some need scrolling`);
     }
 
     await page.fill("#additional", "");
@@ -172,10 +194,10 @@ async function checkRestart(page, port) {
   const questions = [];
   page.removeAllListeners("dialog");
   page.once("dialog", (dialog) => { questions.push(dialog.message()); dialog.dismiss(); });
-  await page.tap("#time2");
+  await page.tap("#period-2");
   await until(() => questions.length === 1, "the restart question");
   page.once("dialog", (dialog) => { questions.push(dialog.message()); dialog.accept(); });
-  await page.tap("#time2");
+  await page.tap("#period-2");
   await until(() => questions.length === 2, "the restart question again");
   if (questions.some((question) => question !== "Restart Time 2 from 00:00 ?")) throw new Error(`asked ${JSON.stringify(questions)}`);
   await matchOnceItHolds(port, (m) => m.period === 2 && m.start !== before.start, "Time 2 to start again");
@@ -199,6 +221,180 @@ async function checkWrongKey(browser, port) {
   await page.context().close();
 }
 
+// The texts of every element selector finds, in page order.
+async function textsOf(page, selector) {
+  return page.locator(selector).allTextContents();
+}
+
+// Fails unless the page's standing, next-kick line and kick marks are the expected ones.
+async function expectShootout(page, { standing, next, kicks1, kicks2 }) {
+  await expectText(page, "#shootout-standing", standing);
+  await expectText(page, "#shootout-next", next);
+  await expectText(page, "#kicks1", kicks1);
+  await expectText(page, "#kicks2", kicks2);
+}
+
+// Waits until each button's disabled state is the expected one.
+async function expectEnabled(page, selectors, enabled) {
+  for (const selector of selectors) {
+    await until(async () => (await page.locator(selector).isEnabled()) === enabled,
+                `${selector} to be ${enabled ? "enabled" : "disabled"}`);
+  }
+}
+
+// Under the standard format the page has the two halves and no shoot-out.
+async function checkStandardFormat(page) {
+  const periods = await textsOf(page, "#periods button");
+  if (JSON.stringify(periods) !== JSON.stringify(["Time 1", "Time 2", "No time"])) throw new Error(`periods ${periods}`);
+  if (await page.locator("#shootout").isVisible()) throw new Error("a shoot-out panel without a shoot-out in the format");
+}
+
+// A kick whose reply is held past CONFIRM_MS is shown as not confirmed, carries the key, the
+// revision and a deadline like every command, and is shown once its reply comes.
+async function checkHeldKick(page) {
+  let held = null;
+  await page.route("**/control/shootout", async (route) => { held = { route, response: await route.fetch() }; });
+  await page.tap("#kick2-scored");
+  await until(() => held !== null, "the kick to be answered");
+  const request = held.route.request();
+  const headers = request.headers();
+  if (headers.authorization !== `Bearer ${KEY}` || !/^"\d+"$/.test(headers["if-match"] || "") ||
+      !/^\d+$/.test(headers["velmarch-deadline"] || "")) {
+    throw new Error(`the kick was sent with ${JSON.stringify(headers)}`);
+  }
+  if (request.postData() !== '{"team":2,"kick":"scored"}') throw new Error(`the kick was sent as ${request.postData()}`);
+  await expectText(page, "#message", NOT_CONFIRMED);
+  await held.route.fulfill({ response: held.response });
+  await page.unroute("**/control/shootout");
+  await expectText(page, "#message", "");
+}
+
+// The shoot-out played from the page under a format that has one: the period buttons are the
+// format's, kicks and undo change what the page and /match.json show, a decided shoot-out takes no
+// kick until undo reopens it, the result outlasts the period, and a restart asks its own question.
+async function checkShootout(browser) {
+  const { fixture, ports } = startFixture(fixturePath, [KEY, SHOOTOUT_FORMAT]);
+  const { first: port } = await ports;
+  const page = await openPhone(browser, port);
+  const questions = [];
+  let answer = true;
+  page.on("dialog", (dialog) => {
+    questions.push(dialog.message());
+    return answer ? dialog.accept() : dialog.dismiss();
+  });
+  const periods = await textsOf(page, "#periods button");
+  const expected = ["Time 1", "Time 2", "Extra 1", "Extra 2", "Penalties", "No time"];
+  if (JSON.stringify(periods) !== JSON.stringify(expected)) throw new Error(`the period buttons are ${periods}`);
+  await expectShootout(page, { standing: "Pens 0-0", next: "Start Penalties to record the kicks.", kicks1: "", kicks2: "" });
+  await expectEnabled(page, [...KICK_BUTTONS, "#kick-undo"], false);
+
+  await page.tap("#score1-plus");
+  await expectText(page, "#score1", "1");
+  await page.tap("#period-3");
+  await expectText(page, "#period-name", "Extra 1");
+  await expectEnabled(page, KICK_BUTTONS, false);
+  await page.tap("#period-5");
+  await expectText(page, "#period-name", "Penalties");
+  await expectShootout(page, { standing: "Pens 0-0", next: "Next kick: Home", kicks1: "", kicks2: "" });
+  await expectEnabled(page, KICK_BUTTONS, true);
+  await expectEnabled(page, ["#kick-undo"], false);
+
+  // A kick adds a mark and moves no control.
+  const before = await controlPlaces(page);
+  await page.tap("#kick1-scored");
+  await expectShootout(page, { standing: "Pens 1-0", next: "Next kick: Away", kicks1: "●", kicks2: "" });
+  if (JSON.stringify(await controlPlaces(page)) !== JSON.stringify(before)) throw new Error("a kick moved the controls");
+  await expectEnabled(page, ["#kick-undo"], true);
+  await page.tap("#kick2-missed");
+  await expectText(page, "#kicks2", "✕");
+  await page.tap("#kick1-scored");
+  await expectShootout(page, { standing: "Pens 2-0", next: "Next kick: Away", kicks1: "●●", kicks2: "✕" });
+  await checkHeldKick(page);
+  await expectShootout(page, { standing: "Pens 2-1", next: "Next kick: Home", kicks1: "●●", kicks2: "✕●" });
+  await page.tap("#kick-undo");
+  await expectShootout(page, { standing: "Pens 2-0", next: "Next kick: Away", kicks1: "●●", kicks2: "✕" });
+
+  // 3-0 with two kicks each to come, then Away misses its third: Home can no longer be caught.
+  await page.tap("#kick2-missed");
+  await expectText(page, "#kicks2", "✕✕");
+  await page.tap("#kick1-scored");
+  await expectShootout(page, { standing: "Pens 3-0", next: "Next kick: Away", kicks1: "●●●", kicks2: "✕✕" });
+  await page.tap("#kick2-missed");
+  await expectShootout(page, { standing: "Pens 3-0", next: "Home wins the shoot-out.", kicks1: "●●●", kicks2: "✕✕✕" });
+  await expectText(page, "#clock-detail", "Pens 3-0 Team 1");
+  await expectEnabled(page, KICK_BUTTONS, false);
+  await expectEnabled(page, ["#kick-undo"], true);
+  const decided = await matchOf(port);
+  const shootout = { kicks1: ["scored", "scored", "scored"], kicks2: ["missed", "missed", "missed"], goals1: 3, goals2: 0,
+                     next: 1, decided: true, winner: 1 };
+  if (JSON.stringify(decided.shootout) !== JSON.stringify(shootout) || decided.score1 !== 1 || decided.score2 !== 0) {
+    throw new Error(`the server holds ${JSON.stringify(decided)}`);
+  }
+  if (await command(port, "shootout", { team: 2, kick: "scored" }) !== 409) throw new Error("a decided shoot-out took a kick");
+
+  // Undo reopens it; the result then stays once the period ends.
+  await page.tap("#kick-undo");
+  await expectShootout(page, { standing: "Pens 3-0", next: "Next kick: Away", kicks1: "●●●", kicks2: "✕✕" });
+  await expectEnabled(page, KICK_BUTTONS, true);
+  await page.tap("#kick2-missed");
+  await expectText(page, "#shootout-next", "Home wins the shoot-out.");
+  await page.tap("#no-time");
+  await expectText(page, "#period-name", "No time");
+  await expectShootout(page, { standing: "Pens 3-0", next: "Home wins the shoot-out.", kicks1: "●●●", kicks2: "✕✕✕" });
+  await expectEnabled(page, [...KICK_BUTTONS, "#kick-undo"], false);
+  if (!(await matchOf(port)).shootout?.decided) throw new Error("the result went with the period");
+
+  // Starting Penalties again begins a fresh shoot-out; pressing it while it runs asks before clearing.
+  await page.tap("#period-5");
+  await expectShootout(page, { standing: "Pens 0-0", next: "Next kick: Home", kicks1: "", kicks2: "" });
+  await page.tap("#kick1-missed");
+  await expectText(page, "#kicks1", "✕");
+  answer = false;
+  await page.tap("#period-5");
+  await until(() => questions.length === 5, "the restart question");
+  answer = true;
+  if ((await matchOf(port)).shootout.kicks1.length !== 1) throw new Error("a dismissed restart cleared the kicks");
+  await page.tap("#period-5");
+  await expectText(page, "#kicks1", "");
+  const asked = ["Start Extra 1 now ?", "Start Penalties now ?", "End the period now ?", "Start Penalties now ?",
+                 "Restart the shoot-out? Its kicks are cleared.", "Restart the shoot-out? Its kicks are cleared."];
+  if (JSON.stringify(questions) !== JSON.stringify(asked)) throw new Error(`asked ${JSON.stringify(questions)}`);
+  if ((await matchOf(port)).score1 !== 1) throw new Error("the shoot-out changed the match score");
+  await page.context().close();
+
+  // A long sudden death: the rows of kicks neither widen the page nor hide the latest kick (a scrolled
+  // row may end a fraction of a pixel past its box).
+  for (let round = 0; round < 20; ++round) {
+    for (const team of [1, 2]) {
+      if (await command(port, "shootout", { team, kick: round === 0 ? "missed" : "scored" }) !== 200) throw new Error("a kick was refused");
+    }
+  }
+  const narrow = await openPhone(browser, port, { viewport: { width: 320, height: 568 } });
+  await expectText(narrow, "#shootout-standing", "Pens 19-19");
+  const hidden = await narrow.evaluate(() => ["kicks1", "kicks2"].filter((id) => {
+    const row = document.getElementById(id);
+    return row.lastElementChild.getBoundingClientRect().right > row.getBoundingClientRect().right + 1;
+  }));
+  if (hidden.length) throw new Error(`the latest kick is out of view in ${hidden}`);
+  await narrow.context().close();
+  await checkLayout(browser, port);
+  await stopFixture(fixture);
+}
+
+
+// Under the format with the most periods every period has its button and the layout still holds.
+async function checkCrowdedFormat(browser) {
+  const { fixture, ports } = startFixture(fixturePath, [KEY, CROWDED_FORMAT]);
+  const { first: port } = await ports;
+  const page = await openPhone(browser, port);
+  const periods = await textsOf(page, "#periods button");
+  const expected = ["Time 1", "Time 2", "Time 3", "Time 4", "Extra 1", "Extra 2", "Penalties", "No time"];
+  if (JSON.stringify(periods) !== JSON.stringify(expected)) throw new Error(`the period buttons are ${periods}`);
+  await page.context().close();
+  await checkLayout(browser, port);
+  await stopFixture(fixture);
+}
+
 async function main() {
   const { fixture, ports } = startFixture(fixturePath, [KEY]);
   const { first: port, second: otherOrigin } = await ports;
@@ -216,7 +412,8 @@ async function main() {
     await expectText(page, "#score2", "2");
     await page.tap("#score2-minus");
     await expectText(page, "#score2", "1");
-    await page.tap("#time2");
+    await checkStandardFormat(page);
+    await page.tap("#period-2");
     await expectText(page, "#period-name", "Time 2");
     await page.fill("#additional", "4");
     await page.tap("#additional-publish");
@@ -245,12 +442,16 @@ async function main() {
     await expectText(other, "#with-key", "blocked");
     await expectText(other, "#without-key", "sent");
     if ((await matchOf(port)).score1 !== score) throw new Error("a cross-site request changed the score");
+
+    await checkShootout(browser);
+    await checkCrowdedFormat(browser);
   } finally {
     await browser.close();
   }
   await stopFixture(fixture);
   console.log("control page: key kept and checked, buttons, restart question, layout, stale and refused " +
-              "commands, silent network, other origins refused: passed");
+              "commands, silent network, other origins refused, the shoot-out of " + SHOOTOUT_FORMAT + ", the periods of " +
+              CROWDED_FORMAT + ": passed");
 }
 
 run(main);

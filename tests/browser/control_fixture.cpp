@@ -1,7 +1,7 @@
 // The control API and page for the browser test: the real operator logic over a fake view whose UI
-// thread is this program's main loop, with the key given as the first argument. It prints its port
-// and the port of a second server whose page tries to drive the first across origins, and runs until
-// its standard input closes.
+// thread is this program's main loop, with the key given as the first argument and the match format
+// as an optional second one. It prints its port and the port of a second server whose page tries to
+// drive the first across origins, and runs until its standard input closes.
 #include <atomic>
 #include <chrono>
 #include <iostream>
@@ -11,7 +11,9 @@
 #include "fake_match.h"
 #include "fake_operator_view.h"
 #include "match_feed.h"
+#include "match_format.h"
 #include "operator_console.h"
+#include "scoped_format.h"
 #include "zq_web_server.h"
 
 namespace velmarch {
@@ -67,4 +69,10 @@ int Run(const std::string& key) {
 }  // namespace
 }  // namespace velmarch
 
-int main(int argc, char** argv) { return argc == 2 ? velmarch::Run(argv[1]) : 2; }
+int main(int argc, char** argv) {
+  if (argc == 2) return velmarch::Run(argv[1]);
+  if (argc != 3 || !velmarch::MatchFormat::Parse(argv[2]).format) return 2;
+  // Set before the console starts the server thread, which reads it.
+  const velmarch::test::ScopedFormat format(argv[2]);
+  return velmarch::Run(argv[1]);
+}

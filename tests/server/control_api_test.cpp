@@ -146,6 +146,30 @@ TEST_F(ControlApi, TheSendersRevisionAndARestartReachTheOperatorsSide) {
   EXPECT_EQ(*m_operator.last, (ControlCommand{ControlTarget::kPeriod, ControlOperation::kSet, 1, true, 5}));
 }
 
+// A kick or an undo reaches the operator's side as the body says, and the side's refusal comes back.
+TEST_F(ControlApi, AShootoutCommandReachesTheOperatorsSideAndItsAnswerComesBack) {
+  const auto kick = Exchange(Port(), PostRequest("/control/shootout", R"({"team": 2, "kick": "missed"})",
+                                                 kAuthorization + "If-Match: \"0\"\r\n"));
+  ASSERT_TRUE(kick);
+  EXPECT_EQ(kick->statusLine, "HTTP/1.1 200 OK");
+  EXPECT_EQ(kick->Header("ETag"), "\"1\"");
+  ASSERT_TRUE(m_operator.last);
+  ControlCommand expected;
+  expected.target = ControlTarget::kShootout;
+  expected.ifMatch = 0;
+  expected.team = 2;
+  expected.kick = KickResult::kMissed;
+  EXPECT_EQ(*m_operator.last, expected);
+
+  EXPECT_EQ(Post("//control//shootout", R"({"undo": true})")->statusLine, "HTTP/1.1 200 OK");
+  EXPECT_TRUE(m_operator.last->undo);
+  m_operator.refusal = ControlOutcome{409, "No shoot-out is running."};
+  const auto refused = Post("/control/shootout", R"({"team": 1, "kick": "scored"})");
+  EXPECT_EQ(refused->statusLine, "HTTP/1.1 409 Conflict");
+  EXPECT_EQ(refused->body, R"({"error":"No shoot-out is running."})");
+  EXPECT_EQ(m_operator.submitted, 3);
+}
+
 TEST_F(ControlApi, AKeyCheckAnswersWithTheMatchAndChangesNothing) {
   m_match.Publish(MatchState{0, 0, 3, 0, 0});
   const auto reply = Post("/control/check", "");
@@ -271,7 +295,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "Velmarch-Deadline must be milliseconds since the Unix epoch on the server's clock.", {}},
         RefusalCase{"passed deadline",
                     PostRequest("/control/score1", R"({"add":1})", kAuthorization + "Velmarch-Deadline: 1000\r\n"), 409,
-                    "The command arrived after its deadline; nothing was changed.", {}}));
+                    "The command arrived after its deadline; nothing was changed.", {}},
+        // The shoot-out's commands are refused as every other.
+        RefusalCase{"kick without the key", PostRequest("/control/shootout", R"({"undo":true})", ""), 401, kWrongKey,
+                    {{"WWW-Authenticate", "Bearer"}}},
+        RefusalCase{"kick by GET", "GET /control/shootout HTTP/1.1\r\n" + kAuthorization + "\r\n", 405,
+                    "Control commands are sent with POST.", {{"Allow", "POST"}}},
+        RefusalCase{"kick of no team", PostRequest("/control/shootout", R"({"team":0,"kick":"scored"})", kAuthorization),
+                    400, R"(\"team\" must be 1 or 2.)", {}},
+        RefusalCase{"undo false", PostRequest("/control/shootout", R"({"undo":false})", kAuthorization), 400,
+                    R"(\"undo\" must be true.)", {}},
+        RefusalCase{"kick that is no text",
+                    PostRequest("/control/shootout", "{\"team\":1,\"kick\":\"\xff\"}", kAuthorization), 400,
+                    "The body is not valid JSON.", {}},
+        RefusalCase{"kick with a malformed If-Match",
+                    PostRequest("/control/shootout", R"({"undo":true})", kAuthorization + "If-Match: W/\"1\"\r\n"), 400,
+                    R"(If-Match must be a revision as the ETag gives it, such as \"12\".)", {}},
+        RefusalCase{"kick after its deadline",
+                    PostRequest("/control/shootout", R"({"team":1,"kick":"scored"})",
+                                kAuthorization + "Velmarch-Deadline: 1000\r\n"),
+                    409, "The command arrived after its deadline; nothing was changed.", {}}));
 
 TEST_F(ControlApi, AnOutcomeFromTheDialogIsPassedOn) {
   m_operator.refusal = ControlOutcome{409, "The operator is answering."};

@@ -1,6 +1,7 @@
 // Control request bodies: what each command takes, and the sentence for everything it refuses.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -20,15 +21,19 @@ struct BodyCase {
   bool restart = false;
 };
 
+// A body as a test's name shows it: a NUL would end the name early.
+std::string Printable(const std::string& body) {
+  std::string shown;
+  for (const char ch : body) shown += ch == '\0' ? std::string("\\0") : std::string(1, ch);
+  return shown.empty() ? "(empty)" : shown;
+}
+
 // Names each row by its command and body, so that one body given to two commands names two tests.
 void PrintTo(const BodyCase& c, std::ostream* out) {
   for (const char* command : {"score1", "score2", "additional", "period", "start"}) {
     if (ControlTargetNamed(command) == c.target) *out << command << ' ';
   }
-  std::string body;
-  // A NUL would end the test's name early.
-  for (const char ch : c.body) body += ch == '\0' ? std::string("\\0") : std::string(1, ch);
-  *out << (body.empty() ? "(empty)" : body);
+  *out << Printable(c.body);
 }
 
 class ControlBodies : public ::testing::TestWithParam<BodyCase> {};
@@ -57,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{kScore1, R"( {"set":7} )", true, kSet, 7, ""},
         BodyCase{kAdditional, R"({"set": 4})", true, kSet, 4, ""},
         BodyCase{kPeriod, R"({"set": 2})", true, kSet, 2, ""},
+        // Whether the format has that period is decided where the format is read, on the UI thread.
+        BodyCase{kPeriod, R"({"set": 5})", true, kSet, 5, ""},
         BodyCase{kStart, R"({"addTenths": -10})", true, kAdd, -10, ""},
         // A kick-off moves by an hour at most either way.
         BodyCase{kStart, R"({"addTenths": 36000})", true, kAdd, 36000, ""},
@@ -100,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"(The body must be a JSON object with exactly one member, "add" or "set".)"},
         BodyCase{kAdditional, R"({"add": 1})", false, kAny, 0, R"(Unknown member "add": this command takes "set".)"},
         BodyCase{kStart, R"({"set": 1})", false, kAny, 0, R"(Unknown member "set": this command takes "addTenths".)"},
+        BodyCase{kScore1, R"({"undo": true})", false, kAny, 0, R"(Unknown member "undo": this command takes "add" or "set".)"},
         BodyCase{kScore1, R"({"add": 1.5})", false, kAny, 0, R"("add" must be a whole number.)"},
         BodyCase{kScore1, R"({"add": "1"})", false, kAny, 0, R"("add" must be a whole number.)"},
         BodyCase{kScore1, R"({"add": true})", false, kAny, 0, R"("add" must be a whole number.)"},
@@ -107,13 +115,85 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{kPeriod, R"({"set": 18446744073709551615})", false, kAny, 0, R"("set" is out of range.)"},
         BodyCase{kPeriod, R"({"set": 1e400})", false, kAny, 0, "The body is not valid JSON."}));
 
+struct ShootoutCase {
+  std::string body;
+  // The kick or undo the body asks for, or none when refused with error.
+  std::optional<ControlCommand> command;
+  std::string error;
+};
+
+void PrintTo(const ShootoutCase& c, std::ostream* out) { *out << Printable(c.body); }
+
+// A shoot-out command as the parser should give it: a kick of team, or the undo.
+ControlCommand ShootoutCommand(int team, KickResult kick, bool undo = false) {
+  ControlCommand command;
+  command.target = kShootout;
+  command.team = team;
+  command.kick = kick;
+  command.undo = undo;
+  return command;
+}
+
+class ShootoutBodies : public ::testing::TestWithParam<ShootoutCase> {};
+
+TEST_P(ShootoutBodies, AcceptOrExplain) {
+  const ShootoutCase& c = GetParam();
+  const ControlParse parse = ParseControlCommand(kShootout, c.body);
+  EXPECT_EQ(parse.command, c.command);
+  EXPECT_EQ(parse.error, c.error);
+}
+
+const std::string kShootoutShape =
+    R"(The body must be exactly {"team": 1 or 2, "kick": "scored" or "missed"}, or {"undo": true}.)";
+const std::string kBadTeam = R"("team" must be 1 or 2.)";
+const std::string kBadKick = R"("kick" must be "scored" or "missed".)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShootoutBodies,
+    ::testing::Values(
+        ShootoutCase{R"({"team": 1, "kick": "scored"})", ShootoutCommand(1, KickResult::kScored), ""},
+        ShootoutCase{R"({"kick": "missed", "team": 2})", ShootoutCommand(2, KickResult::kMissed), ""},
+        ShootoutCase{R"({"team": 2.0, "kick": "scored"})", ShootoutCommand(2, KickResult::kScored), ""},
+        ShootoutCase{R"( {"undo": true} )", ShootoutCommand(0, KickResult::kScored, true), ""},
+        ShootoutCase{R"({"undo": false})", std::nullopt, R"("undo" must be true.)"},
+        ShootoutCase{R"({"undo": 1})", std::nullopt, R"("undo" must be true.)"},
+        ShootoutCase{R"({"undo": true, "team": 1})", std::nullopt, kShootoutShape},
+        ShootoutCase{R"({"team": 1, "kick": "scored", "undo": true})", std::nullopt, kShootoutShape},
+        ShootoutCase{R"({"team": 1})", std::nullopt, kShootoutShape},
+        ShootoutCase{R"({"kick": "scored"})", std::nullopt, kShootoutShape},
+        ShootoutCase{R"({"team": 1, "result": "scored"})", std::nullopt, kShootoutShape},
+        ShootoutCase{R"({"set": 1})", std::nullopt, kShootoutShape},
+        ShootoutCase{"{}", std::nullopt, kShootoutShape},
+        ShootoutCase{R"([{"undo": true}])", std::nullopt, kShootoutShape},
+        ShootoutCase{R"("undo")", std::nullopt, kShootoutShape},
+        ShootoutCase{R"({"team": 0, "kick": "scored"})", std::nullopt, kBadTeam},
+        ShootoutCase{R"({"team": 3, "kick": "scored"})", std::nullopt, kBadTeam},
+        ShootoutCase{R"({"team": -1, "kick": "scored"})", std::nullopt, kBadTeam},
+        ShootoutCase{R"({"team": 1.5, "kick": "scored"})", std::nullopt, kBadTeam},
+        ShootoutCase{R"({"team": 4294967297, "kick": "scored"})", std::nullopt, kBadTeam},
+        ShootoutCase{R"({"team": "1", "kick": "scored"})", std::nullopt, kBadTeam},
+        ShootoutCase{R"({"team": true, "kick": "scored"})", std::nullopt, kBadTeam},
+        ShootoutCase{R"({"team": 1, "kick": "Scored"})", std::nullopt, kBadKick},
+        ShootoutCase{R"({"team": 1, "kick": "saved"})", std::nullopt, kBadKick},
+        ShootoutCase{R"({"team": 1, "kick": ""})", std::nullopt, kBadKick},
+        ShootoutCase{R"({"team": 1, "kick": 1})", std::nullopt, kBadKick},
+        ShootoutCase{R"({"team": 1, "kick": ["scored"]})", std::nullopt, kBadKick},
+        // A kick that JSON's escapes end with a NUL is no kick.
+        ShootoutCase{R"({"team": 1, "kick": "scored\u0000"})", std::nullopt, kBadKick},
+        ShootoutCase{R"({"team": 1, "kick": "scored", "team": 2})", std::nullopt, "The body names a member twice."},
+        ShootoutCase{R"({"undo": true, "undo": true})", std::nullopt, "The body names a member twice."},
+        ShootoutCase{std::string("{\"undo\": true}\0", 15), std::nullopt, "The body must not contain a NUL byte."},
+        ShootoutCase{"", std::nullopt, "The body is not valid JSON."},
+        ShootoutCase{"{\"team\": 1, \"kick\": \"\xff\"}", std::nullopt, "The body is not valid JSON."}));
+
 TEST(ControlTargets, NamedByTheLastPathSegment) {
   EXPECT_EQ(ControlTargetNamed("score1"), kScore1);
   EXPECT_EQ(ControlTargetNamed("score2"), kScore2);
   EXPECT_EQ(ControlTargetNamed("additional"), kAdditional);
   EXPECT_EQ(ControlTargetNamed("period"), kPeriod);
   EXPECT_EQ(ControlTargetNamed("start"), kStart);
-  for (const char* unknown : {"", "Score1", "score", "score1/", "start "}) {
+  EXPECT_EQ(ControlTargetNamed("shootout"), kShootout);
+  for (const char* unknown : {"", "Score1", "score", "score1/", "start ", "Shootout", "penalties"}) {
     EXPECT_FALSE(ControlTargetNamed(unknown)) << unknown;
   }
 }

@@ -76,6 +76,25 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRequest{"deadline passed",
                        Post("/control/score1", R"({"add":1})", {{kDeadlineHeader, std::to_string(kNow - 1)}}), 409,
                        "The command arrived after its deadline; nothing was changed."},
+        // The shoot-out's commands take the same road as every other.
+        RefusedRequest{"kick without the key",
+                       ControlRequest{RequestMethod::kPost, "/control/shootout", {}, R"({"undo":true})", "192.0.2.7", kNow},
+                       401, "The control key is missing or wrong: send it as \"Authorization: Bearer <key>\"."},
+        RefusedRequest{"kick by PUT",
+                       ControlRequest{RequestMethod::kPut, "/control/shootout", {{"Authorization", kBearer}}, R"({"undo":true})", "", kNow},
+                       405, "Control commands are sent with POST."},
+        RefusedRequest{"kick body too large", Post("/control/shootout", std::string(1025, ' ')), 413,
+                       "The body is larger than 1024 bytes."},
+        RefusedRequest{"kick of team 3", Post("/control/shootout", R"({"team":3,"kick":"scored"})"), 400,
+                       "\"team\" must be 1 or 2."},
+        RefusedRequest{"kick with If-Match not a revision",
+                       Post("/control/shootout", R"({"undo":true})", {{"If-Match", "\"x\""}}), 400,
+                       "If-Match must be a revision as the ETag gives it, such as \"12\"."},
+        RefusedRequest{"kick after its deadline",
+                       Post("/control/shootout", R"({"team":1,"kick":"missed"})", {{kDeadlineHeader, std::to_string(kNow - 1)}}),
+                       409, "The command arrived after its deadline; nothing was changed."},
+        RefusedRequest{"a shoot-out path below the command", Post("/control/shootout/undo", R"({"undo":true})"), 404,
+                       "There is no control command at /control/shootout/undo."},
         RefusedRequest{"check without the key",
                        ControlRequest{RequestMethod::kPost, "/control/check", {}, "", "192.0.2.7", kNow}, 401,
                        "The control key is missing or wrong: send it as \"Authorization: Bearer <key>\"."},
@@ -96,6 +115,19 @@ TEST(ControlDecision, TheRevisionAndTheDeadlineTravelWithTheCommand) {
   const auto restart = DecideControl(Post("/control/period", R"({"set":1,"restart":true})"), Policy());
   ASSERT_TRUE(restart.command);
   EXPECT_TRUE(restart.command->restart);
+}
+
+TEST(ControlDecision, AKickTravelsWithItsRevision) {
+  const auto kick = DecideControl(Post("/control/shootout", R"({"team":2,"kick":"missed"})",
+                                       {{"If-Match", "\"9\""}, {kDeadlineHeader, std::to_string(kNow + 5000)}}),
+                                  Policy());
+  ASSERT_TRUE(kick.command);
+  EXPECT_EQ(kick.command->target, ControlTarget::kShootout);
+  EXPECT_EQ(kick.command->team, 2);
+  EXPECT_EQ(kick.command->kick, KickResult::kMissed);
+  EXPECT_FALSE(kick.command->undo);
+  EXPECT_EQ(kick.command->ifMatch, 9U);
+  EXPECT_TRUE(DecideControl(Post("/control/shootout", R"({"undo":true})"), Policy()).command->undo);
 }
 
 TEST(ControlDecision, AKeyCheckAnswersWithTheMatchAndItsTagAndHandsNothingOn) {
