@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <charconv>
+#include <utility>
 
 #include "dialog_template.h"
 #include "operator_console.h"
@@ -24,6 +25,14 @@ std::string ReadPort(std::string_view text, std::uint16_t& port) {
            ".";
   }
   port = static_cast<std::uint16_t>(value);
+  return {};
+}
+
+// Takes a format as MatchFormat::Parse reads it; its refusal otherwise.
+std::string ReadFormat(std::string_view text, MatchFormat& format) {
+  MatchFormatParse parsed = MatchFormat::Parse(text);
+  if (!parsed.format) return parsed.error;
+  format = std::move(*parsed.format);
   return {};
 }
 
@@ -52,6 +61,22 @@ constexpr std::string_view kMqttHelp = {};
 std::string ReadMqttUrl(std::string_view, std::string&) { return "--mqtt is not available in this build"; }
 #endif
 
+// The text with every control character written as \xNN, so that what was typed is shown and a
+// terminal never acts on it.
+std::string Printable(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string printable;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      printable += {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xf]};
+    } else {
+      printable += c;
+    }
+  }
+  return printable;
+}
+
 }  // namespace
 
 CommandLine::CommandLine() : m_port(OperatorConsole::kDefaultPort), m_parser(VELMARCH_DESCRIPTION) {
@@ -65,6 +90,10 @@ CommandLine::CommandLine() : m_port(OperatorConsole::kDefaultPort), m_parser(VEL
                     "Port the state server starts on (0 to " + std::to_string(kHighestPort) + ", default " +
                         std::to_string(OperatorConsole::kDefaultPort) + ").",
                     [this](std::string_view text) { return ReadPort(text, m_port); });
+  m_parser.AddValue("format", "FORMAT",
+                    "The match's periods, NxM[+2xE][+pen]: such as 2x40, 4x10 or 2x45+2x15+pen (default " +
+                        std::string(MatchFormat::kStandardName) + ").",
+                    [this](std::string_view text) { return ReadFormat(text, m_format); });
   m_parser.AddValue("journal", "FILE",
                     "Keeps the match in FILE and opens with the match saved there (its folder must exist).",
                     [this](std::string_view text) { return ReadFileName("journal", text, m_journal); });
@@ -79,6 +108,7 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments) {
   m_help = false;
   m_version = false;
   m_port = OperatorConsole::kDefaultPort;
+  m_format = MatchFormat::Standard();
   m_journal.clear();
   m_mqtt.clear();
   m_controlKeyFile.clear();
@@ -95,6 +125,8 @@ bool CommandLine::VersionRequested() const { return m_version; }
 
 std::uint16_t CommandLine::Port() const { return m_port; }
 
+const MatchFormat& CommandLine::Format() const { return m_format; }
+
 const std::string& CommandLine::Journal() const { return m_journal; }
 const std::string& CommandLine::MqttUrlText() const { return m_mqtt; }
 const std::string& CommandLine::ControlKeyFile() const { return m_controlKeyFile; }
@@ -107,7 +139,7 @@ std::string CommandLine::VersionText() { return std::string(kProgramName) + " " 
 
 std::string CommandLine::RefusalText() const {
   const std::string program(kProgramName);
-  return program + ": " + ErrorText() + "\nTry '" + program + " --help'.\n";
+  return program + ": " + Printable(ErrorText()) + "\nTry '" + program + " --help'.\n";
 }
 
 }  // namespace velmarch

@@ -1,5 +1,5 @@
-// The options of the velmarch program, the same for every front end: --port, --journal, --mqtt,
-// --help and --version.
+// The options of the velmarch program, the same for every front end: --port, --format, --journal,
+// --mqtt, --control, --help and --version.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "match_format.h"
 #include "option_parser.h"
 
 namespace velmarch {
@@ -30,6 +31,8 @@ class CommandLine {
   bool VersionRequested() const;
   // The port the dialog's port field starts with.
   std::uint16_t Port() const;
+  // The match's format given with --format, already checked; the standard one without the option.
+  const MatchFormat& Format() const;
   // The journal file given with --journal, or empty when the match is not to be kept.
   const std::string& Journal() const;
   // The broker URL given with --mqtt, already checked; empty without the option. A build without
@@ -41,7 +44,8 @@ class CommandLine {
   std::string HelpText(std::string_view programName, HelpLayout layout = HelpLayout::kColumns) const;
   // "velmarch 1.0.0.1" and a line end, for --version.
   static std::string VersionText();
-  // What a refused command line prints before the program ends with status 2.
+  // What a refused command line prints before the program ends with status 2; control characters
+  // in what was typed are written as \xNN.
   std::string RefusalText() const;
 
  private:
@@ -49,6 +53,7 @@ class CommandLine {
   bool m_help = false;
   bool m_version = false;
   std::uint16_t m_port;
+  MatchFormat m_format = MatchFormat::Standard();
   std::string m_journal;
   std::string m_mqtt;
   std::string m_controlKeyFile;

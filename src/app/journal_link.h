@@ -12,11 +12,11 @@
 
 namespace velmarch {
 
-// Call before the dialog opens. Refuses a folder that cannot hold the journal, keeps a bad file
-// aside, restores a saved match into console and connects console's publications to the writer it
-// returns, which must outlive console's last publication. What the start finds goes to report;
-// the writer's news during the match to news, from its own thread. Nothing is returned when the
-// program must not start (status 2).
+// Call before the dialog opens, once the active format is set. Refuses a folder that cannot hold
+// the journal and a match kept for another format, keeps a bad file aside, restores a saved match
+// into console and connects console's publications to the writer it returns, which must outlive
+// console's last publication. What the start finds goes to report; the writer's news during the
+// match to news, from its own thread. Nothing is returned when the program must not start (status 2).
 std::unique_ptr<JournalWriter> ConnectJournal(const std::filesystem::path& file, OperatorConsole& console,
                                               const std::function<void(const std::string&)>& report,
                                               const JournalWriter::Report& news);

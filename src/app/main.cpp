@@ -8,6 +8,7 @@
 #include "brantovel_app.h"
 #include "command_line.h"
 #include "command_line_answer.h"
+#include "match_format.h"
 #include "standard_streams.h"
 #include "termination_signals.h"
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
   velmarch::CommandLine commandLine;
   commandLine.Parse(ArgumentsOf(QApplication::arguments()));
   if (const std::optional<int> status = velmarch::AnswerCommandLine(commandLine, program, output)) return *status;
+  // Before the dialog, its console and its server, which all read it.
+  velmarch::UseFormat(commandLine.Format());
   // Ends the dialog, and any box open over it, as if the operator had closed them.
   const velmarch::TerminationSignals terminationSignals([] { QApplication::closeAllWindows(); });
   return theApp.InitInstance(commandLine.Port(), commandLine.Journal(), commandLine.MqttUrlText(),

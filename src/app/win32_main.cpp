@@ -8,6 +8,7 @@
 
 #include "command_line.h"
 #include "command_line_answer.h"
+#include "match_format.h"
 #include "win32_app.h"
 #include "win32_text_output.h"
 
@@ -42,6 +43,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
           velmarch::AnswerCommandLine(commandLine, velmarch::CommandLine::kProgramName, output)) {
     return *status;
   }
+  // Before the dialog, its console and its server, which all read it.
+  velmarch::UseFormat(commandLine.Format());
   return velmarch::win32::CBrantovelApp::InitInstance(commandLine.Port(), commandLine.Journal(),
                                                       commandLine.MqttUrlText(), commandLine.ControlKeyFile(),
                                                       output);

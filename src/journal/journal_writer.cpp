@@ -13,8 +13,11 @@ constexpr auto kRetryInterval = std::chrono::seconds(1);
 
 }  // namespace
 
+// The format is copied here, so the writer thread never reads the process-wide one.
 JournalWriter::JournalWriter(const std::filesystem::path& file, Report report)
-    : JournalWriter([file](const MatchState& match) { return SaveJournal(file, match); }, std::move(report)) {}
+    : JournalWriter(
+          [file, format = ActiveFormat()](const MatchState& match) { return SaveJournal(file, match, format); },
+          std::move(report)) {}
 
 JournalWriter::JournalWriter(Save save, Report report)
     : m_save(std::move(save)), m_report(std::move(report)), m_thread(&JournalWriter::Run, this) {}

@@ -21,7 +21,7 @@ class JournalWriter {
   // again (saving true).
   using Report = std::function<void(const std::string& line, bool saving)>;
 
-  // Saves into the journal at file.
+  // Saves into the journal at file, kept for the active format.
   JournalWriter(const std::filesystem::path& file, Report report);
   // Saves through save; for tests and benchmarks.
   JournalWriter(Save save, Report report);

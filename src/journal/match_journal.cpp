@@ -38,7 +38,7 @@ JournalLoad LoadJournal(const fs::path& file) {
   if (!text) return SetAside(file, error);
   const JournalReading reading = ReadJournalText(*text);
   if (!reading.match) return SetAside(file, reading.error);
-  return {JournalLoad::Outcome::kRestored, *reading.match, {}, reading.startUtcOffsetKnown};
+  return {JournalLoad::Outcome::kRestored, *reading.match, {}, reading.startUtcOffsetKnown, reading.formatName};
 }
 
 std::string CheckJournalFolder(const fs::path& file) {
@@ -53,8 +53,8 @@ JournalLoad OpenJournal(const fs::path& file) {
   return LoadJournal(file);
 }
 
-std::string SaveJournal(const fs::path& file, const MatchState& match) {
-  return WriteFileDurably(file, JournalText(match));
+std::string SaveJournal(const fs::path& file, const MatchState& match, const MatchFormat& format) {
+  return WriteFileDurably(file, JournalText(match, format));
 }
 
 }  // namespace velmarch

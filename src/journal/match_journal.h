@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "match_format.h"
 #include "match_state.h"
 
 namespace velmarch {
@@ -21,6 +22,8 @@ struct JournalLoad {
   std::string message;
   // False when the journal predates keeping the start's UTC offset (match.startUtcOffset is 0 then).
   bool startUtcOffsetKnown = false;
+  // The canonical name of the format the restored match was kept for.
+  std::string formatName = {};
 };
 
 // Reads the journal at file; a bad one is renamed to file.bad (or file.bad.N, never replacing one).
@@ -32,7 +35,9 @@ std::string CheckJournalFolder(const std::filesystem::path& file);
 // Start-up with a journal: the folder check (kFailed when it fails), then LoadJournal.
 JournalLoad OpenJournal(const std::filesystem::path& file);
 
-// Replaces the journal at file with match, atomically and durably; why it failed, or empty.
-std::string SaveJournal(const std::filesystem::path& file, const MatchState& match);
+// Replaces the journal at file with match, kept for format, atomically and durably; why it failed,
+// or empty.
+std::string SaveJournal(const std::filesystem::path& file, const MatchState& match,
+                        const MatchFormat& format = ActiveFormat());
 
 }  // namespace velmarch

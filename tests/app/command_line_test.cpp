@@ -1,5 +1,5 @@
-// The program's options: the port and its bounds, the journal, the MQTT URL, help and version,
-// and the refusal texts.
+// The program's options: the port and its bounds, the match format, the journal, the MQTT URL,
+// help and version, and the refusal texts.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -59,6 +59,51 @@ INSTANTIATE_TEST_SUITE_P(
                       PortCase{"missing value", {"--port"}, false, 0, "Missing value after '--port'."},
                       PortCase{"unknown option", {"--colour"}, false, 0, "Unknown option '--colour'."},
                       PortCase{"stray argument", {"8182"}, false, 0, "Unexpected argument '8182'."}));
+
+struct FormatCase {
+  std::string text;
+  // The canonical name once accepted; empty for a refused text.
+  std::string name;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << "'" << c.text << "'"; }
+
+class FormatRows : public ::testing::TestWithParam<FormatCase> {};
+
+// A format is what the core reads as one, under its canonical name; a refusal is the core's sentence.
+TEST_P(FormatRows, AcceptsAFormatOrRefusesItWithTheFormsSentence) {
+  const FormatCase& c = GetParam();
+  CommandLine commandLine;
+  const bool accepted = commandLine.Parse({"velmarch", "--format", c.text});
+
+  ASSERT_EQ(accepted, !c.name.empty()) << commandLine.ErrorText();
+  if (accepted) {
+    EXPECT_EQ(commandLine.Format().Name(), c.name);
+  } else {
+    EXPECT_EQ(commandLine.ErrorText(), MatchFormat::Parse(c.text).error);
+    EXPECT_EQ(commandLine.ErrorText().rfind("Invalid format '" + c.text + "': ", 0), 0u) << commandLine.ErrorText();
+    EXPECT_EQ(commandLine.Format(), MatchFormat::Standard());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FormatRows,
+                         ::testing::Values(FormatCase{"2x45", "2x45"}, FormatCase{"4x10", "4x10"},
+                                           FormatCase{"2x40+2x10+pen", "2x40+2x10+pen"},
+                                           FormatCase{"2x30+pen", "2x30+pen"}, FormatCase{"1x60", "1x60"},
+                                           FormatCase{"0x45", ""}, FormatCase{"5x10", ""}, FormatCase{"2x61", ""},
+                                           FormatCase{"2x45+1x15", ""}, FormatCase{"2x45+2x15+", ""},
+                                           FormatCase{"2X45", ""}, FormatCase{"2x45 ", ""}, FormatCase{"", ""},
+                                           FormatCase{"2x045", ""}));
+
+TEST(CommandLine, TheFormatIsStandardWithoutTheOptionAndTakesAnEqualsSign) {
+  CommandLine commandLine;
+  ASSERT_TRUE(commandLine.Parse({"velmarch", "--format=2x45+2x15+pen"}));
+  EXPECT_EQ(commandLine.Format().Name(), "2x45+2x15+pen");
+  ASSERT_TRUE(commandLine.Parse({"velmarch", "--port", "9000"}));
+  EXPECT_EQ(commandLine.Format(), MatchFormat::Standard());  // each reading starts afresh
+  EXPECT_FALSE(commandLine.Parse({"velmarch", "--format"}));
+  EXPECT_EQ(commandLine.ErrorText(), "Missing value after '--format'.");
+}
 
 TEST(CommandLine, KeepsAWellFormedMqttUrlAndRefusesAnyOther) {
   CommandLine commandLine;
@@ -120,6 +165,8 @@ TEST(CommandLine, HelpListsTheOptionsUnderTheUsageLine) {
             "  -h, --help           Shows these options and exits.\n"
             "  -v, --version        Shows the version and exits.\n"
             "  --port <N>           Port the state server starts on (0 to 49999, default 8182).\n"
+            "  --format <FORMAT>    The match's periods, NxM[+2xE][+pen]: such as 2x40, 4x10 or 2x45+2x15+pen "
+            "(default 2x45).\n"
             "  --journal <FILE>     Keeps the match in FILE and opens with the match saved there (its folder must "
             "exist).\n" +
                 kMqttColumn +
@@ -138,6 +185,8 @@ TEST(CommandLine, HelpForAMessageBoxPutsEachDescriptionUnderItsOption) {
             "-h, --help\n    Shows these options and exits.\n"
             "-v, --version\n    Shows the version and exits.\n"
             "--port <N>\n    Port the state server starts on (0 to 49999, default 8182).\n"
+            "--format <FORMAT>\n    The match's periods, NxM[+2xE][+pen]: such as 2x40, 4x10 or 2x45+2x15+pen "
+            "(default 2x45).\n"
             "--journal <FILE>\n    Keeps the match in FILE and opens with the match saved there (its folder must "
             "exist).\n" +
                 kMqttStacked +

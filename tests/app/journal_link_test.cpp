@@ -1,17 +1,20 @@
 // --journal at start-up over the operator logic, without a toolkit: a saved match is what the
-// console opens with and serves, each publication reaches the file, and a journal that cannot be
-// kept stops the start with its reason.
+// console opens with and serves, each publication reaches the file under the run's format, and a
+// journal that cannot be kept, or was kept for another format, stops the start with its reason.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "console_harness.h"
+#include "journal_format.h"
 #include "journal_link.h"
 #include "local_instant.h"
 #include "match_journal.h"
+#include "scoped_format.h"
 #include "scratch_folder.h"
 
 namespace velmarch::test {
@@ -50,6 +53,72 @@ TEST_F(JournalLink, TheSavedMatchIsOpenedAndEveryPublicationIsSaved) {
   EXPECT_EQ(LoadJournal(m_file).match, (MatchState{1, saved.start, 1, 1, 4}));
   EXPECT_TRUE(m_lines.empty());
 }
+
+// A shoot-out restored under the journal's own format is served as it was, and the format and the
+// kicks are what the writer keeps.
+TEST_F(JournalLink, AShootoutIsRestoredAndKeptUnderItsOwnFormat) {
+  const ScopedFormat format("2x40+2x10+pen");
+  MatchState saved{5, OnMatchDay(21, 40, 0), 1, 1, 0};
+  saved.shootout = {true, {{1, KickResult::kScored}, {2, KickResult::kMissed}}};
+  ASSERT_EQ(SaveJournal(m_file, saved), "");
+  {
+    ConsoleHarness h;
+    const auto writer = ConnectJournal(m_file, h.console, Collect(), CollectNews());
+    ASSERT_TRUE(writer);
+    h.Open();
+    EXPECT_EQ(h.console.PublishedMatch(), saved);
+    h.view.Type(kScore1Field, 2);
+  }
+  const JournalLoad load = LoadJournal(m_file);
+  EXPECT_EQ(load.formatName, "2x40+2x10+pen");
+  EXPECT_EQ(load.match.shootout, saved.shootout);
+  EXPECT_EQ(load.match.score1, 2);
+  EXPECT_TRUE(m_lines.empty());
+}
+
+struct Mismatch {
+  const char* what;
+  // The journal's text, and the format the run plays.
+  std::string journal;
+  const char* active;
+  const char* kept;
+};
+
+void PrintTo(const Mismatch& c, std::ostream* out) { *out << c.what; }
+
+class FormatMismatch : public JournalLink, public ::testing::WithParamInterface<Mismatch> {};
+
+// The periods of one format mean others in another: the start is refused, naming both formats,
+// and the journal stays as it is for the run it belongs to.
+TEST_P(FormatMismatch, RefusesTheStartNamingBothAndLeavesTheJournal) {
+  const Mismatch& c = GetParam();
+  WriteText(m_file, c.journal);
+  const ScopedFormat format(c.active);
+  ConsoleHarness h;
+
+  EXPECT_FALSE(ConnectJournal(m_file, h.console, Collect(), CollectNews()));
+
+  EXPECT_EQ(m_lines, std::vector<std::string>{"the journal " + m_file.string() + " was kept for a " + c.kept +
+                                              " match; this run plays " + c.active + " (start it with --format " +
+                                              c.kept + ", or give another --journal)"});
+  EXPECT_EQ(Contents(m_file), c.journal);
+  h.Open();
+  EXPECT_EQ(h.console.PublishedMatch(), MatchState{});
+}
+
+const MatchState kFirstHalf{1, OnMatchDay(15, 2, 7, 300), 1, 0, 2};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FormatMismatch,
+    ::testing::Values(
+        Mismatch{"standard journal, format given", JournalText(kFirstHalf, MatchFormat::Standard()), "2x40+2x10+pen",
+                 "2x45"},
+        Mismatch{"journal with a format, none given", JournalText(kFirstHalf, *MatchFormat::Parse("4x10").format),
+                 "2x45", "4x10"},
+        Mismatch{"version 2 journal, format given",
+                 "{\"version\": 2, \"period\": 0, \"start\": 0, \"startLocal\": \"1601-01-01T00:00:00.000\", "
+                 "\"startUtcOffsetSeconds\": 0, \"score1\": 0, \"score2\": 0, \"additionalMinutes\": 0}",
+                 "2x45+2x15+pen", "2x45"}));
 
 TEST_F(JournalLink, ABadJournalIsToldAndTheConsoleOpensEmpty) {
   WriteText(m_file, "");

@@ -1,6 +1,7 @@
 # The Windows program's answers to its command line, run under Wine with standard output and error
 # captured, so that it writes there rather than in a message box: the same texts as on Linux, the
-# option named as typed, one program name, and --mqtt listed only where the build has MQTT.
+# option named as typed, a format refused with the core's sentence, one program name, and --mqtt
+# listed only where the build has MQTT.
 # Usage: cmake -DWINE=wine64 -DPROGRAM=velmarch.exe -DWITH_MQTT=ON|OFF -P windowed_command_line.cmake
 
 # Runs the program with the given arguments; fails unless its status and both texts are as expected.
@@ -17,6 +18,10 @@ endfunction()
 expect_answer(2 "" "velmarch: Unknown option '--bogus'.\nTry 'velmarch --help'.\n" --bogus)
 expect_answer(2 "" "velmarch: Unknown option '-x'.\nTry 'velmarch --help'.\n" -x)
 expect_answer(0 "velmarch 1.0.0.1\n" "" --version)
+execute_process(COMMAND ${WINE} ${PROGRAM} --format 2x99 RESULT_VARIABLE status ERROR_VARIABLE error TIMEOUT 120)
+if(NOT status EQUAL 2 OR NOT error MATCHES "^velmarch: Invalid format '2x99': give NxM.*\nTry 'velmarch --help'.\n$")
+  message(FATAL_ERROR "velmarch --format 2x99: status ${status} (expected 2), the core's refusal expected:\n${error}")
+endif()
 
 execute_process(COMMAND ${WINE} ${PROGRAM} --help RESULT_VARIABLE status OUTPUT_VARIABLE help TIMEOUT 120)
 if(NOT status EQUAL 0 OR NOT help MATCHES "^Usage: velmarch \\[options\\]\n.*\n  --port <N>  ")

@@ -105,7 +105,7 @@ TEST_F(ProgramWithBroker, KilledOutrightLeavesStatusOfflineThroughTheWill) {
   EXPECT_TRUE(subscriber.WaitForPayload(kPrefix + "/state", "0 0 0 0 0"));
   const std::optional<std::string> match = subscriber.WaitFor(kPrefix + "/match", [](const std::string&) { return true; });
   ASSERT_TRUE(match);
-  EXPECT_EQ(match->rfind("{\"schema\":1,\"period\":0,", 0), 0u) << *match;
+  EXPECT_EQ(match->rfind("{\"schema\":2,\"period\":0,", 0), 0u) << *match;
 
   program.Signal(SIGKILL);
   EXPECT_TRUE(subscriber.WaitForPayload(kPrefix + "/status", "offline"));

@@ -1,20 +1,26 @@
 // The velmarch program with --journal FILE, run as a process: killed mid-match and started again
-// with the same journal it serves the same match, its clock going on from the same start instant;
-// a bad journal is kept aside with one line on standard error; a folder it cannot use stops it.
+// with the same journal it serves the same match, its clock going on from the same start instant,
+// and under --format its shoot-out; a bad journal is kept aside with one line on standard error; a
+// folder it cannot use, or a journal kept for another format, stops it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <vector>
 
 #include "program_under_test.h"
 #include "local_time.h"
 #include "loopback_http.h"
 #include "match_journal.h"
 #include "program_process.h"
+#include "raw_http_client.h"
 #include "scratch_folder.h"
 
 namespace velmarch::test {
@@ -46,14 +52,39 @@ struct Served {
   std::optional<std::string> match;
 };
 
-Served ServeAndKill(const fs::path& journal, const fs::path& errors) {
+// The program's options for one run on port with the journal, then the others given.
+std::vector<std::string> Options(std::uint16_t port, const fs::path& journal, std::vector<std::string> others = {}) {
+  std::vector<std::string> options{"--port", std::to_string(port), "--journal", journal.string()};
+  options.insert(options.end(), others.begin(), others.end());
+  return options;
+}
+
+Served ServeAndKill(const fs::path& journal, const fs::path& errors, const std::vector<std::string>& others = {}) {
   const std::uint16_t port = FreeLoopbackPort();
-  const pid_t child = Launch(g_program, {"--port", std::to_string(port), "--journal", journal.string()}, errors);
+  const pid_t child = Launch(g_program, Options(port, journal, others), errors);
   Served run;
   run.state = PollBody(child, port, "/state");
   run.match = GetBody(port, "/match.json");
   KillNow(child);
   return run;
+}
+
+// Whether done comes to hold within half a minute, asked every 50 ms.
+bool Eventually(const std::function<bool()>& done) {
+  for (int poll = 0; poll < 600; ++poll) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// POST /control/NAME with a JSON body and the key; the reply's status line, empty without one.
+std::string Control(std::uint16_t port, const std::string& key, const std::string& name, const std::string& body) {
+  const std::optional<HttpResponse> reply =
+      Exchange(port, "POST /control/" + name + " HTTP/1.1\r\nHost: pitch\r\nContent-Type: application/json\r\n"
+                     "Authorization: Bearer " + key + "\r\nContent-Length: " + std::to_string(body.size()) +
+                         "\r\n\r\n" + body);
+  return reply ? reply->statusLine : std::string();
 }
 
 class JournalProcess : public ::testing::Test {
@@ -87,6 +118,57 @@ TEST_F(JournalProcess, KilledMidMatchAndStartedAgainServesTheSameMatchFromTheSam
   EXPECT_EQ(OwnLines(m_errors), "");
 }
 
+// The shoot-out of a 2x40+2x10+pen match, driven over the control API, is in the journal the moment
+// the program is killed; the next start under the same format serves it again, and a start under
+// another format is refused, naming both, without touching the journal.
+TEST_F(JournalProcess, AShootoutAndItsFormatSurviveAKillAndAnotherFormatIsRefused) {
+  const std::string format = "2x40+2x10+pen";
+  const fs::path keyFile = m_folder.Path() / "control.key";
+  const std::uint16_t port = FreeLoopbackPort();
+  const pid_t child =
+      Launch(g_program, Options(port, m_journal, {"--format", format, "--control", keyFile.string()}), m_errors);
+  const bool serving = PollBody(child, port, "/state").has_value();
+  const std::string key = serving ? Contents(keyFile).substr(0, 40) : std::string();
+  std::vector<std::string> replies;
+  // The penalties period, then Pens 1-0, 1-0 and 2-0.
+  for (const auto& [name, body] : {std::pair{"period", R"({"set": 5})"},
+                                   std::pair{"shootout", R"({"team": 1, "kick": "scored"})"},
+                                   std::pair{"shootout", R"({"team": 2, "kick": "missed"})"},
+                                   std::pair{"shootout", R"({"team": 1, "kick": "scored"})"}}) {
+    replies.push_back(Control(port, key, name, body));
+  }
+  // The journal is written on a thread of its own: the kill comes once it holds the last kick.
+  const bool saved = Eventually([&] { return LoadJournal(m_journal).match.shootout.kicks.size() == 3; });
+  const std::optional<std::string> first = GetBody(port, "/match.json");
+  KillNow(child);
+
+  ASSERT_TRUE(serving);
+  EXPECT_EQ(replies, std::vector<std::string>(4, "HTTP/1.1 200 OK"));
+  ASSERT_TRUE(saved);
+  const std::string kept = Contents(m_journal);
+  const Served second = ServeAndKill(m_journal, m_errors, {"--format", format});
+  ASSERT_TRUE(first && second.match);
+  for (const std::string* match : {&*first, &*second.match}) {
+    EXPECT_EQ(JsonField(*match, "period"), "5");
+    EXPECT_EQ(JsonField(*match, "clock"), "\"Pens 2-0\"");
+    EXPECT_NE(match->find("\"format\":{\"name\":\"2x40+2x10+pen\","), std::string::npos) << *match;
+    EXPECT_NE(match->find("\"shootout\":{\"kicks1\":[\"scored\",\"scored\"],\"kicks2\":[\"missed\"],"),
+              std::string::npos)
+        << *match;
+  }
+  EXPECT_EQ(LoadJournal(m_journal).formatName, format);
+
+  const pid_t refused = Launch(g_program, Options(FreeLoopbackPort(), m_journal), m_errors);
+  const std::optional<int> status = WaitForExit(refused);
+  if (!status) KillNow(refused);
+  ASSERT_TRUE(status && WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 2);
+  EXPECT_EQ(OwnLines(m_errors), "velmarch: the journal " + m_journal.string() + " was kept for a " + format +
+                                    " match; this run plays 2x45 (start it with --format " + format +
+                                    ", or give another --journal)\n");
+  EXPECT_EQ(Contents(m_journal), kept);
+}
+
 TEST_F(JournalProcess, WithoutAJournalYetStartsEmptyAndCreatesNothingBeforeAChange) {
   const Served run = ServeAndKill(m_journal, m_errors);
   EXPECT_EQ(run.state, "0 0 0 0 0");
@@ -105,8 +187,7 @@ TEST_F(JournalProcess, ABadJournalIsKeptAsideWithOneLineAndTheMatchStartsEmpty) 
 
 TEST_F(JournalProcess, AFolderThatDoesNotExistStopsTheStartWithStatusTwo) {
   const fs::path journal = m_folder.Path() / "missing" / "match.json";
-  const pid_t child = Launch(g_program, {"--port", std::to_string(FreeLoopbackPort()), "--journal", journal.string()},
-                             m_errors.string());
+  const pid_t child = Launch(g_program, Options(FreeLoopbackPort(), journal), m_errors.string());
   const std::optional<int> status = WaitForExit(child);
   if (!status) KillNow(child);
   ASSERT_TRUE(status && WIFEXITED(*status));

@@ -39,6 +39,8 @@ void CheckAccepted(const velmarch::CommandLine& commandLine) {
   Require(!commandLine.HasUnknownOptions(), "unknown options are refused");
   Require(commandLine.Port() <= velmarch::FieldMaximum(velmarch::kPortField),
           "the port is one the dialog accepts");
+  const velmarch::MatchFormatParse format = velmarch::MatchFormat::Parse(commandLine.Format().Name());
+  Require(format.format == commandLine.Format(), "the format reads back from its own name");
 #ifdef VELMARCH_WITH_MQTT
   if (!commandLine.MqttUrlText().empty()) {
     Require(velmarch::ParseMqttUrl(commandLine.MqttUrlText()).url.has_value(), "the kept MQTT URL parses");
@@ -63,8 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint16_t port = commandLine.Port();
   const std::string journal = commandLine.Journal();
   const std::string mqtt = commandLine.MqttUrlText();
+  const velmarch::MatchFormat format = commandLine.Format();
   Require(commandLine.Parse(arguments) == accepted && commandLine.ErrorText() == error &&
-              commandLine.Port() == port && commandLine.Journal() == journal && commandLine.MqttUrlText() == mqtt,
+              commandLine.Port() == port && commandLine.Format() == format && commandLine.Journal() == journal &&
+              commandLine.MqttUrlText() == mqtt,
           "reading the same arguments again gives the same result");
   return 0;
 }
