@@ -8,8 +8,8 @@ namespace {
 
 // What --format takes, for every refusal.
 constexpr std::string_view kFormatForm =
-    "give NxM[+2xE][+pen]: N periods of M minutes (N from 1 to 4, M from 1 to 60), optionally two periods of "
-    "extra time of E minutes (1 to 60) and a penalty shoot-out, for example 2x45+2x15+pen";
+    "give NxM[+2xE][+pen] (N periods of M minutes, two of extra time of E minutes, a penalty shoot-out) with N "
+    "from 1 to 4 and M, E from 1 to 60, for example 2x45, 4x10 or 2x45+2x15+pen";
 
 // Takes a whole number from 1 to highest at the front of text, of digits only and without a
 // leading zero, and moves text past it.

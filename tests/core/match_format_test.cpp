@@ -35,9 +35,9 @@ TEST_P(FormatText, GivesItsPeriodsOrSaysHowToWriteOne) {
   if (!c.name) {
     ASSERT_FALSE(parse.format);
     EXPECT_EQ(parse.error, "Invalid format '" + std::string(c.text) +
-                               "': give NxM[+2xE][+pen]: N periods of M minutes (N from 1 to 4, M from 1 to 60), "
-                               "optionally two periods of extra time of E minutes (1 to 60) and a penalty shoot-out, "
-                               "for example 2x45+2x15+pen.");
+                               "': give NxM[+2xE][+pen] (N periods of M minutes, two of extra time of E "
+                               "minutes, a penalty shoot-out) with N from 1 to 4 and M, E from 1 to 60, for "
+                               "example 2x45, 4x10 or 2x45+2x15+pen.");
     return;
   }
   ASSERT_TRUE(parse.format) << parse.error;
