@@ -51,6 +51,9 @@ class CBrantovelDlg final : public IOperatorView {
   std::optional<Field> FocusedField() const override;
   void FocusField(Field field) override;
   void PostToUiThread(std::function<void()> task) override;
+  void ShowShootoutControls(bool shown) override;
+  void EnableKickButtons(bool kicks, bool undo) override;
+  void SetNextKickText(std::wstring_view text) override;
 
  private:
   static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

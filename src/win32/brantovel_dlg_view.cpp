@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,11 @@ LRESULT CALLBACK WheelGuard(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   if (message == WM_MOUSEWHEEL && GetFocus() != window) return 0;
   if (message == WM_NCDESTROY) RemoveWindowSubclass(window, WheelGuard, kWheelGuardId);
   return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// Whether a control is one of the shoot-out's buttons: the four kicks and the undo, in tab order.
+constexpr bool IsShootoutButton(const DialogControl& control) {
+  return control.shootout && control.kind == ControlKind::kPushButton;
 }
 
 }  // namespace
@@ -131,6 +137,43 @@ std::optional<Field> CBrantovelDlg::FocusedField() const {
 // As the Tab key moves it: the dialog manager selects the edit's text and keeps its default button right.
 void CBrantovelDlg::FocusField(Field field) {
   SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Edit(field)), TRUE);
+}
+
+// Shown, the controls take their place in the tab order; the buttons wait for EnableKickButtons to
+// enable them. Hidden, they are disabled too, so that nothing reaches them.
+void CBrantovelDlg::ShowShootoutControls(bool shown) {
+  for (const DialogControl& control : kDialogControls) {
+    if (!control.shootout) continue;
+    const HWND window = Control(control.id);
+    if (!shown || control.kind == ControlKind::kLabel) EnableWindow(window, shown);
+    ShowWindow(window, shown ? SW_SHOW : SW_HIDE);
+  }
+}
+
+// A disabled window loses the focus and leaves the keyboard nowhere: a button about to go grey
+// first hands the focus to a shoot-out button that stays enabled (the undo after the deciding
+// kick), or else to the period box.
+void CBrantovelDlg::EnableKickButtons(bool kicks, bool undo) {
+  const auto enabled = [=](const DialogControl& control) { return control.id == IDC_UNDO_KICK ? undo : kicks; };
+  for (const DialogControl& control : kDialogControls) {
+    if (IsShootoutButton(control) && enabled(control)) EnableWindow(Control(control.id), TRUE);
+  }
+  const HWND focus = GetFocus();
+  const DialogControl* focused =
+      focus != nullptr && GetParent(focus) == m_hWnd ? ControlWithId(GetDlgCtrlID(focus)) : nullptr;
+  if (focused != nullptr && IsShootoutButton(*focused) && !enabled(*focused)) {
+    const auto stays = std::ranges::find_if(
+        kDialogControls, [&](const DialogControl& control) { return IsShootoutButton(control) && enabled(control); });
+    const int next = stays != kDialogControls.end() ? stays->id : IDC_PERIOD;
+    SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Control(next)), TRUE);
+  }
+  for (const DialogControl& control : kDialogControls) {
+    if (IsShootoutButton(control) && !enabled(control)) EnableWindow(Control(control.id), FALSE);
+  }
+}
+
+void CBrantovelDlg::SetNextKickText(std::wstring_view text) {
+  SetWindowTextW(Control(IDC_NEXT_KICK), std::wstring(text).c_str());
 }
 
 // The window's own queue carries the task; a window already gone refuses it and it is dropped here.

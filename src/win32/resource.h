@@ -30,4 +30,11 @@
 #define IDC_PORT 1018
 #define IDC_PORT_SPIN 1019
 #define IDC_RUN_AT_PORT 1020
+// The shoot-out's controls: always in the template, shown only when the format ends in penalties.
+#define IDC_KICK1_SCORED 1021
+#define IDC_KICK1_MISSED 1022
+#define IDC_KICK2_SCORED 1023
+#define IDC_KICK2_MISSED 1024
+#define IDC_NEXT_KICK 1025
+#define IDC_UNDO_KICK 1026
 

@@ -50,8 +50,8 @@ const std::vector<KindInScript>& KindsInScript() {
       {ControlKind::kNumericEdit, "EDITTEXT", "", {"ES_AUTOHSCROLL"}, {"ES_READONLY", "ES_NUMBER"}},
       {ControlKind::kUpDown, "CONTROL", "UPDOWN_CLASS",
        {"UDS_SETBUDDYINT", "UDS_ALIGNRIGHT", "UDS_AUTOBUDDY", "UDS_ARROWKEYS", "UDS_NOTHOUSANDS"}, {}},
-      // Not a default button: Enter must not press it from another control.
-      {ControlKind::kPushButton, "PUSHBUTTON", "", {}, {"BS_DEFPUSHBUTTON"}},
+      // Not a default button: Enter must not press it from another control. Tab reaches it.
+      {ControlKind::kPushButton, "PUSHBUTTON", "", {"WS_TABSTOP"}, {"BS_DEFPUSHBUTTON"}},
       {ControlKind::kCheckBox, "CONTROL", "Button", {"BS_AUTOCHECKBOX", "WS_TABSTOP"}, {}},
   };
   return kinds;
@@ -92,10 +92,36 @@ TEST(VelmarchRc, EveryControlStandsInTheTemplateAsDescribed) {
     for (const std::string& flag : kind.required) EXPECT_TRUE(written.styles.contains(flag)) << flag;
     for (const std::string& flag : kind.forbidden) EXPECT_FALSE(written.styles.contains(flag)) << flag;
     EXPECT_EQ(written.styles.contains("UDS_WRAP"), described.wraps);
+    // The shoot-out's controls open hidden and disabled, so that without penalties the dialog looks
+    // and tabs as it always did; every other control opens shown.
+    EXPECT_EQ(written.styles.contains("NOT WS_VISIBLE"), described.shootout);
+    EXPECT_EQ(written.styles.contains("WS_DISABLED"), described.shootout);
   }
 }
 
-// The reader itself: hexadecimal and negative identifiers, macros within macros, commas in quotes.
+// The shoot-out's controls were fitted into the gaps of the dialog: none of them may cover another
+// control, nor reach past the dialog's edge. Up-downs sit inside their edit, and the group box only
+// frames the start time.
+TEST(VelmarchRc, ShootoutControlsCoverNoOtherControl) {
+  const auto overlap = [](const DialogRect& a, const DialogRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  const auto covers = [](const RcControl& c) { return c.className != "UPDOWN_CLASS" && c.keyword != "GROUPBOX"; };
+  const RcDialog dialog = MainTemplate();
+  for (const RcControl& added : dialog.controls) {
+    if (!added.styles.contains("NOT WS_VISIBLE")) continue;
+    EXPECT_LE(added.rect.x + added.rect.width, dialog.width) << added.idName;
+    EXPECT_LE(added.rect.y + added.rect.height, dialog.height) << added.idName;
+    for (const RcControl& other : dialog.controls) {
+      if (&other == &added || !covers(other)) continue;
+      EXPECT_FALSE(overlap(added.rect, other.rect)) << added.idName << " covers " << other.idName << " \""
+                                                    << other.text << '"';
+    }
+  }
+}
+
+// The reader itself: hexadecimal and negative identifiers, macros within macros, commas in quotes,
+// NOT kept with the flag it takes away.
 TEST(VelmarchRc, ReaderFollowsTheScriptsMacrosAndQuotes) {
   const std::string header = "#define IDD_X 7\n#define IDC_A 0x10\n";
   const std::string script =
@@ -103,7 +129,7 @@ TEST(VelmarchRc, ReaderFollowsTheScriptsMacrosAndQuotes) {
       "IDD_X DIALOGEX 0, 0, 20, 10\nCAPTION \"Caption\"\nBEGIN\n"
       "  // a comment\n"
       "  LTEXT \"a, b\", IDC_STATIC, 1, 2, 3, 4\n"
-      "  CONTROL \"\", IDC_A, \"Button\", OUTER | D, 5, 6, 7, 8\n"
+      "  CONTROL \"\", IDC_A, \"Button\", OUTER | NOT D, 5, 6, 7, 8\n"
       "END\n";
   const std::optional<RcDialog> dialog = ReadDialogTemplate(script, header, "IDD_X");
   ASSERT_TRUE(dialog);
@@ -114,7 +140,7 @@ TEST(VelmarchRc, ReaderFollowsTheScriptsMacrosAndQuotes) {
   EXPECT_EQ(dialog->controls[0].id, -1);
   EXPECT_EQ(dialog->controls[1].id, 16);
   EXPECT_EQ(dialog->controls[1].className, "Button");
-  EXPECT_EQ(dialog->controls[1].styles, (std::set<std::string>{"A", "B", "C", "D"}));
+  EXPECT_EQ(dialog->controls[1].styles, (std::set<std::string>{"A", "B", "C", "NOT D"}));
   EXPECT_EQ(dialog->controls[1].rect, (DialogRect{5, 6, 7, 8}));
   EXPECT_FALSE(ReadDialogTemplate(script, header, "IDD_Y"));
 }
