@@ -6,7 +6,9 @@
 namespace velmarch {
 
 std::vector<MqttMessage> MatchMessages(const std::string& prefix, const MatchSnapshot& snapshot) {
-  return {{prefix + "/match", MatchJson(snapshot)}, {prefix + "/state", StateText(snapshot.state, snapshot.now)}};
+  return {{prefix + "/match", MatchJson(snapshot)},
+          {prefix + "/state", StateText(snapshot.state, snapshot.now)},
+          {prefix + "/shootout", ShootoutJson(snapshot.state.shootout)}};
 }
 
 MqttMessage StatusMessage(const std::string& prefix, bool online) {

@@ -18,8 +18,8 @@ struct MqttMessage {
 inline constexpr const char* kStatusOnline = "online";
 inline constexpr const char* kStatusOffline = "offline";
 
-// PREFIX/match, the /match.json document, then PREFIX/state, the five-number report, both of the
-// one snapshot.
+// PREFIX/match, the /match.json document, PREFIX/state, the five-number report, and
+// PREFIX/shootout, the shoot-out's record (null until it has begun), all of the one snapshot.
 std::vector<MqttMessage> MatchMessages(const std::string& prefix, const MatchSnapshot& snapshot);
 
 // PREFIX/status with "online" or "offline".

@@ -1,13 +1,19 @@
-// A state web server with the real feeds and overlay for the browser test. It prints its port and
-// the port of a second server whose page reads /state across origins, publishes the score 3-2 as
-// soon as a client has read the match once, and runs until its standard input closes.
+// A state web server with the real feeds and overlay for the browser test, in the format
+// 2x40+2x10+pen. It prints its port and the port of a second server whose page reads /state across
+// origins, publishes the score 3-2 as soon as a client has read the match once, then a stage of the
+// match for each line its standard input names ("extra", "shootout", "sudden"), and runs until that
+// input closes.
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "fake_match.h"
 #include "match_feed.h"
 #include "overlay_page.h"
+#include "scoped_format.h"
 #include "zq_web_server.h"
 
 namespace velmarch {
@@ -22,7 +28,28 @@ std::string ProbePage(std::uint16_t statePort) {
          "</script></body></html>";
 }
 
+// The kicks of a shoot-out, taken in turn from team 1, each "s" scored and "m" missed.
+std::vector<Kick> Kicks(std::string_view inTurn) {
+  std::vector<Kick> kicks;
+  for (const char c : inTurn) {
+    kicks.push_back({static_cast<int>(kicks.size() % 2) + 1, c == 's' ? KickResult::kScored : KickResult::kMissed});
+  }
+  return kicks;
+}
+
+// The match at a named stage, level at 3-3: five minutes into the first period of extra time, the
+// shoot-out at 2-1 after five kicks, or in sudden death at 5-4 with team 2 to kick; none for
+// another name.
+std::optional<MatchState> Stage(const std::string& name) {
+  const LocalTicks now = ReadLocalNow();
+  if (name == "extra") return MatchState{.period = 3, .start = now - 5 * 60 * kTicksPerSecond, .score1 = 3, .score2 = 3};
+  const char* const kicks = name == "shootout" ? "smmss" : name == "sudden" ? "ssssssmmsss" : nullptr;
+  if (kicks == nullptr) return std::nullopt;
+  return MatchState{.period = 5, .start = now, .score1 = 3, .score2 = 3, .shootout = {true, Kicks(kicks)}};
+}
+
 int Run() {
+  const test::ScopedFormat format("2x40+2x10+pen");
   test::FakeMatch match;
   match.FollowLiveClock();
   ZqWebServer feeds;
@@ -40,6 +67,10 @@ int Run() {
   }
   std::string line;
   while (std::getline(std::cin, line)) {
+    if (const std::optional<MatchState> stage = Stage(line)) {
+      match.Publish(*stage);
+      feeds.NotifyStateChanged();
+    }
   }
   otherOrigin.Stop();
   feeds.Stop();

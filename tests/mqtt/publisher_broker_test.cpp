@@ -1,5 +1,5 @@
 // The publisher against a real Mosquitto broker: retained messages for late subscribers, every
-// change delivered, a restarted broker brought up to date, a frozen broker given only the newest
+// change delivered, the shoot-out's record beside the match, a restarted broker brought up to date, a frozen broker given only the newest
 // match, "offline" on a clean stop, a broker that is not there at start-up reached once it comes,
 // and the minute's republication.
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "mosquitto_broker.h"
 #include "mqtt_match_publisher.h"
 #include "mqtt_subscriber.h"
+#include "scoped_format.h"
 
 namespace velmarch {
 namespace {
@@ -79,11 +80,12 @@ class PublisherWithBroker : public ::testing::Test {
     EXPECT_TRUE(subscriber->Ready());
     return subscriber;
   }
-  // Whether the subscriber's newest match and state are those of this match at the test's now.
+  // Whether the subscriber's newest match, state and shoot-out are those of this match at the test's now.
   bool Sees(MqttSubscriber& subscriber, const MatchState& match) {
     const MatchSnapshot snapshot{match, m_now.load()};
     return subscriber.WaitForPayload(kPrefix + "/state", StateText(match, snapshot.now)) &&
-           subscriber.WaitForPayload(kPrefix + "/match", MatchJson(snapshot));
+           subscriber.WaitForPayload(kPrefix + "/match", MatchJson(snapshot)) &&
+           subscriber.WaitForPayload(kPrefix + "/shootout", ShootoutJson(match.shootout));
   }
 
   std::unique_ptr<MosquittoBroker> m_broker;
@@ -122,6 +124,33 @@ TEST_F(PublisherWithBroker, EachChangeReachesTheSubscriber) {
     publisher->Publish(change);
     EXPECT_TRUE(Sees(*subscriber, change)) << StateText(change, m_now.load());
   }
+}
+
+TEST_F(PublisherWithBroker, ShootoutTopicIsNullUntilTheShootoutBeginsThenCarriesItsKicks) {
+  const test::ScopedFormat format("2x40+2x10+pen");  // before the publishing thread reads it
+  auto publisher = MakePublisher();
+  const auto subscriber = Subscribe();
+  MatchState match{4, kKickOff, 1, 1, 0};
+  publisher->Start(match);
+  ASSERT_TRUE(Sees(*subscriber, match));
+  EXPECT_TRUE(subscriber->WaitForPayload(kPrefix + "/shootout", "null"));
+
+  match.period = 5;
+  match.shootout.begun = true;
+  publisher->Publish(match);
+  EXPECT_TRUE(subscriber->WaitForPayload(
+      kPrefix + "/shootout",
+      R"({"kicks1":[],"kicks2":[],"goals1":0,"goals2":0,"next":1,"decided":false,"winner":0})"));
+  for (const Kick kick : {Kick{1, KickResult::kScored}, Kick{2, KickResult::kMissed}, Kick{1, KickResult::kScored}}) {
+    match.shootout.kicks.push_back(kick);
+    publisher->Publish(match);
+  }
+  EXPECT_TRUE(subscriber->WaitForPayload(
+      kPrefix + "/shootout",
+      R"({"kicks1":["scored","scored"],"kicks2":["missed"],"goals1":2,"goals2":0,"next":2,"decided":false,"winner":0})"));
+  EXPECT_TRUE(Sees(*subscriber, match));
+  // Retained, like the match: a late subscriber gets the record at once.
+  EXPECT_TRUE(Sees(*Subscribe(), match));
 }
 
 // Whether the operator changes the match while the broker is down.

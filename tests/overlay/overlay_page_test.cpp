@@ -25,7 +25,8 @@ TEST(OverlayPage, ReachesNoOtherOrigin) {
 // Browser tests and graphics operators find the parts of the scorebug by these ids.
 TEST(OverlayPage, HasTheStableElementIds) {
   const std::string_view page = OverlayPage();
-  for (const char* id : {"home-name", "away-name", "home-score", "away-score", "clock", "added"}) {
+  for (const char* id : {"home-name", "away-name", "home-score", "away-score", "clock", "added", "period", "home-kicks",
+                         "away-kicks"}) {
     EXPECT_NE(page.find(std::string("id=\"") + id + "\""), std::string_view::npos) << id;
   }
 }

@@ -1,0 +1,46 @@
+// Prints, for every period of several formats and around the shoot-out, the label and the clock the
+// scorebug must show beside the match feed: "label<TAB>runs<TAB>json" a line, so the page's reading
+// of the format can be checked against the program's own table.
+#include <cstdio>
+#include <string>
+
+#include "match_feed.h"
+#include "match_state.h"
+
+namespace velmarch {
+namespace {
+
+constexpr LocalTicks kStart = 133'000'000'000'000'000;
+
+// One line: what the page must show for the state, then the feed document of it.
+void PrintCase(const MatchState& state) {
+  const MatchFormat& format = ActiveFormat();
+  const bool shootoutShown = state.shootout.begun && (format.IsShootout(state.period) || state.period == 0);
+  std::string label;
+  if (shootoutShown) {
+    label = MatchFormat::kPenaltiesShortName;
+  } else if (format.Name() != MatchFormat::kStandardName) {
+    label = format.ShortName(state.period);
+  }
+  const bool runs = state.period != 0 && !format.IsShootout(state.period);
+  std::printf("%s\t%d\t%s\n", label.c_str(), runs ? 1 : 0, MatchJson({state, kStart + 60 * kTicksPerSecond}).c_str());
+}
+
+}  // namespace
+}  // namespace velmarch
+
+int main() {
+  using namespace velmarch;
+  for (const char* text : {"2x45", "4x10", "2x35+2x5", "2x40+2x10+pen", "2x30+pen", "1x60+pen"}) {
+    UseFormat(*MatchFormat::Parse(text).format);
+    const MatchFormat& format = ActiveFormat();
+    for (Period period = 0; period <= format.LastPeriod(); ++period) PrintCase({period, kStart, 1, 1, 0});
+    if (!format.HasPenalties()) continue;
+    MatchState shootout{format.PenaltiesPeriod(), kStart, 1, 1, 0};
+    shootout.shootout = {true, {{1, KickResult::kScored}, {2, KickResult::kMissed}}};
+    PrintCase(shootout);
+    // Ended, the result stays on screen; a period with a clock started again has dropped it.
+    shootout.period = 0;
+    PrintCase(shootout);
+  }
+}
