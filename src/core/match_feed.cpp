@@ -7,69 +7,12 @@
 #include <optional>
 #include <string_view>
 
+#include "event_feed.h"
+#include "json_writing.h"
 #include "match_clock.h"
 
 namespace velmarch {
 namespace {
-
-// Appends text as a JSON string: quotes, backslashes and control characters escaped, the rest
-// (valid UTF-8) copied as it is.
-void AppendJsonString(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[7];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
-
-// Encodes a wide string (one code point per wchar_t) as UTF-8; what is no Unicode scalar value
-// becomes U+FFFD so the result is always valid UTF-8.
-std::string ToUtf8(std::wstring_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const wchar_t wide : text) {
-    auto code = static_cast<std::uint32_t>(wide);
-    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | code >> 6);
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | code >> 12);
-      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | code >> 18);
-      out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return out;
-}
-
-// Appends a whole number in decimal.
-void AppendNumber(std::string& out, std::int64_t value) {
-  char digits[20];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
 
 // Appends a whole number in decimal, or null when there is none.
 void AppendNumberOrNull(std::string& out, std::optional<std::int64_t> value) {
@@ -92,13 +35,6 @@ std::int64_t ElapsedMilliseconds(LocalTicks start, LocalTicks now) {
   const std::int64_t shifted = now - start + kTicksPerMillisecond / 2 - 1;
   const std::int64_t quotient = shifted / kTicksPerMillisecond;
   return shifted % kTicksPerMillisecond < 0 ? quotient - 1 : quotient;
-}
-
-// Appends one "name": prefix, with the comma before every field but the first.
-void AppendName(std::string& out, std::string_view name) {
-  out += out.size() > 1 ? ",\"" : "\"";
-  out += name;
-  out += "\":";
 }
 
 // FormatJson of the active format, made once per thread and format: every feed reply carries it,
@@ -162,7 +98,10 @@ std::string BroadcastMinute(const MatchSnapshot& snapshot) {
   return minute + '\'';
 }
 
-std::string MatchJson(const MatchSnapshot& snapshot) {
+namespace {
+
+// The match document's members, without its closing brace; the events list only where asked for.
+std::string MatchMembers(const MatchSnapshot& snapshot, bool withEvents) {
   const MatchState& state = snapshot.state;
   const bool running = state.period != 0;
   const ReportSeconds seconds = ComputeReportSeconds(state, snapshot.now);
@@ -214,9 +153,39 @@ std::string MatchJson(const MatchSnapshot& snapshot) {
   json += ActiveFormatJson();
   AppendName(json, "shootout");
   json += ShootoutJson(state.shootout);
-  json += '}';
+  const MatchTeams& teams = TeamsOf(state);
+  AppendName(json, "teams");
+  json += TeamsJson(teams);
+  AppendName(json, "scoreText");
+  AppendJsonString(json, ScoreText(state));
+  AppendName(json, "short1");
+  AppendJsonString(json, teams.Team(1).shortName);
+  AppendName(json, "short2");
+  AppendJsonString(json, teams.Team(2).shortName);
+  if (withEvents) {
+    AppendName(json, "events");
+    json += EventsJson(EventsOf(state));
+  }
   return json;
 }
+
+// The caption of the match's latest goal; "" without one.
+std::string LatestGoalText(const MatchEvents& events) {
+  for (auto event = events.events.rbegin(); event != events.events.rend(); ++event) {
+    if (event->type == EventType::kGoal) return EventCaption(*event);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string ScoreText(const MatchState& state) {
+  return std::to_string(state.score1) + " - " + std::to_string(state.score2);
+}
+
+std::string MatchJson(const MatchSnapshot& snapshot) { return MatchMembers(snapshot, true) + '}'; }
+
+std::string MatchStreamJson(const MatchSnapshot& snapshot) { return MatchMembers(snapshot, false) + '}'; }
 
 std::string FormatJson(const MatchFormat& format) {
   std::string json = "{";
@@ -270,6 +239,22 @@ std::string ShootoutJson(const Shootout& shootout) {
   return json + '}';
 }
 
-std::string VmixJson(const MatchSnapshot& snapshot) { return '[' + MatchJson(snapshot) + ']'; }
+std::string VmixJson(const MatchSnapshot& snapshot) {
+  std::string json = MatchMembers(snapshot, true);
+  const MatchTeams& teams = TeamsOf(snapshot.state);
+  for (const int team : {1, 2}) {
+    const TeamSetup& setup = teams.Team(team);
+    const std::string number = std::to_string(team);
+    AppendName(json, "name" + number);
+    AppendJsonString(json, setup.name);
+    AppendName(json, "colour" + number);
+    AppendJsonString(json, setup.colour);
+    AppendName(json, "textColour" + number);
+    AppendJsonString(json, setup.textColour);
+  }
+  AppendName(json, "latestGoal");
+  AppendJsonString(json, LatestGoalText(EventsOf(snapshot.state)));
+  return '[' + json + "}]";
+}
 
 }  // namespace velmarch

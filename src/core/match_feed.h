@@ -42,6 +42,10 @@ std::optional<std::string> OffsetInstantText(LocalTicks instant, LocalTicks utcO
 //   "periodName"        the period box's entry, "Time 1", "Extra 2", "Penalties"; "" with no period
 //   "format"            FormatJson of the active format
 //   "shootout"          ShootoutJson of the match's shoot-out
+//   "teams"             TeamsJson of the match's teams: null until set up
+//   "scoreText"         ScoreText below, "2 - 1"
+//   "short1", "short2"  each team's short name, "" when not set up
+//   "events"            EventsJson of the match's events, in the order recorded
 // A graphics system runs the clock itself between snapshots from the last three: the face's
 // milliseconds are elapsedMs, or elapsedMs + 1 when elapsedMs is negative (the face rounds toward
 // the start), then the face's own steps give the text. An instant whose date has no four-digit
@@ -56,7 +60,16 @@ std::string FormatJson(const MatchFormat& format);
 // "goals2": n, "next": 1 or 2, "decided": bool, "winner": 0, 1 or 2}.
 std::string ShootoutJson(const Shootout& shootout);
 
-// The same object as the only element of an array, the form video mixers' data sources read.
+// The same object without "events", which an event stream sends one at a time rather than with every
+// publication.
+std::string MatchStreamJson(const MatchSnapshot& snapshot);
+
+// The score as a person reads it: "2 - 1".
+std::string ScoreText(const MatchState& state);
+
+// The same object as MatchJson with flat columns a title can bind ("name1", "colour1",
+// "textColour1", the same for team 2, and "latestGoal", the caption of the latest goal or ""), as
+// the only element of an array, the form video mixers' data sources read.
 std::string VmixJson(const MatchSnapshot& snapshot);
 
 // The football minute from the clock face's own rounding, so the two never disagree at a boundary:

@@ -53,7 +53,8 @@ MatchFormat::MatchFormat(int regular, int minutes, int extraMinutes, bool penalt
   m_name = std::to_string(regular) + "x" + std::to_string(minutes);
   std::int32_t minute = 0;
   for (int number = 1; number <= regular; ++number, minute += minutes) {
-    m_periods.push_back({"Time " + std::to_string(number), RegularShortName(number, regular), {minute, minute + minutes}});
+    m_periods.push_back(
+        {"Time " + std::to_string(number), RegularShortName(number, regular), {minute, minute + minutes}});
   }
   if (extraMinutes > 0) {
     m_name += "+" + std::to_string(kExtraPeriods) + "x" + std::to_string(extraMinutes);

@@ -16,6 +16,16 @@ ReportSeconds ComputeReportSeconds(const MatchState& state, LocalTicks now) {
   return {matchSeconds, 0};
 }
 
+const MatchTeams& TeamsOf(const MatchState& state) {
+  static const MatchTeams kNone;
+  return state.teams ? *state.teams : kNone;
+}
+
+const MatchEvents& EventsOf(const MatchState& state) {
+  static const MatchEvents kNone;
+  return state.events ? *state.events : kNone;
+}
+
 std::wstring FaceText(const MatchState& state, LocalTicks now) {
   if (IsShootoutPeriod(state.period)) return ShootoutFace(state.shootout);
   return ClockText(state.period, state.start, now);

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "local_time.h"
 #include "match_clock.h"
+#include "match_events.h"
+#include "match_teams.h"
 #include "shootout.h"
 
 namespace velmarch {
@@ -28,9 +31,17 @@ struct MatchState {
   // The penalty shoot-out: none until the format's shoot-out period first starts; kept when the
   // period ends, so the result stays in the feeds, and dropped when a period with a clock starts.
   Shootout shootout = {};
+  // The teams and the events, null while none are set up or recorded. Shared and never changed once
+  // published, so that copying the state for each report costs no more than before.
+  std::shared_ptr<const MatchTeams> teams = nullptr;
+  std::shared_ptr<const MatchEvents> events = nullptr;
 
   friend bool operator==(const MatchState&, const MatchState&) = default;
 };
+
+// The state's teams and events, empty ones for null.
+const MatchTeams& TeamsOf(const MatchState& state);
+const MatchEvents& EventsOf(const MatchState& state);
 
 // The match time of the state report in whole seconds, held at the end minute, and the seconds
 // beyond it; both 0 while no period runs. During the shoot-out the match stands at the last

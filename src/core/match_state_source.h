@@ -22,7 +22,7 @@ struct MatchSnapshot {
 };
 
 // The state seen at a clock reading: a running period's now in its start's offset.
-constexpr MatchSnapshot SnapshotAt(const MatchState& state, const ClockReading& reading) {
+inline MatchSnapshot SnapshotAt(const MatchState& state, const ClockReading& reading) {
   if (state.period == 0) return {state, reading.local, reading.utcOffset};
   return {state, InOffset(reading, state.startUtcOffset), state.startUtcOffset};
 }

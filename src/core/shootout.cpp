@@ -45,7 +45,8 @@ std::optional<std::string> RecordKick(Shootout& shootout, int team, KickResult r
   if (team != 1 && team != 2) return "The team must be 1 or 2.";
   const ShootoutStanding standing = StandingOf(shootout);
   if (standing.decided) {
-    return "The shoot-out is decided: Team " + std::to_string(standing.winner) + " has won; undo the last kick to change it.";
+    return "The shoot-out is decided: Team " + std::to_string(standing.winner) +
+           " has won; undo the last kick to change it.";
   }
   const int taken = team == 1 ? standing.kicks1 : standing.kicks2;
   if (taken >= static_cast<int>(Shootout::kMostKicksPerTeam)) {

@@ -1,20 +1,52 @@
 // A remote-control command as a control request's path and JSON body describe it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "match_events.h"
 #include "shootout.h"
 
 namespace velmarch {
 
 // What a command changes: the control path's last segment names it.
-enum class ControlTarget { kScore1, kScore2, kAdditional, kPeriod, kStart, kShootout };
+enum class ControlTarget { kScore1, kScore2, kAdditional, kPeriod, kStart, kShootout, kEvent, kTeams };
 
 // Whether the value replaces the field's value or is added to it.
 enum class ControlOperation { kSet, kAdd };
+
+// An event command: records one (id 0), or edits or deletes the event with id. Every member given
+// replaces the event's; one left out keeps it.
+struct EventCommand {
+  int id = 0;
+  bool remove = false;
+  // Required to record; never given to edit.
+  std::optional<EventType> type;
+  int team = 0;
+  // By squad number (1 to 99, name empty) or by name (number 0); an empty one clears it. In a
+  // substitution player is the player who goes off.
+  std::optional<EventPlayer> player;
+  std::optional<EventPlayer> playerOn;
+  std::optional<std::string> minute;
+  std::optional<bool> ownGoal;
+  std::optional<bool> penalty;
+  std::optional<bool> secondYellow;
+
+  friend bool operator==(const EventCommand&, const EventCommand&) = default;
+};
+
+// One team's texts in a teams command; each given one replaces the team's, "" clears it.
+struct TeamTexts {
+  std::optional<std::string> name;
+  std::optional<std::string> shortName;
+  std::optional<std::string> colour;
+  std::optional<std::string> textColour;
+
+  friend bool operator==(const TeamTexts&, const TeamTexts&) = default;
+};
 
 // A checked command: its value is a whole number; whether the result fits its field is decided where
 // the field's current value is known, on the UI thread.
@@ -30,6 +62,9 @@ struct ControlCommand {
   int team = 0;
   KickResult kick = KickResult::kScored;
   bool undo = false;
+  // The event command of kEvent, and each team's texts (home, then away) of kTeams.
+  std::optional<EventCommand> event = std::nullopt;
+  std::array<TeamTexts, 2> teams = {};
 
   friend bool operator==(const ControlCommand&, const ControlCommand&) = default;
 };

@@ -12,6 +12,8 @@ namespace velmarch {
 struct ControlOutcome {
   int status = 200;
   std::string error;
+  // The id of the event a command recorded; 0 for every other command.
+  int eventId = 0;
 };
 
 // One command waiting for the UI thread. The server gives up on it after a while (503); a command

@@ -93,9 +93,14 @@ TEST_P(MatchFeed, WritesEveryFieldInOrder) {
   EXPECT_EQ(MatchJson(c.snapshot), c.json) << c.what;
 }
 
-TEST_P(MatchFeed, VmixFormIsTheObjectAlone) {
+TEST_P(MatchFeed, VmixFormIsTheObjectWithFlatColumnsAlone) {
   const JsonCase& c = GetParam();
-  EXPECT_EQ(VmixJson(c.snapshot), std::string("[") + c.json + "]") << c.what;
+  const std::string json = c.json;
+  EXPECT_EQ(VmixJson(c.snapshot),
+            "[" + json.substr(0, json.size() - 1) +
+                R"(,"name1":"","colour1":"","textColour1":"","name2":"","colour2":"","textColour2":"",)"
+                R"("latestGoal":""}])")
+      << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,7 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"schema":2,"period":0,"running":false,"score1":3,"score2":0,"matchSeconds":0,)"
                  R"("overtimeSeconds":0,"additionalMinutes":2,"clock":"---","broadcast":"","start":null,)"
                  R"("now":"2026-05-16T15:12:34.567","elapsedMs":null,"startMinute":null,"endMinute":null,)"
-                 R"("startWithOffset":null,"nowWithOffset":"2026-05-16T15:12:34.567+00:00","periodName":"",)" STANDARD_FORMAT_JSON R"(,"shootout":null})"},
+                 R"("startWithOffset":null,"nowWithOffset":"2026-05-16T15:12:34.567+00:00","periodName":"",)"
+                 STANDARD_FORMAT_JSON
+                 R"(,"shootout":null,"teams":null,"scoreText":"3 - 0","short1":"","short2":"",)"
+                 R"("events":[]})"},
         JsonCase{"first period running: report rounds to 755 s while the face shows 12:34.6",
                  {{1, kKickOff, 2, 1, 0}, OnMatchDay(15, 12, 34, 567)},
                  R"({"schema":2,"period":1,"running":true,"score1":2,"score2":1,"matchSeconds":755,)"
@@ -114,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("start":"2026-05-16T15:00:00.000","now":"2026-05-16T15:12:34.567","elapsedMs":754567,)"
                  R"("startMinute":0,"endMinute":45,)"
                  R"("startWithOffset":"2026-05-16T15:00:00.000+00:00",)"
-                 R"("nowWithOffset":"2026-05-16T15:12:34.567+00:00","periodName":"Time 1",)" STANDARD_FORMAT_JSON R"(,"shootout":null})"},
+                 R"("nowWithOffset":"2026-05-16T15:12:34.567+00:00","periodName":"Time 1",)"
+                 STANDARD_FORMAT_JSON
+                 R"(,"shootout":null,"teams":null,"scoreText":"2 - 1","short1":"","short2":"",)"
+                 R"("events":[]})"},
         JsonCase{"start ahead: negative face, report and elapsed time",
                  {{1, OnMatchDay(15, 0, 10), 0, 0, 0}, kKickOff},
                  R"({"schema":2,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":-9,)"
@@ -122,7 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("start":"2026-05-16T15:00:10.000","now":"2026-05-16T15:00:00.000","elapsedMs":-10000,)"
                  R"("startMinute":0,"endMinute":45,)"
                  R"("startWithOffset":"2026-05-16T15:00:10.000+00:00",)"
-                 R"("nowWithOffset":"2026-05-16T15:00:00.000+00:00","periodName":"Time 1",)" STANDARD_FORMAT_JSON R"(,"shootout":null})"},
+                 R"("nowWithOffset":"2026-05-16T15:00:00.000+00:00","periodName":"Time 1",)"
+                 STANDARD_FORMAT_JSON
+                 R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
+                 R"("events":[]})"},
         JsonCase{"second period overtime with additional minutes",
                  {{2, OnMatchDay(20, 47, 10), 2, 1, 4}, OnMatchDay(21, 35, 12, 600)},
                  R"({"schema":2,"period":2,"running":true,"score1":2,"score2":1,"matchSeconds":5400,)"
@@ -130,7 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("start":"2026-05-16T20:47:10.000","now":"2026-05-16T21:35:12.600","elapsedMs":2882600,)"
                  R"("startMinute":45,"endMinute":90,)"
                  R"("startWithOffset":"2026-05-16T20:47:10.000+00:00",)"
-                 R"("nowWithOffset":"2026-05-16T21:35:12.600+00:00","periodName":"Time 2",)" STANDARD_FORMAT_JSON R"(,"shootout":null})"},
+                 R"("nowWithOffset":"2026-05-16T21:35:12.600+00:00","periodName":"Time 2",)"
+                 STANDARD_FORMAT_JSON
+                 R"(,"shootout":null,"teams":null,"scoreText":"2 - 1","short1":"","short2":"",)"
+                 R"("events":[]})"},
         JsonCase{"1 ms over the end: the report has no overtime yet, the face and broadcast do",
                  {{1, kKickOff, 0, 0, 0}, OnMatchDay(15, 45, 0, 1)},
                  R"({"schema":2,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":2700,)"
@@ -138,19 +155,28 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("start":"2026-05-16T15:00:00.000","now":"2026-05-16T15:45:00.001","elapsedMs":2700001,)"
                  R"("startMinute":0,"endMinute":45,)"
                  R"("startWithOffset":"2026-05-16T15:00:00.000+00:00",)"
-                 R"("nowWithOffset":"2026-05-16T15:45:00.001+00:00","periodName":"Time 1",)" STANDARD_FORMAT_JSON R"(,"shootout":null})"},
+                 R"("nowWithOffset":"2026-05-16T15:45:00.001+00:00","periodName":"Time 1",)"
+                 STANDARD_FORMAT_JSON
+                 R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
+                 R"("events":[]})"},
         JsonCase{"instants without a four-digit year are null, the clock still runs",
                  {{1, At(9999, 12, 31, 23, 0, 0), 0, 0, 0}, At(10000, 1, 1, 0, 0, 0)},
                  R"({"schema":2,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":2700,)"
                  R"("overtimeSeconds":900,"additionalMinutes":0,"clock":"45:00 + 15:00.0","broadcast":"45+16'",)"
                  R"("start":"9999-12-31T23:00:00.000","now":null,"elapsedMs":3600000,)"
                  R"("startMinute":0,"endMinute":45,)"
-                 R"("startWithOffset":"9999-12-31T23:00:00.000+00:00","nowWithOffset":null,"periodName":"Time 1",)" STANDARD_FORMAT_JSON R"(,"shootout":null})"},
+                 R"("startWithOffset":"9999-12-31T23:00:00.000+00:00","nowWithOffset":null,"periodName":"Time 1",)"
+                 STANDARD_FORMAT_JSON
+                 R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
+                 R"("events":[]})"},
         JsonCase{"instant before 1601 is null", {{0, 0, 0, 0, 0}, -1},
                  R"({"schema":2,"period":0,"running":false,"score1":0,"score2":0,"matchSeconds":0,)"
                  R"("overtimeSeconds":0,"additionalMinutes":0,"clock":"---","broadcast":"","start":null,)"
                  R"("now":null,"elapsedMs":null,"startMinute":null,"endMinute":null,)"
-                 R"("startWithOffset":null,"nowWithOffset":null,"periodName":"",)" STANDARD_FORMAT_JSON R"(,"shootout":null})"}));
+                 R"("startWithOffset":null,"nowWithOffset":null,"periodName":"",)"
+                 STANDARD_FORMAT_JSON
+                 R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
+                 R"("events":[]})"}));
 
 // The page extrapolates the face from elapsedMs; these spans sit on the face's rounding edges.
 struct ElapsedCase {
@@ -221,7 +247,10 @@ TEST(MatchFeedAcrossAChange, NowStaysInTheStartsOffsetAndEachInstantSaysItsOwn) 
             R"("overtimeSeconds":0,"additionalMinutes":0,"clock":"01:00.0","broadcast":"2'",)"
             R"("start":"2026-10-25T02:59:01.700","now":"2026-10-25T03:00:01.700","elapsedMs":60000,)"
             R"("startMinute":0,"endMinute":45,"startWithOffset":"2026-10-25T02:59:01.700+02:00",)"
-            R"("nowWithOffset":"2026-10-25T03:00:01.700+02:00","periodName":"Time 1",)" STANDARD_FORMAT_JSON R"(,"shootout":null})");
+            R"("nowWithOffset":"2026-10-25T03:00:01.700+02:00","periodName":"Time 1",)"
+                 STANDARD_FORMAT_JSON
+                 R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
+                 R"("events":[]})");
 }
 
 TEST(MatchFeedAcrossAChange, WithNoPeriodNowIsTheWallClock) {

@@ -60,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "4x10",
                    {{"Time 1", "Q1", {0, 10}}, {"Time 2", "Q2", {10, 20}}, {"Time 3", "Q3", {20, 30}},
                     {"Time 4", "Q4", {30, 40}}}},
-        FormatCase{"3x20", "3x20", {{"Time 1", "1st", {0, 20}}, {"Time 2", "2nd", {20, 40}}, {"Time 3", "3rd", {40, 60}}}},
+        FormatCase{"3x20",
+                   "3x20",
+                   {{"Time 1", "1st", {0, 20}}, {"Time 2", "2nd", {20, 40}}, {"Time 3", "3rd", {40, 60}}}},
         FormatCase{"1x60+2x1+pen", "1x60+2x1+pen",
                    {{"Time 1", "1st", {0, 60}}, {"Extra 1", "ET", {60, 61}}, {"Extra 2", "ET", {61, 62}}},
                    true},
@@ -147,7 +149,7 @@ TEST_F(CupTie, MatchJsonNamesThePeriodAndCarriesTheFormatAndTheShootout) {
       R"({"name":"Extra 1","short":"ET","startMinute":80,"endMinute":90},)"
       R"({"name":"Extra 2","short":"ET","startMinute":90,"endMinute":100}],"penalties":true},)"
       R"("shootout":{"kicks1":["scored","scored"],"kicks2":["missed"],"goals1":2,"goals2":0,"next":2,)"
-      R"("decided":false,"winner":0}})";
+      R"("decided":false,"winner":0},"teams":null,"scoreText":"1 - 1","short1":"","short2":"","events":[]})";
   ASSERT_GE(json.size(), tail.size());
   EXPECT_EQ(json.substr(json.size() - tail.size()), tail);
 }

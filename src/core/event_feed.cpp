@@ -1,0 +1,133 @@
+#include "event_feed.h"
+
+#include "json_writing.h"
+
+namespace velmarch {
+namespace {
+
+// Appends one team's texts.
+void AppendTeam(std::string& out, const TeamSetup& team) {
+  std::string json = "{";
+  AppendName(json, "name");
+  AppendJsonString(json, team.name);
+  AppendName(json, "short");
+  AppendJsonString(json, team.shortName);
+  AppendName(json, "colour");
+  AppendJsonString(json, team.colour);
+  AppendName(json, "textColour");
+  AppendJsonString(json, team.textColour);
+  out += json + '}';
+}
+
+// Appends a player, or null when the event names none.
+void AppendPlayer(std::string& out, const EventPlayer& player) {
+  if (!player.Known()) {
+    out += "null";
+    return;
+  }
+  std::string json = "{";
+  AppendName(json, "number");
+  if (player.number != 0) {
+    AppendNumber(json, player.number);
+  } else {
+    json += "null";
+  }
+  AppendName(json, "name");
+  if (!player.name.empty()) {
+    AppendJsonString(json, player.name);
+  } else {
+    json += "null";
+  }
+  out += json + '}';
+}
+
+// Appends a flag member.
+void AppendFlag(std::string& out, std::string_view name, bool value) {
+  AppendName(out, name);
+  out += value ? "true" : "false";
+}
+
+// What the caption calls an event.
+std::string CaptionWord(const MatchEvent& event) {
+  switch (event.type) {
+    case EventType::kGoal:
+      if (event.ownGoal) return "OWN GOAL";
+      return event.penalty ? "PENALTY GOAL" : "GOAL";
+    case EventType::kYellow:
+      return "YELLOW CARD";
+    case EventType::kRed:
+      return event.secondYellow ? "SECOND YELLOW" : "RED CARD";
+    case EventType::kSubstitution:
+      return "SUBSTITUTION";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string TeamsJson(const MatchTeams& teams) {
+  if (teams.Empty()) return "null";
+  std::string json = "{";
+  for (const int team : {1, 2}) {
+    AppendName(json, TeamKey(team));
+    AppendTeam(json, teams.Team(team));
+  }
+  return json + '}';
+}
+
+std::string EventJson(const MatchEvent& event) {
+  std::string json = "{";
+  AppendName(json, "id");
+  AppendNumber(json, event.id);
+  AppendName(json, "type");
+  AppendJsonString(json, EventTypeName(event.type));
+  AppendName(json, "team");
+  AppendNumber(json, event.team);
+  AppendName(json, "minute");
+  AppendJsonString(json, event.minute);
+  if (event.type == EventType::kSubstitution) {
+    AppendName(json, "playerOff");
+    AppendPlayer(json, event.player);
+    AppendName(json, "playerOn");
+    AppendPlayer(json, event.playerOn);
+  } else {
+    AppendName(json, "player");
+    AppendPlayer(json, event.player);
+  }
+  if (event.type == EventType::kGoal) {
+    AppendFlag(json, "ownGoal", event.ownGoal);
+    AppendFlag(json, "penalty", event.penalty);
+  }
+  if (event.type == EventType::kRed) AppendFlag(json, "secondYellow", event.secondYellow);
+  return json + '}';
+}
+
+std::string EventsJson(const MatchEvents& events) {
+  std::string json = "[";
+  for (const MatchEvent& event : events.events) {
+    if (json.size() > 1) json += ',';
+    json += EventJson(event);
+  }
+  return json + ']';
+}
+
+std::string PlayerText(const EventPlayer& player) {
+  std::string text = player.number != 0 ? std::to_string(player.number) : std::string();
+  if (!player.name.empty()) text += (text.empty() ? "" : " ") + player.name;
+  return text;
+}
+
+std::string EventCaption(const MatchEvent& event) {
+  std::string caption = CaptionWord(event) + " " + event.minute;
+  if (event.type == EventType::kSubstitution) {
+    const std::string on = PlayerText(event.playerOn);
+    const std::string off = PlayerText(event.player);
+    if (!on.empty()) caption += " " + on + " on";
+    if (!off.empty()) caption += (on.empty() ? " " : ", ") + off + " off";
+    return caption;
+  }
+  const std::string player = PlayerText(event.player);
+  return player.empty() ? caption : caption + " " + player;
+}
+
+}  // namespace velmarch

@@ -1,0 +1,112 @@
+#include "match_events.h"
+
+#include <algorithm>
+#include <array>
+
+namespace velmarch {
+namespace {
+
+constexpr std::array<std::string_view, 4> kTypeNames{"goal", "yellow", "red", "substitution"};
+
+// The place of team's latest goal, or none.
+std::optional<std::size_t> LatestGoal(const MatchEvents& events, int team) {
+  for (std::size_t at = events.events.size(); at-- > 0;) {
+    const MatchEvent& event = events.events[at];
+    if (event.type == EventType::kGoal && event.team == team) return at;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view EventTypeName(EventType type) { return kTypeNames.at(static_cast<std::size_t>(type)); }
+
+std::optional<EventType> EventTypeNamed(std::string_view name) {
+  const auto found = std::ranges::find(kTypeNames, name);
+  if (found == kTypeNames.end()) return std::nullopt;
+  return static_cast<EventType>(found - kTypeNames.begin());
+}
+
+int GoalCount(const MatchEvents& events, int team) {
+  return static_cast<int>(std::ranges::count_if(
+      events.events, [team](const MatchEvent& event) { return event.type == EventType::kGoal && event.team == team; }));
+}
+
+std::optional<int> RecordEvent(MatchEvents& events, MatchEvent event) {
+  if (event.type != EventType::kGoal) {
+    const auto others =
+        std::ranges::count_if(events.events, [](const MatchEvent& e) { return e.type != EventType::kGoal; });
+    if (static_cast<std::size_t>(others) >= MatchEvents::kMostOtherEvents) return std::nullopt;
+  }
+  event.id = ++events.lastId;
+  events.events.push_back(std::move(event));
+  return events.lastId;
+}
+
+MatchEvent* EventWithId(MatchEvents& events, int id) {
+  const auto found = std::ranges::find(events.events, id, &MatchEvent::id);
+  return found == events.events.end() ? nullptr : &*found;
+}
+
+const MatchEvent* EventWithId(const MatchEvents& events, int id) {
+  const auto found = std::ranges::find(events.events, id, &MatchEvent::id);
+  return found == events.events.end() ? nullptr : &*found;
+}
+
+bool DeleteEvent(MatchEvents& events, int id) {
+  const auto found = std::ranges::find(events.events, id, &MatchEvent::id);
+  if (found == events.events.end()) return false;
+  events.events.erase(found);
+  return true;
+}
+
+void NumberGoals(MatchEvents& events, int team, int score, const std::string& minute) {
+  for (int goals = GoalCount(events, team); goals < score; ++goals) {
+    RecordEvent(events, {.type = EventType::kGoal, .team = team, .minute = minute});
+  }
+  for (int goals = GoalCount(events, team); goals > score; --goals) {
+    events.events.erase(events.events.begin() + static_cast<std::ptrdiff_t>(*LatestGoal(events, team)));
+  }
+}
+
+std::vector<EventChange> EventChanges(const MatchEvents& before, const MatchEvents& after) {
+  // Both lists are in the order of their ids, which only grow, so one walk through both pairs them.
+  std::vector<EventChange> deleted;
+  std::vector<EventChange> changed;
+  auto old = before.events.begin();
+  for (const MatchEvent& event : after.events) {
+    for (; old != before.events.end() && old->id < event.id; ++old) deleted.push_back({EventChangeKind::kDeleted, *old});
+    if (old == before.events.end() || old->id != event.id) {
+      changed.push_back({EventChangeKind::kRecorded, event});
+      continue;
+    }
+    if (*old != event) changed.push_back({EventChangeKind::kEdited, event});
+    ++old;
+  }
+  for (; old != before.events.end(); ++old) deleted.push_back({EventChangeKind::kDeleted, *old});
+  deleted.insert(deleted.end(), changed.begin(), changed.end());
+  return deleted;
+}
+
+bool IsEventMinute(std::string_view text) {
+  // Takes one to three digits at the front of text.
+  const auto digits = [&text] {
+    std::size_t count = 0;
+    while (count < text.size() && count < 4 && text[count] >= '0' && text[count] <= '9') ++count;
+    text.remove_prefix(count);
+    return count >= 1 && count <= 3;
+  };
+  if (!digits()) return false;
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (!digits()) return false;
+  }
+  return text == "'";
+}
+
+void RecordKickOff(MatchEvents& events, Period period, LocalTicks start, LocalTicks startUtcOffset) {
+  std::erase_if(events.kickOffs, [period](const PeriodKickOff& row) { return row.period == period; });
+  events.kickOffs.push_back({period, start, startUtcOffset});
+}
+
+}  // namespace velmarch

@@ -1,0 +1,64 @@
+// The two teams as every graphic names them: names, short names, kit colours and the squad lists.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmarch {
+
+// One player of a squad list.
+struct SquadPlayer {
+  int number = 0;
+  std::string name = {};
+
+  friend bool operator==(const SquadPlayer&, const SquadPlayer&) = default;
+};
+
+// One team; a text not set up is empty.
+struct TeamSetup {
+  std::string name = {};
+  std::string shortName = {};
+  // "#rrggbb", lower or upper case.
+  std::string colour = {};
+  std::string textColour = {};
+  std::vector<SquadPlayer> squad = {};
+
+  friend bool operator==(const TeamSetup&, const TeamSetup&) = default;
+};
+
+// Team 1 is the home team, whose score is the left field; team 2 the away team.
+struct MatchTeams {
+  // The longest name, in characters (code points).
+  static constexpr std::size_t kLongestName = 40;
+  // The highest shirt number and the most players a squad list keeps.
+  static constexpr int kHighestNumber = 99;
+  static constexpr std::size_t kLargestSquad = 60;
+
+  std::array<TeamSetup, 2> teams;
+
+  // The setup of team 1 or 2.
+  const TeamSetup& Team(int team) const { return teams.at(static_cast<std::size_t>(team - 1)); }
+  TeamSetup& Team(int team) { return teams.at(static_cast<std::size_t>(team - 1)); }
+  // Whether nothing at all is set up.
+  bool Empty() const { return *this == MatchTeams{}; }
+
+  friend bool operator==(const MatchTeams&, const MatchTeams&) = default;
+};
+
+// Why a text cannot be a name (of a team, a short name or a player): it must be valid UTF-8 of 1 to
+// kLongestName characters without control characters. The sentence never repeats the text.
+std::optional<std::string> NameRefusal(std::string_view text);
+
+// Whether a text is a colour "#rrggbb".
+bool IsColour(std::string_view text);
+
+// The squad player of a team with this shirt number, or null.
+const SquadPlayer* PlayerNumbered(const TeamSetup& team, int number);
+
+// "home" and "away", the names the teams file and the feeds give teams 1 and 2.
+std::string_view TeamKey(int team);
+
+}  // namespace velmarch
