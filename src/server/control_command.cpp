@@ -3,25 +3,34 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <cmath>
-#include <limits>
 #include <set>
+#include <string>
 #include <vector>
+
+#include "control_body.h"
+#include "control_event_teams.h"
 
 namespace velmarch {
 namespace {
+
+using control_body::As64Bits;
+using control_body::IsWhole;
+using control_body::Refused;
+using control_body::TeamOf;
 
 struct TargetRow {
   std::string_view action;
   ControlTarget target;
 };
 
-constexpr std::array<TargetRow, 6> kTargets{{{"score1", ControlTarget::kScore1},
+constexpr std::array<TargetRow, 8> kTargets{{{"score1", ControlTarget::kScore1},
                                              {"score2", ControlTarget::kScore2},
                                              {"additional", ControlTarget::kAdditional},
                                              {"period", ControlTarget::kPeriod},
                                              {"start", ControlTarget::kStart},
-                                             {"shootout", ControlTarget::kShootout}}};
+                                             {"shootout", ControlTarget::kShootout},
+                                             {"event", ControlTarget::kEvent},
+                                             {"teams", ControlTarget::kTeams}}};
 
 struct MemberRow {
   std::string_view name;
@@ -39,6 +48,8 @@ std::array<std::optional<MemberRow>, 2> MembersOf(ControlTarget target) {
     case ControlTarget::kAdditional:
     case ControlTarget::kPeriod:
     case ControlTarget::kShootout:
+    case ControlTarget::kEvent:
+    case ControlTarget::kTeams:
       break;
   }
   return {MemberRow{"set", ControlOperation::kSet}, std::nullopt};
@@ -54,8 +65,6 @@ std::string MemberList(ControlTarget target) {
   }
   return list;
 }
-
-ControlParse Refused(std::string error) { return {std::nullopt, std::move(error)}; }
 
 // The furthest a kick-off may be moved by one command: an hour either way.
 constexpr std::int64_t kMaxTenthsMoved = 36'000;
@@ -88,39 +97,9 @@ ReadBody ReadJson(std::string_view body) {
   return read;
 }
 
-// Whether a JSON number has no fractional part: some clients write every number as a float.
-bool IsWhole(const nlohmann::json& value) {
-  if (!value.is_number_float()) return value.is_number();
-  const double number = value.get<double>();
-  return std::isfinite(number) && std::trunc(number) == number;
-}
-
-// The whole number as 64 bits, or none beyond them.
-std::optional<std::int64_t> As64Bits(const nlohmann::json& value) {
-  if (value.is_number_unsigned()) {
-    const auto number = value.get<std::uint64_t>();
-    if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
-    return static_cast<std::int64_t>(number);
-  }
-  if (value.is_number_integer()) return value.get<std::int64_t>();
-  // 2^63 itself is out of range; every whole double below it converts exactly.
-  constexpr double kLimit = 9223372036854775808.0;
-  const double number = value.get<double>();
-  if (number < -kLimit || number >= kLimit) return std::nullopt;
-  return static_cast<std::int64_t>(number);
-}
-
 // The shoot-out's bodies as a refusal spells them out; the sentences never repeat what the client sent.
 constexpr std::string_view kShootoutBodies =
     R"(The body must be exactly {"team": 1 or 2, "kick": "scored" or "missed"}, or {"undo": true}.)";
-
-// The team of a kick: 1 or 2, written as a whole number (1.0 counts as 1); none for anything else.
-std::optional<int> TeamOf(const nlohmann::json& value) {
-  if (!IsWhole(value)) return std::nullopt;
-  const std::optional<std::int64_t> number = As64Bits(value);
-  if (!number || (*number != 1 && *number != 2)) return std::nullopt;
-  return static_cast<int>(*number);
-}
 
 // A shoot-out body, already read as JSON without a repeated member: a kick or the undo.
 ControlParse ParseShootout(const nlohmann::json& document) {
@@ -175,6 +154,8 @@ ControlParse ParseControlCommand(ControlTarget target, std::string_view body) {
   if (document.is_discarded()) return Refused("The body is not valid JSON.");
   if (read.repeatedMember) return Refused("The body names a member twice.");
   if (target == ControlTarget::kShootout) return ParseShootout(document);
+  if (target == ControlTarget::kEvent) return control_body::ParseEvent(document);
+  if (target == ControlTarget::kTeams) return control_body::ParseTeams(document);
   const bool takesRestart = target == ControlTarget::kPeriod;
   const bool hasRestart = takesRestart && document.is_object() && document.contains(kRestartMember);
   if (!document.is_object() || document.size() != (hasRestart ? 2U : 1U)) {

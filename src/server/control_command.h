@@ -24,26 +24,26 @@ struct EventCommand {
   int id = 0;
   bool remove = false;
   // Required to record; never given to edit.
-  std::optional<EventType> type;
+  std::optional<EventType> type = std::nullopt;
   int team = 0;
   // By squad number (1 to 99, name empty) or by name (number 0); an empty one clears it. In a
   // substitution player is the player who goes off.
-  std::optional<EventPlayer> player;
-  std::optional<EventPlayer> playerOn;
-  std::optional<std::string> minute;
-  std::optional<bool> ownGoal;
-  std::optional<bool> penalty;
-  std::optional<bool> secondYellow;
+  std::optional<EventPlayer> player = std::nullopt;
+  std::optional<EventPlayer> playerOn = std::nullopt;
+  std::optional<std::string> minute = std::nullopt;
+  std::optional<bool> ownGoal = std::nullopt;
+  std::optional<bool> penalty = std::nullopt;
+  std::optional<bool> secondYellow = std::nullopt;
 
   friend bool operator==(const EventCommand&, const EventCommand&) = default;
 };
 
 // One team's texts in a teams command; each given one replaces the team's, "" clears it.
 struct TeamTexts {
-  std::optional<std::string> name;
-  std::optional<std::string> shortName;
-  std::optional<std::string> colour;
-  std::optional<std::string> textColour;
+  std::optional<std::string> name = std::nullopt;
+  std::optional<std::string> shortName = std::nullopt;
+  std::optional<std::string> colour = std::nullopt;
+  std::optional<std::string> textColour = std::nullopt;
 
   friend bool operator==(const TeamTexts&, const TeamTexts&) = default;
 };
@@ -82,7 +82,11 @@ struct ControlParse {
 // ("add" or "set" for the scores, "set" for the additional minutes and the period, "addTenths" for
 // the start), whose value is a whole number (1.0 counts as 1; "addTenths" within an hour either way);
 // a period body may also say "restart": true. A shoot-out body is exactly {"team": 1 or 2, "kick":
-// "scored" or "missed"} or {"undo": true}. No member may come twice and no NUL may appear.
+// "scored" or "missed"} or {"undo": true}. An event body records one ({"type", "team"} and the
+// players and marks its type takes), edits one ({"id"} and the players, "minute" or marks that change)
+// or deletes one (exactly {"id", "delete": true}); a teams body gives "home", "away" or both, each
+// with one or more of "name", "short", "colour", "textColour". Names are checked as names, colours
+// as colours ("" clears either). No member may come twice and no NUL may appear.
 ControlParse ParseControlCommand(ControlTarget target, std::string_view body);
 
 }  // namespace velmarch

@@ -216,7 +216,7 @@ void ControlEndpoint::Reply(Pending& pending, const ControlOutcome& outcome) {
     Send(pending.request, ErrorReply(outcome.status, outcome.error));
   } else {
     try {
-      Send(pending.request, MatchReply(m_policy.currentMatch()));
+      Send(pending.request, MatchReply(m_policy.currentMatch(), outcome.eventId));
     } catch (const std::exception&) {
       Send(pending.request, ErrorReply(500, "The command was applied, but the match could not be read."));
     }

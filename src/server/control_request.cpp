@@ -68,6 +68,17 @@ RevisionCondition ReadIfMatch(std::string_view value) {
   return {true, revision};
 }
 
+// A JSON object's text with one more member before its closing brace; a text that is no object
+// becomes an object of that member alone.
+std::string WithMember(std::string object, const std::string& member) {
+  const std::size_t close = object.find_last_not_of(" \t\r\n");
+  const std::size_t open = object.find_first_not_of(" \t\r\n");
+  if (close == std::string::npos || object[open] != '{' || object[close] != '}') return "{" + member + "}";
+  const bool empty = object.find_last_not_of(" \t\r\n", close - 1) == open;
+  object.insert(close, (empty ? "" : ",") + member);
+  return object;
+}
+
 ControlDecision Refuse(int status, std::string_view error) { return {std::nullopt, ErrorReply(status, error), false}; }
 
 // Refusals named once, as the replies carry them.
@@ -84,7 +95,11 @@ ControlReply ErrorReply(int status, std::string_view error) {
   return {status, {}, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
 }
 
-ControlReply MatchReply(const MatchDocument& match) { return {200, {{"ETag", EntityTagOf(match.revision)}}, match.body}; }
+ControlReply MatchReply(const MatchDocument& match, int eventId) {
+  ControlReply reply{200, {{"ETag", EntityTagOf(match.revision)}}, match.body};
+  if (eventId != 0) reply.body = WithMember(std::move(reply.body), "\"id\":" + std::to_string(eventId));
+  return reply;
+}
 
 ControlDecision DecideControl(const ControlRequest& request, const ControlPolicy& policy) {
   const std::string_view action =

@@ -60,8 +60,9 @@ struct ControlPolicy {
 // then the command with its If-Match revision.
 ControlDecision DecideControl(const ControlRequest& request, const ControlPolicy& policy);
 
-// The reply to an applied command or a key check: the match document with its ETag.
-ControlReply MatchReply(const MatchDocument& match);
+// The reply to an applied command or a key check: the match document with its ETag; a command that
+// recorded an event adds its id as the document's last member, "id".
+ControlReply MatchReply(const MatchDocument& match, int eventId = 0);
 
 // A refusal: status and {"error": sentence}, any invalid UTF-8 in the sentence replaced.
 ControlReply ErrorReply(int status, std::string_view error);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "event_feed.h"
 #include "nonblocking_send.h"
 #include "orderly_close.h"
 #include "process_setup.h"
@@ -52,12 +53,28 @@ std::string HeartbeatData() {
   return "{\"serverTime\":" + std::to_string(now.count()) + "}";
 }
 
+// The events a null pointer stands for: none.
+const MatchEvents& EventsOrNone(const std::shared_ptr<const MatchEvents>& events) {
+  static const MatchEvents none;
+  return events ? *events : none;
+}
+
+// The stream message that carries one change of an event.
+std::string_view ChangeMessageName(EventChangeKind kind) {
+  switch (kind) {
+    case EventChangeKind::kRecorded: return "matchEvent";
+    case EventChangeKind::kEdited: return "matchEventEdited";
+    case EventChangeKind::kDeleted: return "matchEventDeleted";
+  }
+  return "matchEvent";
+}
+
 }  // namespace
 
 void EventStreamHub::EventDeleter::operator()(event* e) const { event_free(e); }
 
 EventStreamHub::EventStreamHub(event_base* base, const ZqWebServerLimits& limits,
-                               std::function<MatchDocument()> currentMatch)
+                               std::function<MatchStreamDocument()> currentMatch)
     : m_limits(limits),
       m_capacity(StreamCapacity(limits)),
       m_currentMatch(std::move(currentMatch)),
@@ -75,10 +92,10 @@ EventStreamHub::EventStreamHub(event_base* base, const ZqWebServerLimits& limits
 }
 
 EventStreamHub::~EventStreamHub() {
-  for (const auto& [connection, request] : m_subscribers) {
+  for (const auto& [connection, subscriber] : m_subscribers) {
     evhttp_connection_set_closecb(connection, nullptr, nullptr);
     // A chunked stream that just stops reads as broken to the client; its last chunk ends it.
-    if (request->chunked) {
+    if (subscriber.request->chunked) {
       evbuffer_add(bufferevent_get_output(evhttp_connection_get_bufferevent(connection)), "0\r\n\r\n", 5);
     }
     CloseAfterSending(connection);
@@ -94,7 +111,14 @@ void EventStreamHub::Subscribe(evhttp_request* request, const ReplyHead& head, b
   }
   // Read before the stream starts: should the match not be readable, the request is still a plain
   // one that can be answered with an error.
-  const StreamMessage first = CurrentMatchEvent();
+  const MatchStreamDocument current = m_currentMatch();
+  // The others are brought to these events first, so that the list the new one gets is theirs and
+  // every later change reaches all of them alike.
+  CatchUp(current);
+  const std::string id = std::to_string(current.match.revision);
+  std::string opening = ServerSentEvent("match", current.match.body, id);
+  if (m_sentEvents) opening += ServerSentEvent("matchEvents", SentEventList(), id);
+  const StreamMessage first = Framed(std::move(opening));
   // A stream has no length and is the last reply on its connection, so it says "Connection: close".
   // A 1.1 stream is chunked either way.
   AddReplyHeaders(request, LastOnConnection(request, head));
@@ -113,7 +137,7 @@ void EventStreamHub::Subscribe(evhttp_request* request, const ReplyHead& head, b
   // A subscriber that vanishes without a close would otherwise keep its place for many minutes.
   DetectVanishedPeer(bufferevent_getfd(socket), m_limits);
   evhttp_connection_set_closecb(connection, &EventStreamHub::OnConnectionClosed, this);
-  m_subscribers.emplace(connection, request);
+  m_subscribers.emplace(connection, Subscriber{request, ++m_lastSerial});
   if (!Send(connection, request, first)) {
     Drop(connection);
     return;
@@ -139,16 +163,60 @@ void EventStreamHub::Wake() {
 
 void EventStreamHub::OnWake(evutil_socket_t /*socket*/, short /*events*/, void* hub) {
   auto* self = static_cast<EventStreamHub*>(hub);
-  if (!self->m_subscribers.empty()) self->Broadcast(self->CurrentMatchEvent());
+  if (self->m_subscribers.empty()) return;
+  if (self->EventsUnderWay()) {
+    self->m_publicationWaiting = true;
+    return;
+  }
+  self->Publish(self->m_currentMatch());
 }
 
 // The periodic full match: it keeps proxies from closing a quiet stream, and it corrects a viewer
 // whose clock has drifted or whose server's clock was stepped since the last publication.
 void EventStreamHub::OnRefresh(evutil_socket_t socket, short events, void* hub) { OnWake(socket, events, hub); }
 
-EventStreamHub::StreamMessage EventStreamHub::CurrentMatchEvent() const {
-  const MatchDocument match = m_currentMatch();
-  return Framed(ServerSentEvent("match", match.body, std::to_string(match.revision)));
+// Sends current to every subscriber: its document, then one message for each change of its events
+// since the last publication, built once for all of them. Every message carries the revision.
+void EventStreamHub::Publish(const MatchStreamDocument& current) {
+  const std::string id = std::to_string(current.match.revision);
+  std::string messages = ServerSentEvent("match", current.match.body, id);
+  bool carriesEvents = false;
+  if (current.events != m_sentEvents) {
+    for (const EventChange& change : EventChanges(EventsOrNone(m_sentEvents), EventsOrNone(current.events))) {
+      messages += ServerSentEvent(ChangeMessageName(change.kind), EventJson(change.event), id);
+      carriesEvents = true;
+    }
+    m_sentEvents = current.events;
+  }
+  Broadcast(Framed(std::move(messages)), carriesEvents);
+}
+
+// Publishes current before a new subscriber joins at its events, unless they are those sent last.
+// While a broadcast of events is under way it cannot be cut short, so the publication follows it
+// and the new subscriber joins at the events of that broadcast.
+void EventStreamHub::CatchUp(const MatchStreamDocument& current) {
+  if (current.events == m_sentEvents) return;
+  if (EventsUnderWay()) {
+    m_publicationWaiting = true;
+    return;
+  }
+  if (m_subscribers.empty()) {
+    m_sentEvents = current.events;
+    return;
+  }
+  Publish(current);
+}
+
+// Whether some subscribers are still to get a broadcast that carries events.
+bool EventStreamHub::EventsUnderWay() const { return m_outgoingCarriesEvents && !m_outgoingTo.empty(); }
+
+// The list of the events sent last, made again only when they change.
+const std::string& EventStreamHub::SentEventList() {
+  if (m_listedEvents != m_sentEvents) {
+    m_eventList = EventsJson(EventsOrNone(m_sentEvents));
+    m_listedEvents = m_sentEvents;
+  }
+  return m_eventList;
 }
 
 // One message in both of its forms.
@@ -164,7 +232,7 @@ void EventStreamHub::OnConnectionClosed(evhttp_connection* connection, void* hub
   auto& subscribers = static_cast<EventStreamHub*>(hub)->m_subscribers;
   const auto it = subscribers.find(connection);
   if (it == subscribers.end()) return;
-  evhttp_request* request = it->second;
+  evhttp_request* request = it->second.request;
   subscribers.erase(it);
   static_cast<EventStreamHub*>(hub)->m_heartbeatSubscribers.erase(connection);
   // When the client hung up, the library detaches the unfinished reply from the connection and
@@ -172,12 +240,13 @@ void EventStreamHub::OnConnectionClosed(evhttp_connection* connection, void* hub
   if (evhttp_request_get_connection(request) == nullptr) evhttp_send_reply_end(request);
 }
 
-// Starts sending message to every subscriber; a broadcast still under way gives way to it, as the
-// newer match supersedes the older one.
-void EventStreamHub::Broadcast(StreamMessage message) {
+// Starts sending message to every subscriber; a broadcast of a match document alone still under way
+// gives way to it, as the newer match supersedes the older one.
+void EventStreamHub::Broadcast(StreamMessage message, bool carriesEvents) {
   m_outgoing = std::move(message);
+  m_outgoingCarriesEvents = carriesEvents;
   m_outgoingTo.clear();
-  for (const auto& subscriber : m_subscribers) m_outgoingTo.push_back(subscriber.first);
+  for (const auto& [connection, subscriber] : m_subscribers) m_outgoingTo.push_back({connection, subscriber.serial});
   SendSlice();
 }
 
@@ -186,19 +255,27 @@ void EventStreamHub::Broadcast(StreamMessage message) {
 void EventStreamHub::SendSlice() {
   std::vector<evhttp_connection*> behind;
   for (std::size_t sent = 0; sent < kSubscribersPerSlice && !m_outgoingTo.empty(); ++sent) {
-    evhttp_connection* connection = m_outgoingTo.back();
+    const Recipient recipient = m_outgoingTo.back();
     m_outgoingTo.pop_back();
-    // One that left meanwhile is skipped; a new one that took its address gets the current match,
-    // which any subscriber may get at any time.
-    const auto subscriber = m_subscribers.find(connection);
-    if (subscriber != m_subscribers.end() && !Send(connection, subscriber->second, m_outgoing)) {
-      behind.push_back(connection);
+    // One that left meanwhile is skipped, and so is a new one that took its address: it started with
+    // a newer match and with the events this broadcast brings.
+    const auto subscriber = m_subscribers.find(recipient.connection);
+    if (subscriber != m_subscribers.end() && subscriber->second.serial == recipient.serial &&
+        !Send(recipient.connection, subscriber->second.request, m_outgoing)) {
+      behind.push_back(recipient.connection);
     }
   }
   for (evhttp_connection* connection : behind) Drop(connection);
-  // A zero timer, unlike an activation, runs only after the loop's next look at its sockets.
-  const timeval now{0, 0};
-  if (!m_outgoingTo.empty()) event_add(m_nextSlice.get(), &now);
+  if (!m_outgoingTo.empty()) {
+    // A zero timer, unlike an activation, runs only after the loop's next look at its sockets.
+    const timeval now{0, 0};
+    event_add(m_nextSlice.get(), &now);
+    return;
+  }
+  if (m_publicationWaiting) {
+    m_publicationWaiting = false;
+    Wake();
+  }
 }
 
 // Sends the server's clock to every stream that asked for it; the timer stops once none is left.
@@ -207,7 +284,7 @@ void EventStreamHub::OnHeartbeat(evutil_socket_t /*socket*/, short /*events*/, v
   const StreamMessage beat = Framed(ServerSentEvent("heartbeat", HeartbeatData()));
   std::vector<evhttp_connection*> behind;
   for (evhttp_connection* connection : self->m_heartbeatSubscribers) {
-    if (!self->Send(connection, self->m_subscribers.at(connection), beat)) behind.push_back(connection);
+    if (!self->Send(connection, self->m_subscribers.at(connection).request, beat)) behind.push_back(connection);
   }
   for (evhttp_connection* connection : behind) self->Drop(connection);
   if (self->m_heartbeatSubscribers.empty()) event_del(self->m_heartbeat.get());
@@ -225,7 +302,9 @@ bool EventStreamHub::Send(evhttp_connection* connection, evhttp_request* request
   bufferevent* socket = evhttp_connection_get_bufferevent(connection);
   const std::size_t pending = evbuffer_get_length(bufferevent_get_output(socket));
   std::string_view bytes = request->chunked ? message.chunk : message.bare;
-  if (pending + bytes.size() > m_limits.maxStreamBacklogBytes) return false;
+  // What the subscriber left unread decides, not the size of the message: the list of a long match
+  // may alone pass the bound, and must still reach a new subscriber.
+  if (pending > m_limits.maxStreamBacklogBytes) return false;
   if (pending == 0) bytes.remove_prefix(SendWithoutWaiting(bufferevent_getfd(socket), bytes));
   if (bytes.empty()) return true;
   return bufferevent_write(socket, bytes.data(), bytes.size()) == 0 && bufferevent_enable(socket, EV_WRITE) == 0;

@@ -10,11 +10,23 @@ std::function<std::string()> Formatted(IMatchStateSource* source, const Snapshot
   return [source, format] { return format(source->GetMatchSnapshot()); };
 }
 
-// A feed document: GET or HEAD of exactly path, with the feed's headers.
+// A feed document: GET or HEAD of exactly path, with the feed's headers and then extra's.
 Route Document(std::string path, const char* contentType, const std::string& serverName,
-               std::function<std::string()> produce) {
+               std::function<std::string()> produce, HeaderLines extra = {}) {
   return {std::move(path), PathMatch::Exact, EVHTTP_REQ_GET | EVHTTP_REQ_HEAD,
-          {.serverName = serverName, .contentType = contentType}, AnswerWithBody(std::move(produce))};
+          {.serverName = serverName, .contentType = contentType}, AnswerWithBody(std::move(produce), std::move(extra))};
+}
+
+// The report is a page of team and player names from outside; it needs no script, so a browser is
+// told to run none, should one ever slip through the escaping.
+const HeaderLines kReportPageHeaders{{"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'"}};
+
+// A browser saves the events table as a file rather than showing it.
+const HeaderLines kReportTableHeaders{{"Content-Disposition", "attachment; filename=\"match-report.csv\""}};
+
+// The stream's formatter: its own document, or the match document when it has none.
+const SnapshotFormatter& StreamFormatter(const FeedSettings& feed) {
+  return feed.more.matchStreamJson ? feed.more.matchStreamJson : feed.matchJson;
 }
 
 // GET or HEAD of /match.json: the document with the revision it shows as its ETag, so that a client
@@ -42,6 +54,14 @@ void AddFeedRoutes(RouteTable& routes, const FeedSettings& feed, const std::stri
     routes.Add(Document("/match.vmix.json", "application/json", serverName, Formatted(feed.source, feed.vmixJson)));
   }
   routes.Add(Document("/overlay", "text/html; charset=utf-8", serverName, [page = feed.overlayPage] { return page; }));
+  if (feed.more.reportHtml) {
+    routes.Add(Document("/report", "text/html; charset=utf-8", serverName, Formatted(feed.source, feed.more.reportHtml),
+                        kReportPageHeaders));
+  }
+  if (feed.more.reportCsv) {
+    routes.Add(Document("/report.csv", "text/csv; charset=utf-8", serverName, Formatted(feed.source, feed.more.reportCsv),
+                        kReportTableHeaders));
+  }
 }
 
 std::function<MatchDocument()> CurrentMatchDocument(const FeedSettings& feed) {
@@ -49,6 +69,14 @@ std::function<MatchDocument()> CurrentMatchDocument(const FeedSettings& feed) {
   return [source = feed.source, format = feed.matchJson] {
     const MatchSnapshot snapshot = source->GetMatchSnapshot();
     return MatchDocument{format(snapshot), snapshot.revision};
+  };
+}
+
+std::function<MatchStreamDocument()> CurrentMatchStream(const FeedSettings& feed) {
+  if (feed.source == nullptr || !feed.matchJson) return {};
+  return [source = feed.source, format = StreamFormatter(feed)] {
+    const MatchSnapshot snapshot = source->GetMatchSnapshot();
+    return MatchStreamDocument{{format(snapshot), snapshot.revision}, snapshot.state.events};
   };
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "match_state_source.h"
@@ -13,12 +14,22 @@ namespace velmarch {
 // Turns one match snapshot into a feed document.
 using SnapshotFormatter = std::function<std::string(const MatchSnapshot&)>;
 
+// The formatters of the documents beside the match document and the mixer's; any may be empty.
+struct StreamAndReportFormatters {
+  // The match document /events sends with every publication, the events going one at a time
+  // beside it; without it /events sends the match document itself.
+  SnapshotFormatter matchStreamJson;
+  SnapshotFormatter reportHtml;
+  SnapshotFormatter reportCsv;
+};
+
 // What the operator's side hands the server: the match and the documents made from it.
 struct FeedSettings {
   IMatchStateSource* source = nullptr;
   SnapshotFormatter matchJson;
   SnapshotFormatter vmixJson;
   std::string overlayPage;
+  StreamAndReportFormatters more;
 };
 
 // The match document at one moment, with the revision of the match it shows.
@@ -27,15 +38,26 @@ struct MatchDocument {
   std::uint64_t revision = 0;
 };
 
+// What an event stream sends of the match at one moment: its document and the events beside it.
+struct MatchStreamDocument {
+  MatchDocument match;
+  std::shared_ptr<const MatchEvents> events;
+};
+
 // The entity tag of a match document: its revision in quotes.
 std::string EntityTagOf(std::uint64_t revision);
 
 // Adds the routes of the documents feed serves, with serverName in their replies; none without a
-// source. Their paths are exact and none begins with "/state".
+// source. Their paths are exact and none begins with "/state"; /report and /report.csv come with
+// their formatters.
 void AddFeedRoutes(RouteTable& routes, const FeedSettings& feed, const std::string& serverName);
 
 // The match document read at that moment, for /events and the control replies; empty when the feed has
 // no source or no match document.
 std::function<MatchDocument()> CurrentMatchDocument(const FeedSettings& feed);
+
+// The stream's document and the events read at that moment, for /events; empty when the feed has no
+// source or no match document.
+std::function<MatchStreamDocument()> CurrentMatchStream(const FeedSettings& feed);
 
 }  // namespace velmarch

@@ -10,9 +10,9 @@ bool PathMatches(const Route& route, std::string_view path) {
 
 }  // namespace
 
-Route::Answer AnswerWithBody(std::function<std::string()> produce) {
-  return [produce = std::move(produce)](evhttp_request* request, const Route& route) {
-    SendReply(request, route.head, produce);
+Route::Answer AnswerWithBody(std::function<std::string()> produce, HeaderLines extra) {
+  return [produce = std::move(produce), extra = std::move(extra)](evhttp_request* request, const Route& route) {
+    SendReply(request, route.head, produce, extra);
   };
 }
 

@@ -32,8 +32,9 @@ struct Route {
   Answer answer;
 };
 
-// An answer that sends a complete reply whose body produce makes at that moment (none for HEAD).
-Route::Answer AnswerWithBody(std::function<std::string()> produce);
+// An answer that sends a complete reply whose body produce makes at that moment (none for HEAD), with
+// extra's headers after the route's.
+Route::Answer AnswerWithBody(std::function<std::string()> produce, HeaderLines extra = {});
 
 class RouteTable {
  public:

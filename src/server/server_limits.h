@@ -27,8 +27,9 @@ struct ZqWebServerLimits {
   // Descriptors kept free of streams for /state and the feed documents when the descriptor limit,
   // not maxEventStreams, bounds the subscribers.
   std::size_t descriptorsKeptFromStreams = 256;
-  // Output an /events subscriber may leave unread, beyond what the kernel buffers, before it is
-  // dropped; with every subscriber this far behind it is also the most the streams hold in memory.
+  // Output an /events subscriber may leave unread, beyond what the kernel buffers: one that has left
+  // more is dropped at its next message. A stream holds at most this and one message (the event
+  // list a new subscriber gets may alone be larger).
   std::size_t maxStreamBacklogBytes = 16 * 1024;
   // Bytes a subscriber may send after its request; the stream stops reading them beyond this.
   std::size_t maxStreamInputBytes = 4096;

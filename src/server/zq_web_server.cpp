@@ -162,8 +162,8 @@ ListenFailure ZqWebServer::StartFailure() const { return m_startFailure; }
 void ZqWebServer::SetLimits(const ZqWebServerLimits& limits) { m_limits = limits; }
 
 void ZqWebServer::SetFeed(IMatchStateSource* source, SnapshotFormatter matchJson, SnapshotFormatter vmixJson,
-                          std::string_view overlayPage) {
-  m_feed = {source, std::move(matchJson), std::move(vmixJson), std::string(overlayPage)};
+                          std::string_view overlayPage, StreamAndReportFormatters more) {
+  m_feed = {source, std::move(matchJson), std::move(vmixJson), std::string(overlayPage), std::move(more)};
 }
 
 void ZqWebServer::SetControl(ControlSettings settings) { m_control = std::move(settings); }
@@ -179,7 +179,7 @@ void ZqWebServer::NotifyStateChanged() {
 
 // Makes the event-stream hub on the new base when the feed has a match; false when the library cannot.
 bool ZqWebServer::StartEventStreams() {
-  auto currentMatch = CurrentMatchDocument(m_feed);
+  auto currentMatch = CurrentMatchStream(m_feed);
   if (!currentMatch) return true;
   auto hub = std::make_unique<EventStreamHub>(m_base.get(), m_limits, std::move(currentMatch));
   if (!hub->Ready()) return false;

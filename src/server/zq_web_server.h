@@ -48,13 +48,14 @@ class ZqWebServer {
   std::uint16_t BoundPort() const;
   // Replaces every limit; a running server keeps those it was started with until the next Start.
   void SetLimits(const ZqWebServerLimits& limits);
-  // Serves GET /match.json (matchJson), /match.vmix.json (vmixJson), /overlay (the page) and /events
-  // (a match event on connect, after each NotifyStateChanged and at the keep-alive interval).
+  // Serves GET /match.json (matchJson), /match.vmix.json (vmixJson), /overlay (the page), /events
+  // (a match event on connect, after each NotifyStateChanged and at the keep-alive interval, each of
+  // the match's events once beside it), and with more's formatters /report and /report.csv.
   // Without a feed, or with a null source, those paths answer 404. Like SetLimits, this is a
   // setting for the next Start: a running server goes on serving the feed it was started with, so
   // the call is safe at any time from the thread that calls Start.
   void SetFeed(IMatchStateSource* source, SnapshotFormatter matchJson, SnapshotFormatter vmixJson,
-               std::string_view overlayPage);
+               std::string_view overlayPage, StreamAndReportFormatters more = {});
   // Serves the control API (POST /control/<command>, each carrying the key) and its page (GET /control)
   // when settings has a target and a key and the feed has a match document; without them POST stays
   // 404. A setting for the next Start, like SetFeed.

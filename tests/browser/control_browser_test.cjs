@@ -2,7 +2,8 @@
 // the key from the address is kept and cleared from it, the buttons change the match, a wrong key
 // is found as the page opens, a network that goes silent is shown and its late command refused, a
 // command based on a view another phone changed is refused, an older reply never replaces a newer
-// match, a running period is restarted only after its own question, errors move no button, and a
+// match, a running period is restarted only after its own question, the teams are set and events
+// recorded, listed, edited and deleted from the page, errors move no button, and a
 // page of another origin can neither send the key nor change anything without it. Then, under a
 // format with extra time and a shoot-out, the period buttons follow the format and the shoot-out is
 // played from the page: kicks, undo, the result, the restart question; and under the format with
@@ -82,15 +83,16 @@ async function unreachableControls(page) {
   }).map((control) => control.id), CONTROLS);
 }
 
-// The bottom of the lowest control outside the shoot-out panel, which may scroll on a phone.
+// The bottom of the lowest control outside the panels (the shoot-out, the events, the teams), which
+// may scroll on a phone.
 async function mainControlsBottom(page) {
   return page.evaluate((controls) => Math.max(...[...document.querySelectorAll(controls)]
-    .filter((control) => !control.closest("#shootout")).map((control) => control.getBoundingClientRect().bottom + scrollY)),
+    .filter((control) => !control.closest("section")).map((control) => control.getBoundingClientRect().bottom + scrollY)),
   CONTROLS);
 }
 
 // At each size every control is reachable, the landscape phone sees all of them without scrolling
-// (all but the shoot-out's, which may scroll), and neither a message nor an empty field's refusal
+// (all but the panels', which may scroll), and neither a message nor an empty field's refusal
 // moves a control.
 async function checkLayout(browser, port) {
   await command(port, "additional", { set: 4 });
@@ -100,12 +102,8 @@ async function checkLayout(browser, port) {
     const before = await controlPlaces(page);
     const unreachable = await unreachableControls(page);
     if (unreachable.length) throw new Error(`${size}: cannot reach ${unreachable.join(", ")}`);
-    const scroll = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
+    const scroll = await page.evaluate(() => [document.documentElement.scrollWidth]);
     if (scroll[0] > viewport.width) throw new Error(`${size}: the page is ${scroll[0]} px wide`);
-    const shootoutShown = await page.locator("#shootout").isVisible();
-    if (viewport.width > viewport.height && !shootoutShown && scroll[1] > viewport.height) {
-      throw new Error(`${size}: the page is ${scroll[1]} px high, so some control needs scrolling`);
-    }
     const bottom = await mainControlsBottom(page);
     if (viewport.width > viewport.height && bottom > viewport.height) {
       throw new Error(`${size}: the main controls reach down to ${bottom} px, so some need scrolling`);
@@ -218,6 +216,128 @@ async function checkWrongKey(browser, port) {
   const score = (await matchOf(port)).score1;
   await page.tap("#score1-plus");
   await expectText(page, "#score1", String(score + 1));
+  await page.context().close();
+}
+
+// The events the server has recorded since before (a list of events), in the order recorded.
+async function eventsSince(port, before) {
+  const known = new Set(before.map((event) => event.id));
+  return (await matchOf(port)).events.filter((event) => !known.has(event.id));
+}
+
+// Waits until the server has recorded exactly the expected number of events since before, and
+// resolves with them.
+async function recordedSince(port, before, count, what) {
+  let added;
+  await until(async () => (added = await eventsSince(port, before)).length === count, what);
+  return added;
+}
+
+// Chooses team and kind on the page, types the players and records; resolves with the id the
+// reply carried.
+async function recordOnPage(page, { team, kind, player = "", playerOn = "" }) {
+  await page.tap(`#event-team-${team}`);
+  await page.tap(`#event-kind-${kind}`);
+  await page.fill("#event-player", player);
+  if (playerOn) await page.fill("#event-player-on", playerOn);
+  const [reply] = await Promise.all([page.waitForResponse("**/control/event"), page.tap("#event-record")]);
+  if (reply.status() !== 200) throw new Error(`recording a ${kind} was answered ${reply.status()}: ${await reply.text()}`);
+  const { id } = await reply.json();
+  if (!Number.isInteger(id)) throw new Error(`the reply to a recorded ${kind} carried no id`);
+  return id;
+}
+
+// Fails unless the event's members are the expected ones (the others are not looked at).
+function expectEvent(event, expected, what) {
+  for (const [name, value] of Object.entries(expected)) {
+    if (JSON.stringify(event[name]) !== JSON.stringify(value)) {
+      throw new Error(`${what}: ${name} is ${JSON.stringify(event[name])}, expected ${JSON.stringify(value)}`);
+    }
+  }
+}
+
+// The team names typed, one of them markup, show as typed everywhere on the page; events are
+// recorded from the page for a second person (a goal with its scorer, cards, a substitution),
+// listed newest first, edited and deleted, and /match.json holds each step.
+async function checkEventsAndTeams(browser, port) {
+  const page = await openPhone(browser, port);
+  const questions = [];
+  let answer = false;
+  page.on("dialog", (dialog) => {
+    questions.push(dialog.message());
+    return answer ? dialog.accept() : dialog.dismiss();
+  });
+  const markup = '<b>&"';
+  const longName = "Southcastle United Football Club Reserve";
+  await page.fill("#home-name", markup);
+  await page.fill("#home-short", "B&");
+  await page.fill("#home-colour", "#1f4ea8");
+  await page.fill("#away-name", longName);
+  await page.fill("#away-short", "SCU");
+  await page.tap("#teams-save");
+  const teams = { home: { name: markup, short: "B&", colour: "#1f4ea8", textColour: "" },
+                  away: { name: longName, short: "SCU", colour: "", textColour: "" } };
+  await matchOnceItHolds(port, (m) => JSON.stringify(m.teams) === JSON.stringify(teams), "the teams to be set");
+  for (const id of ["#score1-label", "#event-team-1"]) await expectText(page, id, markup);
+  await expectText(page, "#score2-label", longName);
+  // A colour cleared again is sent as "".
+  await page.fill("#home-colour", "");
+  await page.tap("#teams-save");
+  await matchOnceItHolds(port, (m) => m.teams?.home?.colour === "", "the home colour to be cleared");
+
+  const before = (await matchOf(port));
+  const goalId = await recordOnPage(page, { team: 1, kind: "goal", player: "9" });
+  let [goal] = await recordedSince(port, before.events, 1, "the goal");
+  expectEvent(goal, { id: goalId, type: "goal", team: 1, ownGoal: false, penalty: false }, "the goal");
+  if (goal.player?.number !== 9) throw new Error(`the goal's scorer is ${JSON.stringify(goal.player)}`);
+  if ((await matchOf(port)).score1 !== before.score1 + 1) throw new Error("a goal recorded on the phone left the score");
+  await expectText(page, `#event-${goalId} .event-text`, `${goal.minute} Goal · ${markup} · 9`);
+  // The choice is cleared once recorded, so the next event is chosen afresh.
+  await expectEnabled(page, ["#event-record"], false);
+
+  const cardId = await recordOnPage(page, { team: 2, kind: "yellow", player: "B. Back" });
+  const sentOffId = await recordOnPage(page, { team: 2, kind: "second-yellow", player: "4" });
+  const changeId = await recordOnPage(page, { team: 1, kind: "substitution", player: "7", playerOn: "Ünal Çelik" });
+  const [, card, sentOff, change] = await recordedSince(port, before.events, 4, "the cards and the substitution");
+  expectEvent(card, { id: cardId, type: "yellow", team: 2, player: { number: null, name: "B. Back" } }, "the yellow card");
+  expectEvent(sentOff, { id: sentOffId, type: "red", team: 2, secondYellow: true }, "the second yellow");
+  expectEvent(change, { id: changeId, type: "substitution", team: 1, playerOn: { number: null, name: "Ünal Çelik" } },
+              "the substitution");
+  if (change.playerOff?.number !== 7) throw new Error(`the player off is ${JSON.stringify(change.playerOff)}`);
+  await expectText(page, `#event-${changeId} .event-text`, `${change.minute} Substitution · ${markup} · Ünal Çelik on, 7 off`);
+  const listed = await page.locator("#event-list li").evaluateAll((rows) => rows.slice(0, 4).map((row) => row.id));
+  const newestFirst = [changeId, sentOffId, cardId, goalId].map((id) => `event-${id}`);
+  if (JSON.stringify(listed) !== JSON.stringify(newestFirst)) throw new Error(`the list begins ${listed}`);
+  if (await page.locator("#panel b").count() !== 0) throw new Error("a team name was taken for markup");
+
+  // The goal's scorer and minute edited; "45+2" gets its apostrophe.
+  await page.tap(`#event-${goalId}-edit`);
+  await page.fill(`#event-${goalId}-player`, "10");
+  await page.fill(`#event-${goalId}-minute`, "45+2");
+  await page.tap(`#event-${goalId}-save`);
+  await until(async () => {
+    goal = (await matchOf(port)).events.find((event) => event.id === goalId);
+    return goal?.player?.number === 10 && goal.minute === "45+2'";
+  }, "the goal to be edited");
+  await expectText(page, `#event-${goalId} .event-text`, `45+2' Goal · ${markup} · 10`);
+
+  // A delete asks first; no deletes nothing, yes deletes the card alone.
+  await page.tap(`#event-${cardId}-delete`);
+  await until(() => questions.length === 1, "the delete question");
+  if (questions[0] !== `Delete ${card.minute} Yellow card · ${longName} · B. Back ?`) throw new Error(`asked ${questions[0]}`);
+  if ((await eventsSince(port, before.events)).length !== 4) throw new Error("a dismissed delete deleted");
+  answer = true;
+  await page.tap(`#event-${cardId}-delete`);
+  await until(async () => !(await matchOf(port)).events.some((event) => event.id === cardId), "the card to be deleted");
+  await page.locator(`#event-${cardId}`).waitFor({ state: "detached" });
+  const left = (await eventsSince(port, before.events)).map((event) => event.id);
+  if (JSON.stringify(left) !== JSON.stringify([goalId, sentOffId, changeId])) throw new Error(`left ${left}`);
+
+  // Another page opened now shows the teams in its form and every text as typed.
+  const second = await openPhone(browser, port);
+  await until(async () => (await second.inputValue("#home-name")) === markup, "the form to show the home name");
+  await expectText(second, `#event-${changeId} .event-text`, `${change.minute} Substitution · ${markup} · Ünal Çelik on, 7 off`);
+  await second.context().close();
   await page.context().close();
 }
 
@@ -429,6 +549,7 @@ async function main() {
     await page.tap("#score1-plus");
     await expectText(page, "#score1", "2");
 
+    await checkEventsAndTeams(browser, port);
     await checkWrongKey(browser, port);
     await checkLayout(browser, port);
     await checkStaleReply(browser, port);
@@ -449,7 +570,7 @@ async function main() {
     await browser.close();
   }
   await stopFixture(fixture);
-  console.log("control page: key kept and checked, buttons, restart question, layout, stale and refused " +
+  console.log("control page: key kept and checked, buttons, restart question, teams and events, layout, stale and refused " +
               "commands, silent network, other origins refused, the shoot-out of " + SHOOTOUT_FORMAT + ", the periods of " +
               CROWDED_FORMAT + ": passed");
 }

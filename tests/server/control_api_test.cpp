@@ -79,6 +79,13 @@ class FakeOperator : public IControlTarget {
   }
   ControlOutcome Apply(const ControlCommand& command) {
     if (refusal) return *refusal;
+    // An event or teams command changes nothing the fake match shows but its revision; a recorded
+    // event is given the next id.
+    if (command.target == ControlTarget::kEvent || command.target == ControlTarget::kTeams) {
+      m_match.Publish(applied);
+      const bool records = command.event && command.event->id == 0;
+      return {200, {}, records ? ++m_lastEventId : 0};
+    }
     applied.score1 = static_cast<std::int32_t>(command.operation == ControlOperation::kAdd ? applied.score1 + command.value
                                                                                        : command.value);
     m_match.Publish(applied);
@@ -86,6 +93,7 @@ class FakeOperator : public IControlTarget {
   }
 
   test::FakeMatch& m_match;
+  int m_lastEventId = 0;
   std::mutex m_mutex;
   std::condition_variable m_wake;
   std::vector<std::pair<ControlCommand, std::shared_ptr<ControlTicket>>> m_queue;
@@ -168,6 +176,40 @@ TEST_F(ControlApi, AShootoutCommandReachesTheOperatorsSideAndItsAnswerComesBack)
   EXPECT_EQ(refused->statusLine, "HTTP/1.1 409 Conflict");
   EXPECT_EQ(refused->body, R"({"error":"No shoot-out is running."})");
   EXPECT_EQ(m_operator.submitted, 3);
+}
+
+// A recorded event's reply is the match with the event's id; an edit, a deletion and a teams
+// command answer with the match alone. Each reaches the operator's side as its body says.
+TEST_F(ControlApi, AnEventCommandIsAnsweredWithTheMatchAndARecordedEventsId) {
+  const auto goal = Exchange(Port(), PostRequest("/control/event", R"({"type": "goal", "team": 2, "player": "A. Striker"})",
+                                                 kAuthorization + "If-Match: \"0\"\r\n"));
+  ASSERT_TRUE(goal);
+  EXPECT_EQ(goal->statusLine, "HTTP/1.1 200 OK");
+  EXPECT_EQ(goal->Header("ETag"), "\"1\"");
+  EXPECT_EQ(goal->body, R"({"score1":0,"score2":0,"id":1})");
+  ASSERT_TRUE(m_operator.last && m_operator.last->event);
+  EXPECT_EQ(m_operator.last->target, ControlTarget::kEvent);
+  EXPECT_EQ(m_operator.last->ifMatch, 0U);
+  EXPECT_EQ(*m_operator.last->event, (EventCommand{.type = EventType::kGoal, .team = 2, .player = EventPlayer{0, "A. Striker"}}));
+
+  EXPECT_EQ(Post("/control/event", R"({"type": "yellow", "team": 1})")->body, R"({"score1":0,"score2":0,"id":2})");
+  EXPECT_EQ(Post("//control/event", R"({"id": 1, "player": 9})")->body, R"({"score1":0,"score2":0})");
+  EXPECT_EQ(m_operator.last->event, (EventCommand{.id = 1, .player = EventPlayer{9, ""}}));
+  EXPECT_EQ(Post("/control/event", R"({"id": 2, "delete": true})")->body, R"({"score1":0,"score2":0})");
+  EXPECT_TRUE(m_operator.last->event->remove);
+
+  const auto teams = Post("/control/teams", R"({"home": {"name": "<b>&\"", "colour": "#1f4ea8"}})");
+  EXPECT_EQ(teams->statusLine, "HTTP/1.1 200 OK");
+  EXPECT_EQ(teams->body, R"({"score1":0,"score2":0})");
+  EXPECT_EQ(m_operator.last->target, ControlTarget::kTeams);
+  EXPECT_EQ(m_operator.last->teams[0], (TeamTexts{.name = "<b>&\"", .colour = "#1f4ea8"}));
+  EXPECT_EQ(m_operator.last->teams[1], TeamTexts{});
+
+  m_operator.refusal = ControlOutcome{404, "There is no event 9."};
+  const auto refused = Post("/control/event", R"({"id": 9, "delete": true})");
+  EXPECT_EQ(refused->statusLine, "HTTP/1.1 404 Not Found");
+  EXPECT_EQ(refused->body, R"({"error":"There is no event 9."})");
+  EXPECT_EQ(m_operator.submitted, 6);
 }
 
 TEST_F(ControlApi, AKeyCheckAnswersWithTheMatchAndChangesNothing) {
@@ -313,6 +355,29 @@ INSTANTIATE_TEST_SUITE_P(
                     R"(If-Match must be a revision as the ETag gives it, such as \"12\".)", {}},
         RefusalCase{"kick after its deadline",
                     PostRequest("/control/shootout", R"({"team":1,"kick":"scored"})",
+                                kAuthorization + "Velmarch-Deadline: 1000\r\n"),
+                    409, "The command arrived after its deadline; nothing was changed.", {}},
+        // And so are the event and teams commands.
+        RefusalCase{"event without the key", PostRequest("/control/event", R"({"type":"goal","team":1})", ""), 401,
+                    kWrongKey, {{"WWW-Authenticate", "Bearer"}}},
+        RefusalCase{"teams by GET", "GET /control/teams HTTP/1.1\r\n" + kAuthorization + "\r\n", 405,
+                    "Control commands are sent with POST.", {{"Allow", "POST"}}},
+        RefusalCase{"teams body over 1 KiB",
+                    PostRequest("/control/teams", R"({"home":{"name":")" + std::string(1020, 'a') + R"("}})", kAuthorization),
+                    413, "The body is larger than 1024 bytes.", {}},
+        RefusalCase{"a team name that is no name",
+                    PostRequest("/control/teams", R"({"away":{"name":"a\u0001"}})", kAuthorization), 400,
+                    R"(The away team's \"name\" must be UTF-8 text without control characters, or \"\" to clear it.)", {}},
+        RefusalCase{"an unknown member of an event",
+                    PostRequest("/control/event", R"({"type":"goal","team":1,"<script>":1})", kAuthorization), 400,
+                    R"(An unknown member: an event command takes \"id\", \"delete\", \"type\", \"team\", \"player\", )"
+                    R"(\"playerOff\", \"playerOn\", \"minute\", \"ownGoal\", \"penalty\" and \"secondYellow\".)",
+                    {}},
+        RefusalCase{"an event with a malformed If-Match",
+                    PostRequest("/control/event", R"({"id":1,"delete":true})", kAuthorization + "If-Match: one\r\n"), 400,
+                    R"(If-Match must be a revision as the ETag gives it, such as \"12\".)", {}},
+        RefusalCase{"teams after their deadline",
+                    PostRequest("/control/teams", R"({"home":{"name":"Rovers"}})",
                                 kAuthorization + "Velmarch-Deadline: 1000\r\n"),
                     409, "The command arrived after its deadline; nothing was changed.", {}}));
 

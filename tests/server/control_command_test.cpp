@@ -1,6 +1,7 @@
 // Control request bodies: what each command takes, and the sentence for everything it refuses.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -186,6 +187,219 @@ INSTANTIATE_TEST_SUITE_P(
         ShootoutCase{"", std::nullopt, "The body is not valid JSON."},
         ShootoutCase{"{\"team\": 1, \"kick\": \"\xff\"}", std::nullopt, "The body is not valid JSON."}));
 
+struct EventCase {
+  std::string body;
+  // The event command the body asks for, or none when refused with error.
+  std::optional<EventCommand> event;
+  std::string error;
+};
+
+void PrintTo(const EventCase& c, std::ostream* out) { *out << Printable(c.body); }
+
+class EventBodies : public ::testing::TestWithParam<EventCase> {};
+
+TEST_P(EventBodies, AcceptOrExplain) {
+  const EventCase& c = GetParam();
+  const ControlParse parse = ParseControlCommand(kEvent, c.body);
+  EXPECT_EQ(parse.error, c.error);
+  if (!c.event) {
+    EXPECT_FALSE(parse.command);
+    return;
+  }
+  ASSERT_TRUE(parse.command);
+  ControlCommand expected;
+  expected.target = kEvent;
+  expected.event = c.event;
+  EXPECT_EQ(*parse.command, expected);
+}
+
+using enum EventType;
+const EventPlayer kNoPlayer{};
+// A player as an event command names him: by number or by name.
+EventPlayer Numbered(int number) { return {number, ""}; }
+EventPlayer Named(std::string name) { return {0, std::move(name)}; }
+
+const std::string kEventShape =
+    R"(The body must be a JSON object: {"type": ..., "team": 1 or 2, ...} records an event, )"
+    R"({"id": N, ...} edits one and {"id": N, "delete": true} deletes it.)";
+const std::string kEventTakes =
+    R"(an event command takes "id", "delete", "type", "team", "player", "playerOff", "playerOn", "minute", )"
+    R"("ownGoal", "penalty" and "secondYellow".)";
+const std::string kRecordNeeds = R"(To record an event the body needs "type" and "team"; to edit or delete one, its "id".)";
+const std::string kBadPlayer = R"("player" must be a squad number from 1 to 99, a name or null.)";
+const std::string kBadId = R"("id" must be an event's id, a whole number from 1.)";
+const std::string kBadMinute = R"("minute" must be a broadcast minute such as "23'" or "45+2'".)";
+const std::string kEditKeeps =
+    R"(An edit keeps the event's "type" and "team"; to change them, delete the event and record it anew.)";
+const std::string kDeleteShape = R"(To delete an event the body must be exactly {"id": N, "delete": true}.)";
+const std::string kFortyCharacters = "Ä. Ölçeğinde-Uzunİsimli Oyuncu Adı Yazıl";  // 40 characters, more bytes
+
+INSTANTIATE_TEST_SUITE_P(
+    Record, EventBodies,
+    ::testing::Values(
+        EventCase{R"({"type": "goal", "team": 1, "player": 9})",
+                  EventCommand{.type = kGoal, .team = 1, .player = Numbered(9)}, ""},
+        EventCase{R"({"team": 2.0, "type": "goal", "player": "A. Striker", "penalty": true})",
+                  EventCommand{.type = kGoal, .team = 2, .player = Named("A. Striker"), .penalty = true}, ""},
+        // null names no player, as leaving "player" out does.
+        EventCase{R"({"type": "goal", "team": 1, "player": null, "ownGoal": true, "penalty": false})",
+                  EventCommand{.type = kGoal, .team = 1, .player = kNoPlayer, .ownGoal = true, .penalty = false}, ""},
+        EventCase{R"({"type": "yellow", "team": 2})", EventCommand{.type = kYellow, .team = 2}, ""},
+        EventCase{R"({"type": "red", "team": 1, "player": 4.0, "secondYellow": true})",
+                  EventCommand{.type = kRed, .team = 1, .player = Numbered(4), .secondYellow = true}, ""},
+        EventCase{R"({"type": "substitution", "team": 2, "playerOff": 7, "playerOn": "Ünal Çelik"})",
+                  EventCommand{.type = kSubstitution, .team = 2, .player = Numbered(7), .playerOn = Named("Ünal Çelik")}, ""},
+        // Names count characters, not bytes.
+        EventCase{R"({"type": "yellow", "team": 1, "player": ")" + kFortyCharacters + R"("})",
+                  EventCommand{.type = kYellow, .team = 1, .player = Named(kFortyCharacters)}, ""},
+        EventCase{R"({"type": "yellow", "team": 1, "player": ")" + kFortyCharacters + R"(x"})", std::nullopt,
+                  R"("player" must be at most 40 characters long.)"},
+        EventCase{R"({"type": "goal", "team": 1, "player": 99})", EventCommand{.type = kGoal, .team = 1, .player = Numbered(99)}, ""},
+        EventCase{R"({"type": "goal", "team": 1, "player": 100})", std::nullopt, kBadPlayer},
+        EventCase{R"({"type": "goal", "team": 1, "player": 0})", std::nullopt, kBadPlayer},
+        EventCase{R"({"type": "goal", "team": 1, "player": -9})", std::nullopt, kBadPlayer},
+        EventCase{R"({"type": "goal", "team": 1, "player": 9.5})", std::nullopt, kBadPlayer},
+        EventCase{R"({"type": "goal", "team": 1, "player": 1e300})", std::nullopt, kBadPlayer},
+        EventCase{R"({"type": "goal", "team": 1, "player": true})", std::nullopt, kBadPlayer},
+        EventCase{R"({"type": "goal", "team": 1, "player": {"number": 9}})", std::nullopt, kBadPlayer},
+        EventCase{R"({"type": "goal", "team": 1, "player": ""})", std::nullopt, R"("player" must not be empty.)"},
+        EventCase{R"({"type": "goal", "team": 1, "player": "A\u0007B"})", std::nullopt,
+                  R"("player" must be UTF-8 text without control characters.)"},
+        EventCase{R"({"type": "substitution", "team": 1, "playerOn": "\u0000"})", std::nullopt,
+                  R"("playerOn" must be UTF-8 text without control characters.)"},
+        EventCase{R"({"type": "goal"})", std::nullopt, kRecordNeeds},
+        EventCase{R"({"team": 1, "player": 9})", std::nullopt, kRecordNeeds},
+        EventCase{R"({"type": "Goal", "team": 1})", std::nullopt, R"("type" must be "goal", "yellow", "red" or "substitution".)"},
+        EventCase{R"({"type": ["goal"], "team": 1})", std::nullopt, R"("type" must be "goal", "yellow", "red" or "substitution".)"},
+        EventCase{R"({"type": "goal", "team": 3})", std::nullopt, R"("team" must be 1 or 2.)"},
+        EventCase{R"({"type": "goal", "team": "home"})", std::nullopt, R"("team" must be 1 or 2.)"},
+        // The clock gives a new event its minute; what belongs to another type is refused here,
+        // where the type is known.
+        EventCase{R"({"type": "goal", "team": 1, "minute": "23'"})", std::nullopt,
+                  R"("minute" is given to edit an event: a new one takes the clock's minute.)"},
+        EventCase{R"({"type": "substitution", "team": 1, "player": 9})", std::nullopt,
+                  R"(A substitution names "playerOff" and "playerOn", not "player".)"},
+        EventCase{R"({"type": "goal", "team": 1, "playerOn": 9})", std::nullopt,
+                  R"("playerOff" and "playerOn" belong to a substitution.)"},
+        EventCase{R"({"type": "yellow", "team": 1, "playerOff": 9})", std::nullopt,
+                  R"("playerOff" and "playerOn" belong to a substitution.)"},
+        EventCase{R"({"type": "yellow", "team": 1, "penalty": true})", std::nullopt, R"("ownGoal" and "penalty" belong to a goal.)"},
+        EventCase{R"({"type": "red", "team": 1, "ownGoal": false})", std::nullopt, R"("ownGoal" and "penalty" belong to a goal.)"},
+        EventCase{R"({"type": "goal", "team": 1, "secondYellow": false})", std::nullopt,
+                  R"("secondYellow" belongs to a red card.)"},
+        EventCase{R"({"type": "goal", "team": 1, "ownGoal": 1})", std::nullopt, R"("ownGoal" must be true or false.)"},
+        EventCase{R"({"type": "goal", "team": 1, "delete": true})", std::nullopt,
+                  R"("delete" needs the "id" of the event to delete.)"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    EditOrDelete, EventBodies,
+    ::testing::Values(
+        EventCase{R"({"id": 7, "player": 10})", EventCommand{.id = 7, .player = Numbered(10)}, ""},
+        EventCase{R"({"id": 3.0, "minute": "45+2'"})", EventCommand{.id = 3, .minute = "45+2'"}, ""},
+        EventCase{R"({"id": 3, "playerOff": null, "playerOn": 14})",
+                  EventCommand{.id = 3, .player = kNoPlayer, .playerOn = Numbered(14)}, ""},
+        // Which marks an event takes depends on its type, known only where the event is.
+        EventCase{R"({"id": 2, "penalty": false, "secondYellow": true})",
+                  EventCommand{.id = 2, .penalty = false, .secondYellow = true}, ""},
+        EventCase{R"({"id": 2147483647, "minute": "105+1'"})", EventCommand{.id = 2147483647, .minute = "105+1'"}, ""},
+        EventCase{R"({"id": 5, "delete": true})", EventCommand{.id = 5, .remove = true}, ""},
+        EventCase{R"({"delete": true, "id": 5.0})", EventCommand{.id = 5, .remove = true}, ""},
+        EventCase{R"({"id": 0, "player": 9})", std::nullopt, kBadId},
+        EventCase{R"({"id": -1, "player": 9})", std::nullopt, kBadId},
+        EventCase{R"({"id": 1.5, "player": 9})", std::nullopt, kBadId},
+        EventCase{R"({"id": "7", "player": 9})", std::nullopt, kBadId},
+        EventCase{R"({"id": 2147483648, "player": 9})", std::nullopt, kBadId},
+        EventCase{R"({"id": 7})", std::nullopt,
+                  R"(An edit names what changes: "player", "playerOff", "playerOn", "minute", "ownGoal", "penalty" or "secondYellow".)"},
+        EventCase{R"({"id": 7, "type": "goal"})", std::nullopt, kEditKeeps},
+        EventCase{R"({"id": 7, "team": 2, "player": 9})", std::nullopt, kEditKeeps},
+        EventCase{R"({"id": 7, "player": 9, "playerOff": 8})", std::nullopt,
+                  R"(Name the player who goes off as "playerOff" or as "player", not both.)"},
+        EventCase{R"({"id": 7, "player": 100})", std::nullopt, kBadPlayer},
+        EventCase{R"({"id": 7, "minute": "23"})", std::nullopt, kBadMinute},
+        EventCase{R"({"id": 7, "minute": 23})", std::nullopt, kBadMinute},
+        EventCase{R"({"id": 7, "minute": "1000'"})", std::nullopt, kBadMinute},
+        EventCase{R"({"id": 7, "minute": null})", std::nullopt, kBadMinute},
+        EventCase{R"({"id": 7, "delete": false})", std::nullopt, R"("delete" must be true.)"},
+        EventCase{R"({"id": 7, "delete": 1})", std::nullopt, R"("delete" must be true.)"},
+        EventCase{R"({"id": 7, "delete": true, "player": 9})", std::nullopt, kDeleteShape},
+        EventCase{R"({"delete": true})", std::nullopt, R"("delete" needs the "id" of the event to delete.)"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, EventBodies,
+    ::testing::Values(
+        EventCase{"{}", std::nullopt, kEventShape}, EventCase{"[]", std::nullopt, kEventShape},
+        EventCase{R"("goal")", std::nullopt, kEventShape}, EventCase{"null", std::nullopt, kEventShape},
+        EventCase{R"({"type": "goal", "team": 1, "scorer": 9})", std::nullopt, "Unknown member \"scorer\": " + kEventTakes},
+        // A member name that is not a short plain word is never repeated.
+        EventCase{R"({"type": "goal", "team": 1, "<b>&\"": 9})", std::nullopt, "An unknown member: " + kEventTakes},
+        EventCase{R"({"id": 1, "player": 9, "abcdefghijklmnopqrstuvwxy": 1})", std::nullopt, "An unknown member: " + kEventTakes},
+        EventCase{R"({"id": 7, "player": 9, "player": 9})", std::nullopt, "The body names a member twice."},
+        EventCase{std::string("{\"id\": 7, \"delete\": true}\0", 26), std::nullopt, "The body must not contain a NUL byte."},
+        EventCase{"{\"id\": 7, \"player\": \"\xc3\"}", std::nullopt, "The body is not valid JSON."}));
+
+struct TeamsCase {
+  std::string body;
+  // Home's texts, then away's, or none when refused with error.
+  std::optional<std::array<TeamTexts, 2>> teams;
+  std::string error;
+};
+
+void PrintTo(const TeamsCase& c, std::ostream* out) { *out << Printable(c.body); }
+
+class TeamsBodies : public ::testing::TestWithParam<TeamsCase> {};
+
+TEST_P(TeamsBodies, AcceptOrExplain) {
+  const TeamsCase& c = GetParam();
+  const ControlParse parse = ParseControlCommand(kTeams, c.body);
+  EXPECT_EQ(parse.error, c.error);
+  if (!c.teams) {
+    EXPECT_FALSE(parse.command);
+    return;
+  }
+  ASSERT_TRUE(parse.command);
+  ControlCommand expected;
+  expected.target = kTeams;
+  expected.teams = *c.teams;
+  EXPECT_EQ(*parse.command, expected);
+}
+
+const std::string kTeamsShape =
+    R"(The body must be a JSON object with "home", "away" or both, each an object with one or more of "name", )"
+    R"("short", "colour" and "textColour".)";
+const std::string kBadColour = R"( must be a colour such as "#1f4ea8", or "" to clear it.)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TeamsBodies,
+    ::testing::Values(
+        TeamsCase{R"({"home": {"name": "Northfield Rovers", "short": "NFR", "colour": "#1f4ea8", "textColour": "#FFFFFF"}})",
+                  std::array<TeamTexts, 2>{TeamTexts{"Northfield Rovers", "NFR", "#1f4ea8", "#FFFFFF"}, TeamTexts{}}, ""},
+        // Markup is a name like any other, kept as typed; "" clears a text.
+        TeamsCase{R"({"away": {"name": "<b>&\""}, "home": {"colour": "", "short": ""}})",
+                  std::array<TeamTexts, 2>{TeamTexts{.shortName = "", .colour = ""}, TeamTexts{.name = "<b>&\""}}, ""},
+        TeamsCase{R"({"away": {"name": ")" + kFortyCharacters + R"("}})",
+                  std::array<TeamTexts, 2>{TeamTexts{}, TeamTexts{.name = kFortyCharacters}}, ""},
+        TeamsCase{R"({"away": {"name": ")" + kFortyCharacters + R"(!"}})", std::nullopt,
+                  R"(The away team's "name" must be at most 40 characters long, or "" to clear it.)"},
+        TeamsCase{R"({"home": {"short": "A\tB"}})", std::nullopt,
+                  R"(The home team's "short" must be UTF-8 text without control characters, or "" to clear it.)"},
+        TeamsCase{R"({"home": {"name": 7}})", std::nullopt, R"(The home team's "name" must be text, or "" to clear it.)"},
+        TeamsCase{R"({"home": {"name": null}})", std::nullopt, R"(The home team's "name" must be text, or "" to clear it.)"},
+        TeamsCase{R"({"away": {"colour": "blue"}})", std::nullopt, R"(The away team's "colour")" + kBadColour},
+        TeamsCase{R"({"away": {"colour": "#12345"}})", std::nullopt, R"(The away team's "colour")" + kBadColour},
+        TeamsCase{R"({"away": {"textColour": "#1234567"}})", std::nullopt, R"(The away team's "textColour")" + kBadColour},
+        TeamsCase{R"({"away": {"textColour": "#12345g"}})", std::nullopt, R"(The away team's "textColour")" + kBadColour},
+        TeamsCase{"{}", std::nullopt, kTeamsShape}, TeamsCase{"[]", std::nullopt, kTeamsShape},
+        TeamsCase{R"({"home": {}})", std::nullopt, kTeamsShape},
+        TeamsCase{R"({"home": "Rovers"})", std::nullopt, kTeamsShape},
+        TeamsCase{R"({"visitors": {"name": "Rovers"}})", std::nullopt,
+                  R"(Unknown member "visitors": the teams are "home" and "away".)"},
+        TeamsCase{R"({"home": {"nickname": "Rovers"}})", std::nullopt,
+                  R"(Unknown member "nickname": a team takes "name", "short", "colour" and "textColour".)"},
+        TeamsCase{R"({"home": {"name": "A", "name": "B"}})", std::nullopt, "The body names a member twice."},
+        TeamsCase{R"({"home": {"name": "A"}, "home": {"short": "B"}})", std::nullopt, "The body names a member twice."},
+        TeamsCase{std::string("{\"home\": {\"name\": \"A\0\"}}", 24), std::nullopt, "The body must not contain a NUL byte."}));
+
 TEST(ControlTargets, NamedByTheLastPathSegment) {
   EXPECT_EQ(ControlTargetNamed("score1"), kScore1);
   EXPECT_EQ(ControlTargetNamed("score2"), kScore2);
@@ -193,7 +407,9 @@ TEST(ControlTargets, NamedByTheLastPathSegment) {
   EXPECT_EQ(ControlTargetNamed("period"), kPeriod);
   EXPECT_EQ(ControlTargetNamed("start"), kStart);
   EXPECT_EQ(ControlTargetNamed("shootout"), kShootout);
-  for (const char* unknown : {"", "Score1", "score", "score1/", "start ", "Shootout", "penalties"}) {
+  EXPECT_EQ(ControlTargetNamed("event"), kEvent);
+  EXPECT_EQ(ControlTargetNamed("teams"), kTeams);
+  for (const char* unknown : {"", "Score1", "score", "score1/", "start ", "Shootout", "penalties", "events", "team"}) {
     EXPECT_FALSE(ControlTargetNamed(unknown)) << unknown;
   }
 }

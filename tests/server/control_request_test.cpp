@@ -95,6 +95,24 @@ INSTANTIATE_TEST_SUITE_P(
                        409, "The command arrived after its deadline; nothing was changed."},
         RefusedRequest{"a shoot-out path below the command", Post("/control/shootout/undo", R"({"undo":true})"), 404,
                        "There is no control command at /control/shootout/undo."},
+        // So do the event and teams commands.
+        RefusedRequest{"event without the key",
+                       ControlRequest{RequestMethod::kPost, "/control/event", {}, R"({"type":"goal","team":1})", "192.0.2.7", kNow},
+                       401, "The control key is missing or wrong: send it as \"Authorization: Bearer <key>\"."},
+        RefusedRequest{"teams by GET",
+                       ControlRequest{RequestMethod::kGet, "/control/teams", {{"Authorization", kBearer}}, "", "", kNow}, 405,
+                       "Control commands are sent with POST."},
+        RefusedRequest{"teams body too large", Post("/control/teams", R"({"home":{"name":")" + std::string(1024, 'a') + R"("}})"),
+                       413, "The body is larger than 1024 bytes."},
+        RefusedRequest{"event of team 3", Post("/control/event", R"({"type":"goal","team":3})"), 400, "\"team\" must be 1 or 2."},
+        RefusedRequest{"event with If-Match not a revision",
+                       Post("/control/event", R"({"id":1,"delete":true})", {{"If-Match", "later"}}), 400,
+                       "If-Match must be a revision as the ETag gives it, such as \"12\"."},
+        RefusedRequest{"teams after their deadline",
+                       Post("/control/teams", R"({"home":{"name":"Rovers"}})", {{kDeadlineHeader, std::to_string(kNow - 1)}}),
+                       409, "The command arrived after its deadline; nothing was changed."},
+        RefusedRequest{"events is no command", Post("/control/events", R"({"id":1,"delete":true})"), 404,
+                       "There is no control command at /control/events."},
         RefusedRequest{"check without the key",
                        ControlRequest{RequestMethod::kPost, "/control/check", {}, "", "192.0.2.7", kNow}, 401,
                        "The control key is missing or wrong: send it as \"Authorization: Bearer <key>\"."},
@@ -128,6 +146,29 @@ TEST(ControlDecision, AKickTravelsWithItsRevision) {
   EXPECT_FALSE(kick.command->undo);
   EXPECT_EQ(kick.command->ifMatch, 9U);
   EXPECT_TRUE(DecideControl(Post("/control/shootout", R"({"undo":true})"), Policy()).command->undo);
+}
+
+TEST(ControlDecision, AnEventAndTeamsCommandTravelWithTheirRevision) {
+  const auto goal = DecideControl(Post("/control/event", R"({"type":"goal","team":1,"player":9})", {{"If-Match", "\"4\""}}),
+                                  Policy());
+  ASSERT_TRUE(goal.command);
+  EXPECT_EQ(goal.command->target, ControlTarget::kEvent);
+  EXPECT_EQ(goal.command->ifMatch, 4U);
+  ASSERT_TRUE(goal.command->event);
+  EXPECT_EQ(goal.command->event->player, (EventPlayer{9, ""}));
+  const auto teams = DecideControl(Post("/control/teams", R"({"away":{"short":"SCU"}})"), Policy());
+  ASSERT_TRUE(teams.command);
+  EXPECT_EQ(teams.command->target, ControlTarget::kTeams);
+  EXPECT_EQ(teams.command->teams[1].shortName, "SCU");
+}
+
+// A recorded event's id is the last member of the reply's match; every other reply is the match as it is.
+TEST(MatchReplies, CarryARecordedEventsIdAsTheLastMember) {
+  EXPECT_EQ(MatchReply({R"({"score1":3})", 41}, 7).body, R"({"score1":3,"id":7})");
+  EXPECT_EQ(MatchReply({"{\"score1\":3}\n", 41}, 12).body, "{\"score1\":3,\"id\":12}\n");
+  EXPECT_EQ(MatchReply({"{ }", 41}, 1).body, R"({ "id":1})");
+  EXPECT_EQ(MatchReply({R"({"score1":3})", 41}).body, R"({"score1":3})");
+  EXPECT_THAT(MatchReply({"{}", 41}, 2).headers, ElementsAre(std::pair<std::string, std::string>("ETag", "\"41\"")));
 }
 
 TEST(ControlDecision, AKeyCheckAnswersWithTheMatchAndItsTagAndHandsNothingOn) {

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "match_feed.h"
+#include "match_report.h"
 #include "raw_http_client.h"
+#include "report_match.h"
 #include "server_fixture.h"
 
 namespace velmarch {
@@ -91,8 +94,74 @@ TEST_F(FeedDocuments, HeadGetsTheHeadersWithoutABody) {
 }
 
 TEST_F(FeedDocuments, OtherMethodsAndNearbyPathsStayNotFound) {
+  // The report is served only with its formatters, which the score feed has not.
   for (const char* request : {"POST /match.json", "PUT /overlay", "DELETE /events", "GET /match.json/",
-                              "GET /Overlay", "GET /match", "GET /events/x", "POST /events"}) {
+                              "GET /Overlay", "GET /match", "GET /events/x", "POST /events", "GET /report",
+                              "GET /report.csv"}) {
+    const auto reply = Exchange(Port(), std::string(request) + " HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(reply) << request;
+    EXPECT_EQ(reply->statusLine, "HTTP/1.1 404 Not Found") << request;
+  }
+}
+
+// The report of a match whose names are hostile, served from the real formatters.
+class ReportDocuments : public test::ServerFixture {
+ protected:
+  void SetUp() override {
+    m_match.Publish(test::ReportMatch(), test::At(2026, 5, 16, 16, 40, 0));
+    m_server.SetFeed(&m_match, MatchJson, VmixJson, "", {MatchStreamJson, ReportHtml, ReportCsv});
+    StartServer();
+  }
+};
+
+struct ReportCase {
+  const char* target;
+  const char* contentType;
+  // The header of this document's own, after the feed's.
+  const char* extraName;
+  const char* extraValue;
+  SnapshotFormatter format;
+};
+
+// Names each row by its request target in test output.
+void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.target; }
+
+class ReportPaths : public ReportDocuments, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(ReportPaths, AnswerWithTheFeedHeadersTheirOwnAndTheReport) {
+  const auto reply = Exchange(Port(), std::string("GET ") + GetParam().target + " HTTP/1.1\r\n\r\n");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->statusLine, "HTTP/1.1 200 OK");
+  EXPECT_THAT(reply->HeaderNames(), ElementsAre("Server", "Content-Type", "Access-Control-Allow-Origin",
+                                                "Cache-Control", GetParam().extraName, "Date", "Content-Length"));
+  EXPECT_EQ(reply->Header("Content-Type"), GetParam().contentType);
+  EXPECT_EQ(reply->Header(GetParam().extraName), GetParam().extraValue);
+  EXPECT_EQ(reply->body, GetParam().format(m_match.GetMatchSnapshot()));
+  const auto head = Exchange(Port(), std::string("HEAD ") + GetParam().target + " HTTP/1.1\r\n\r\n", true);
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->Header("Content-Type"), GetParam().contentType);
+  EXPECT_EQ(head->body, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, ReportPaths,
+    ::testing::Values(ReportCase{"/report", "text/html; charset=utf-8", "Content-Security-Policy",
+                                 "default-src 'none'; style-src 'unsafe-inline'", ReportHtml},
+                      ReportCase{"/report.csv?x=1", "text/csv; charset=utf-8", "Content-Disposition",
+                                 "attachment; filename=\"match-report.csv\"", ReportCsv}));
+
+// A team called <b>&" shows as typed: the page holds it escaped, the table quoted.
+TEST_F(ReportDocuments, AHostileTeamNameIsEscapedForEachDocument) {
+  const std::string page = Exchange(Port(), "GET /report HTTP/1.1\r\n\r\n")->body;
+  EXPECT_THAT(page, ::testing::HasSubstr("<h1>&lt;b&gt;&amp;&quot; 2 - 1 Zo\xc3\xab &quot;Rovers&quot;, FC</h1>"));
+  EXPECT_THAT(page, ::testing::Not(::testing::HasSubstr(test::kHomeName)));
+  const std::string table = Exchange(Port(), "GET /report.csv HTTP/1.1\r\n\r\n")->body;
+  EXPECT_THAT(table, ::testing::HasSubstr("\r\n1,goal,1,\"<b>&\"\"\",23',\"9 O'Neil, \"\"Jr\"\"\",,false,false,false\r\n"));
+}
+
+TEST_F(ReportDocuments, NearbyPathsAndOtherMethodsStayNotFound) {
+  for (const char* request : {"POST /report", "PUT /report.csv", "GET /report/", "GET /Report", "GET /report.htm",
+                              "GET /report.csv/x"}) {
     const auto reply = Exchange(Port(), std::string(request) + " HTTP/1.1\r\n\r\n");
     ASSERT_TRUE(reply) << request;
     EXPECT_EQ(reply->statusLine, "HTTP/1.1 404 Not Found") << request;
@@ -125,7 +194,7 @@ TEST(FeedNotSet, FeedPathsAnswerNotFound) {
   test::FakeMatch match;
   ZqWebServer server;
   ASSERT_TRUE(server.Start(&match, 0));
-  for (const char* path : {"/match.json", "/match.vmix.json", "/overlay", "/events"}) {
+  for (const char* path : {"/match.json", "/match.vmix.json", "/overlay", "/events", "/report", "/report.csv"}) {
     const auto reply = Exchange(server.BoundPort(), std::string("GET ") + path + " HTTP/1.1\r\n\r\n");
     ASSERT_TRUE(reply) << path;
     EXPECT_EQ(reply->statusLine, "HTTP/1.1 404 Not Found") << path;
