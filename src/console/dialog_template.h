@@ -60,8 +60,8 @@ using ConsoleHandler = void (OperatorConsole::*)();
 // The field of a control that belongs to none.
 inline constexpr Field kNoField = kFieldCount;
 
-// One control of the template. Statics have the id -1 and no name, as nothing addresses them; the
-// next-kick text, which the operator logic writes, is the one static with an id.
+// One control of the template. Statics have the id -1 and no name, as nothing addresses them; those
+// the operator logic writes (the team names, the next-kick text) have one.
 struct DialogControl {
   ControlKind kind;
   int id = -1;
@@ -84,7 +84,7 @@ inline constexpr int kDialogHeight = 145;
 inline constexpr std::string_view kDialogCaption = "Velmarch";
 
 // Template order is the tab order, and the order in which each up-down takes the edit before it as its buddy.
-inline constexpr std::array<DialogControl, 34> kDialogControls{{
+inline constexpr std::array<DialogControl, 36> kDialogControls{{
     {.kind = ControlKind::kDropDownList, .id = 1001, .name = "IDC_PERIOD", .rect = {7, 7, 92, 30},
      .handler = &OperatorConsole::OnPeriodSelChange},
     {.kind = ControlKind::kLabel, .text = "Time:", .rect = {166, 9, 18, 8}},
@@ -118,6 +118,10 @@ inline constexpr std::array<DialogControl, 34> kDialogControls{{
      .field = kAdditionalField, .maximum = kHighestAdditionalMinutes},
     {.kind = ControlKind::kPushButton, .id = 1013, .name = "IDC_UPDATE_ADDITIONAL", .text = "Update addition time",
      .rect = {106, 65, 98, 14}, .handler = &OperatorConsole::OnUpdateAdditionalTime},
+    // Each team's name over its score, ending at its up-down's edge or starting at its edit's;
+    // empty while the team has none.
+    {.kind = ControlKind::kRightLabel, .id = 1027, .name = "IDC_TEAM1_NAME", .rect = {7, 86, 106, 8}},
+    {.kind = ControlKind::kLabel, .id = 1028, .name = "IDC_TEAM2_NAME", .rect = {154, 86, 112, 8}},
     {.kind = ControlKind::kNumericEdit, .id = 1014, .name = "IDC_SCORE1", .rect = {72, 97, 36, 14},
      .field = kScore1Field, .handler = &OperatorConsole::OnScoreChange},
     {.kind = ControlKind::kUpDown, .id = 1015, .name = "IDC_SCORE1_SPIN", .rect = {102, 100, 11, 14},

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "control_page.h"
 #include "dialog_template.h"
 #include "match_feed.h"
+#include "match_report.h"
 #include "overlay_page.h"
 
 namespace velmarch {
@@ -19,9 +23,6 @@ constexpr std::wstring_view kStartQuestion = L"Start period now ?";
 constexpr std::wstring_view kQuestionCaption = L"Velmarch";
 // The window's title while all is well; conditions follow it after a dash.
 constexpr std::wstring_view kTitle = L"Velmarch";
-// Why a kick or an undo changes nothing, for the control API.
-constexpr std::string_view kNoShootout = "No shoot-out is running.";
-constexpr std::string_view kNoKickToUndo = "There is no kick to undo.";
 
 // Why the server could not start on port, for the window title.
 std::wstring PortTrouble(std::uint16_t port, ListenFailure failure) {
@@ -59,15 +60,19 @@ Shootout RestoredShootout(const MatchState& match) {
   return restored;
 }
 
-// The line under the kick buttons: whose kick comes next, while the shoot-out runs undecided.
-std::wstring NextKickText(const ShootoutStanding& standing) {
-  return L"Next kick: Team " + std::to_wstring(standing.next);
+// Working records as the state shares them: null while empty, the published copy while unchanged,
+// a new copy otherwise, so that a copy once published is never changed.
+template <typename Records>
+std::shared_ptr<const Records> Shared(const std::shared_ptr<const Records>& published, const Records& working) {
+  if (working == Records{}) return nullptr;
+  if (published != nullptr && *published == working) return published;
+  return std::make_shared<const Records>(working);
 }
 
 }  // namespace
 
 OperatorConsole::OperatorConsole(IOperatorView& view, ClockSource clock) : m_view(view), m_clock(std::move(clock)) {
-  m_server.SetFeed(this, MatchJson, VmixJson, OverlayPage());
+  m_server.SetFeed(this, MatchJson, VmixJson, OverlayPage(), {MatchStreamJson, ReportHtml, ReportCsv});
 }
 
 // m_server is destroyed first anyway; stopping here says so and keeps it true whatever the order.
@@ -89,6 +94,13 @@ void OperatorConsole::RestoreMatch(const MatchState& match, bool startUtcOffsetK
   restored.score2 = WithinField(kScore2Field, match.score2);
   restored.additionalMinutes = WithinField(kAdditionalField, match.additionalMinutes);
   restored.shootout = RestoredShootout(match);
+  if (match.teams != nullptr) m_teams = *match.teams;
+  restored.teams = Shared(match.teams, m_teams);
+  // The journal's goals number its scores; should they disagree, the scores win, as at the desk.
+  m_events = EventsOf(match);
+  NumberGoals(m_events, 1, restored.score1, "");
+  NumberGoals(m_events, 2, restored.score2, "");
+  restored.events = Shared(match.events, m_events);
   // A start kept with its offset names one instant, whatever the zone or the season is now: it is
   // shown as this zone's wall-clock time of that instant. An older journal kept only the wall-clock
   // time, and the zone says which offset was in force then; so does a start no calendar can show
@@ -109,10 +121,19 @@ void OperatorConsole::RestoreMatch(const MatchState& match, bool startUtcOffsetK
   m_state = restored;
 }
 
+// Takes the teams as the working copy and the published state, as RestoreMatch does the match.
+void OperatorConsole::SetTeams(const MatchTeams& teams) {
+  if (m_initialized) return;
+  m_teams = teams;
+  std::lock_guard lock(m_stateMutex);
+  m_state.teams = Shared(m_state.teams, m_teams);
+}
+
 // Fills the fields from the working copy without publishing anything, starts the clock, then the server.
 void OperatorConsole::OnInitDialog(std::uint16_t firstPort) {
   m_view.ShowShootoutControls(ActiveFormat().HasPenalties());
   ShowShootout();
+  ShowTeamNames();
   m_view.SetPeriodSelection(m_period);
   for (std::size_t field = 0; field < kFieldCount; ++field) {
     m_view.SetFieldRange(static_cast<Field>(field), FieldMaximum(static_cast<Field>(field)));
@@ -163,6 +184,7 @@ void OperatorConsole::SetPeriod(Period period) {
     m_start = confirmed.local;
     m_startUtcOffset = confirmed.utcOffset;
     SetStartFields(m_start, m_startUtcOffset);
+    RecordKickOff(m_events, m_period, m_start, m_startUtcOffset);
     // Away from the period box, where one stray key would choose another entry; an operator
     // already in a field keeps his place.
     if (!m_view.FocusedField()) m_view.FocusField(kScore1Field);
@@ -171,36 +193,13 @@ void OperatorConsole::SetPeriod(Period period) {
   ShowShootout();
 }
 
-void OperatorConsole::OnKick1Scored() { RecordShootoutKick(1, KickResult::kScored); }
-void OperatorConsole::OnKick1Missed() { RecordShootoutKick(1, KickResult::kMissed); }
-void OperatorConsole::OnKick2Scored() { RecordShootoutKick(2, KickResult::kScored); }
-void OperatorConsole::OnKick2Missed() { RecordShootoutKick(2, KickResult::kMissed); }
-void OperatorConsole::OnUndoKick() { UndoShootoutKick(); }
+void OperatorConsole::ShowTeamNames() { m_view.SetTeamNames(m_teams.Team(1).name, m_teams.Team(2).name); }
 
-std::optional<std::string> OperatorConsole::RecordShootoutKick(int team, KickResult result) {
-  if (!IsShootoutPeriod(m_period)) return std::string(kNoShootout);
-  if (auto refusal = RecordKick(m_shootout, team, result)) return refusal;
-  PublishShootout();
-  ShowShootout();
-  return std::nullopt;
-}
-
-std::optional<std::string> OperatorConsole::UndoShootoutKick() {
-  if (!IsShootoutPeriod(m_period)) return std::string(kNoShootout);
-  if (!UndoLastKick(m_shootout)) return std::string(kNoKickToUndo);
-  PublishShootout();
-  ShowShootout();
-  return std::nullopt;
-}
-
-// Kicks are taken only while the penalties period runs undecided; an ended shoot-out keeps its
-// result in the feeds but takes no more kicks, and says nothing of a next one.
-void OperatorConsole::ShowShootout() {
-  const bool running = IsShootoutPeriod(m_period);
-  const ShootoutStanding standing = StandingOf(m_shootout);
-  const bool open = running && !standing.decided;
-  m_view.EnableKickButtons(open, running && !m_shootout.kicks.empty());
-  m_view.SetNextKickText(open ? NextKickText(standing) : std::wstring());
+// A period left running for days reaches minutes no event keeps ("90+2000'"): an event then has none.
+std::string OperatorConsole::MinuteNow() const {
+  const MatchState working{.period = m_period, .start = m_start, .startUtcOffset = m_startUtcOffset};
+  std::string minute = BroadcastMinute(SnapshotAt(working, m_clock.Read()));
+  return IsEventMinute(minute) ? minute : std::string();
 }
 
 bool OperatorConsole::Ask(const std::wstring& text) {
@@ -227,7 +226,8 @@ void OperatorConsole::SetStartFields(LocalTicks start, LocalTicks utcOffset) {
   if (m_initialized) RebuildStart();
 }
 
-// An edit of a start-time field moves the start; the settings of SetStartFields wait for the last.
+// An edit of a start-time field moves the start, and the running period's kick-off with it; the
+// settings of SetStartFields wait for the last.
 void OperatorConsole::OnStartTimeChange() {
   if (!m_initialized || m_settingStartFields) return;
   RebuildStart();
@@ -246,10 +246,22 @@ void OperatorConsole::RebuildStart() {
   m_startUtcOffset = m_clock.OffsetAtLocal(m_start, m_startUtcOffset);
 }
 
-// Publishes both scores on every change of either score field.
+// Publishes both scores on every change of either score field, with the goals made to number them:
+// a goal without a scorer at this minute for each point added, the latest goals gone for each taken
+// off. While the operator goes on typing in a score field, the goals its digits took off come back
+// as they were when the digits put them back.
 void OperatorConsole::OnScoreChange() {
   if (!m_initialized) return;
-  PublishScores(FieldValue(kScore1Field), FieldValue(kScore2Field));
+  const int first = FieldValue(kScore1Field);
+  const int second = FieldValue(kScore2Field);
+  const std::string minute = MinuteNow();
+  const std::optional<Field> typing = FieldBeingTyped();
+  for (const auto& [team, field, score] : {std::tuple{1, kScore1Field, first}, std::tuple{2, kScore2Field, second}}) {
+    std::vector<MatchEvent>& setAside = m_goalsSetAside.at(static_cast<std::size_t>(team - 1));
+    if (typing != field) setAside.clear();
+    NumberGoals(m_events, team, score, minute, &setAside);
+  }
+  PublishScores(first, second);
 }
 
 // Announces the additional minutes the field shows.
@@ -342,6 +354,7 @@ void OperatorConsole::PublishPeriodStart() {
 }
 
 void OperatorConsole::PublishStart() {
+  if (m_period != 0) RecordKickOff(m_events, m_period, m_start, m_startUtcOffset);
   Publish([this](MatchState& state) {
     state.start = m_start;
     state.startUtcOffset = m_startUtcOffset;
@@ -359,17 +372,20 @@ void OperatorConsole::PublishAdditionalMinutes(std::int32_t minutes) {
   Publish([minutes](MatchState& state) { state.additionalMinutes = minutes; });
 }
 
-void OperatorConsole::PublishShootout() {
-  Publish([this](MatchState& state) { state.shootout = m_shootout; });
-}
+void OperatorConsole::PublishRecords() { Publish([](MatchState&) {}); }
 
 void OperatorConsole::PublishClockStep() { Publish([](MatchState&) {}); }
 
 void OperatorConsole::Publish(const std::function<void(MatchState&)>& change) {
+  // Copied before the lock is taken; only this thread changes m_state, so its pointers may be read here.
+  std::shared_ptr<const MatchTeams> teams = Shared(m_state.teams, m_teams);
+  std::shared_ptr<const MatchEvents> events = Shared(m_state.events, m_events);
   MatchState published;
   {
     std::lock_guard lock(m_stateMutex);
     change(m_state);
+    m_state.teams = std::move(teams);
+    m_state.events = std::move(events);
     ++m_revision;
     published = m_state;
   }

@@ -15,8 +15,10 @@
 #include "desk_conditions.h"
 #include "local_time.h"
 #include "match_clock.h"
+#include "match_events.h"
 #include "match_state.h"
 #include "match_state_source.h"
+#include "match_teams.h"
 #include "operator_view.h"
 #include "control_target.h"
 #include "remote_control_callback.h"
@@ -53,7 +55,12 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   // format and the kick buttons could have recorded it; a call after OnInitDialog changes nothing.
   // Without startUtcOffsetKnown (an older journal) the offset is the zone's at the start's wall-clock
   // time.
+  // The restored teams replace those SetTeams gave, where the journal has some; the restored events
+  // are kept, their goals made to number the restored scores.
   void RestoreMatch(const MatchState& match, bool startUtcOffsetKnown = false);
+  // Opens the dialog with these teams (the teams file): call before OnInitDialog, after which it
+  // changes nothing.
+  void SetTeams(const MatchTeams& teams);
 
   // Turns the control API on with this key for the server's next start (call before OnInitDialog):
   // remote commands then reach SubmitControl, and GET /control serves the control page.
@@ -117,6 +124,11 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   std::optional<std::string> UndoShootoutKick();
   // Enables the kick and undo buttons and writes the next-kick text as the working shoot-out stands.
   void ShowShootout();
+  // Writes the working teams' names above the score fields.
+  void ShowTeamNames();
+  // The broadcast minute of the working match at this moment as an event keeps it, "" while no
+  // period runs.
+  std::string MinuteNow() const;
   // The operator's question, with m_asking naming it while it is open.
   bool Ask(const std::wstring& text);
   // A remote command applied on the UI thread through the controls, or why it was refused.
@@ -125,6 +137,16 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   ControlOutcome ApplyPeriodControl(const ControlCommand& command);
   ControlOutcome ApplyStartControl(std::int64_t tenths);
   ControlOutcome ApplyShootoutControl(const ControlCommand& command);
+  // The event command: records, edits or deletes one event (remote_events.cpp).
+  ControlOutcome ApplyEventControl(const ControlCommand& command);
+  ControlOutcome RecordRemoteEvent(const EventCommand& command);
+  ControlOutcome EditRemoteEvent(const EventCommand& command);
+  ControlOutcome DeleteRemoteEvent(int id);
+  // Adds a goal's 1 to its team's score field, or takes it off; the field's handler publishes the
+  // score with the goals, which number it already.
+  void StepScoreField(int team, int step);
+  // Sets the teams' texts the command gives, all checked first.
+  ControlOutcome ApplyTeamsControl(const ControlCommand& command);
   // Why a remote change to field must wait for the operator, or nothing when it need not.
   std::optional<ControlOutcome> TypingRefusal(Field field) const;
   // Shows a start instant in the four start-time fields, then rebuilds the start from them once,
@@ -142,13 +164,16 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   void PublishScores(std::int32_t first, std::int32_t second);
   void PublishAdditionalMinutes(std::int32_t minutes);
   void PublishShootout();
+  // Publishes the working teams and events after a change to nothing else.
+  void PublishRecords();
   // Announces the unchanged match, so that every feed's "now" follows a setting of the wall clock.
   void PublishClockStep();
   // Shows "Velmarch", followed by each condition that needs the operator, in the window title;
   // the view hears of it only when the title changes.
   void ShowTitle();
-  // Applies change to m_state under the lock and counts the publication, then announces the result
-  // with the lock released: wakes the event streams, then tells the listeners.
+  // Applies change to m_state under the lock together with the working teams and events, and counts
+  // the publication, then announces the result with the lock released: wakes the event streams,
+  // then tells the listeners.
   void Publish(const std::function<void(MatchState&)>& change);
 
   IOperatorView& m_view;
@@ -175,6 +200,12 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   LocalTicks m_startUtcOffset = 0;
   // The kicks recorded while the penalties period runs; see SetPeriod for when it begins and ends.
   Shootout m_shootout;
+  // The teams and the events as the operator and the control API leave them; published copy on
+  // write, so a state once published is never changed.
+  MatchTeams m_teams;
+  MatchEvents m_events;
+  // Per team, the goals the digits typed into its score field took off, while the operator types on.
+  std::array<std::vector<MatchEvent>, 2> m_goalsSetAside;
   // UTC minus the monotonic clock at the last tick; empty before the first.
   std::optional<LocalTicks> m_wallClockLead;
   std::mutex m_stateMutex;

@@ -57,6 +57,9 @@ class IOperatorView {
   virtual void EnableKickButtons(bool kicks, bool undo) = 0;
   // Replaces the next-kick text ("Next kick: Team 1", or empty).
   virtual void SetNextKickText(std::wstring_view text) = 0;
+  // Replaces the team names above the two score fields: UTF-8 as the teams hold them, shown as
+  // given (no character is markup or a mnemonic), empty for a team without one.
+  virtual void SetTeamNames(std::string_view first, std::string_view second) = 0;
   // Starts the repeating clock timer; each tick reaches OperatorConsole::OnTimer.
   virtual void StartClockTimer(int intervalMs) = 0;
   // The numeric field that holds the keyboard focus, if any does.

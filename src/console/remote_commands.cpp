@@ -69,7 +69,7 @@ ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
     return Refusal(412, "The match has changed since your view; nothing was changed.");
   }
   // While a period question is open the period is in the operator's hands: a command now would
-  // be overtaken by the answer. Scores and additional minutes go on being counted.
+  // be overtaken by the answer. Scores, additional minutes, events and teams go on being counted.
   if (m_asking && TouchesPeriod(command.target)) {
     return Refusal(409, "The operator is answering \"" + Narrow(*m_asking) + "\" in the dialog; try again.");
   }
@@ -89,6 +89,10 @@ ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
       return ApplyStartControl(command.value);
     case ControlTarget::kShootout:
       return ApplyShootoutControl(command);
+    case ControlTarget::kEvent:
+      return ApplyEventControl(command);
+    case ControlTarget::kTeams:
+      return ApplyTeamsControl(command);
   }
   return Refusal(400, "Unknown command.");
 }

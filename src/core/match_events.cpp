@@ -60,12 +60,22 @@ bool DeleteEvent(MatchEvents& events, int id) {
   return true;
 }
 
-void NumberGoals(MatchEvents& events, int team, int score, const std::string& minute) {
+void NumberGoals(MatchEvents& events, int team, int score, const std::string& minute,
+                 std::vector<MatchEvent>* setAside) {
   for (int goals = GoalCount(events, team); goals < score; ++goals) {
-    RecordEvent(events, {.type = EventType::kGoal, .team = team, .minute = minute});
+    if (setAside && !setAside->empty()) {
+      // Back in its place by id, which keeps the list in the order recorded.
+      const MatchEvent goal = std::move(setAside->back());
+      setAside->pop_back();
+      events.events.insert(std::ranges::upper_bound(events.events, goal.id, {}, &MatchEvent::id), goal);
+    } else {
+      RecordEvent(events, {.type = EventType::kGoal, .team = team, .minute = minute});
+    }
   }
   for (int goals = GoalCount(events, team); goals > score; --goals) {
-    events.events.erase(events.events.begin() + static_cast<std::ptrdiff_t>(*LatestGoal(events, team)));
+    const auto latest = events.events.begin() + static_cast<std::ptrdiff_t>(*LatestGoal(events, team));
+    if (setAside) setAside->push_back(*latest);
+    events.events.erase(latest);
   }
 }
 

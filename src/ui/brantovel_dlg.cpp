@@ -12,6 +12,8 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <utility>
 
 #include "about_box.h"
@@ -150,30 +152,34 @@ void CBrantovelDlg::ShowShootoutControls(bool shown) {
 }
 
 // A focused button that goes grey would hand the focus on along the tab order, to the "Run at port"
-// box where one Space stops the feed: it hands it first to a shoot-out button that stays enabled
-// (the undo after the deciding kick), or else to the period box, which asks before it changes.
+// box where one Space stops the feed, and a shoot-out button that stays enabled would take a repeated
+// press (undoing the deciding kick, or recording a kick after the last undo): the focus goes to the
+// first score instead, where Space and Enter change nothing, as after a period starts.
 void CBrantovelDlg::EnableKickButtons(bool kicks, bool undo) {
   const DialogControl& undoButton = ControlNamed("IDC_UNDO_KICK");
   const auto enabled = [&](const DialogControl* control) { return control == &undoButton ? undo : kicks; };
-  QWidget* staying = nullptr;
-  bool focusLeaves = false;
+  const bool focusLeaves = std::ranges::any_of(m_shootoutControls, [&](const auto& shootoutControl) {
+    const auto& [control, widget] = shootoutControl;
+    return control->kind == ControlKind::kPushButton && !enabled(control) && widget == focusWidget();
+  });
+  if (focusLeaves) FocusField(kScore1Field);
   for (const auto& [control, widget] : m_shootoutControls) {
-    if (control->kind != ControlKind::kPushButton) continue;
-    if (enabled(control)) {
-      widget->setEnabled(true);
-      if (staying == nullptr) staying = widget;
-    } else {
-      focusLeaves = focusLeaves || widget == focusWidget();
-    }
-  }
-  if (focusLeaves) (staying != nullptr ? staying : m_periodCombo)->setFocus(Qt::TabFocusReason);
-  for (const auto& [control, widget] : m_shootoutControls) {
-    if (control->kind == ControlKind::kPushButton && !enabled(control)) widget->setEnabled(false);
+    if (control->kind == ControlKind::kPushButton) widget->setEnabled(enabled(control));
   }
 }
 
 void CBrantovelDlg::SetNextKickText(std::wstring_view text) {
   if (m_nextKickLabel != nullptr) m_nextKickLabel->setText(ToQString(text));
+}
+
+// A name too long for its place ends in an ellipsis rather than in the middle of a letter.
+void CBrantovelDlg::SetTeamNames(std::string_view first, std::string_view second) {
+  const std::array<std::string_view, 2> names{first, second};
+  for (std::size_t team = 0; team < names.size(); ++team) {
+    QLabel* label = m_teamNameLabels.at(team);
+    const QString name = QString::fromUtf8(names.at(team).data(), static_cast<qsizetype>(names.at(team).size()));
+    label->setText(label->fontMetrics().elidedText(name, Qt::ElideRight, label->width()));
+  }
 }
 
 void CBrantovelDlg::StartClockTimer(int intervalMs) { startTimer(intervalMs); }

@@ -69,6 +69,7 @@ class CBrantovelDlg : public QDialog, public IOperatorView {
   void ShowShootoutControls(bool shown) override;
   void EnableKickButtons(bool kicks, bool undo) override;
   void SetNextKickText(std::wstring_view text) override;
+  void SetTeamNames(std::string_view first, std::string_view second) override;
   void StartClockTimer(int intervalMs) override;
   std::optional<Field> FocusedField() const override;
   void FocusField(Field field) override;
@@ -99,6 +100,8 @@ class CBrantovelDlg : public QDialog, public IOperatorView {
   // The shoot-out's controls with their template rows; none where the format has no shoot-out.
   std::vector<std::pair<const DialogControl*, QWidget*>> m_shootoutControls;
   QLabel* m_nextKickLabel = nullptr;
+  // The names over the two score fields.
+  std::array<QLabel*, 2> m_teamNameLabels{};
   // Each field is one spin box: its text is the edit, its value the up-down's position.
   std::array<QSpinBox*, kFieldCount> m_spin{};
   // True while the program sets a field's range or value: those changes are not the operator's.

@@ -54,6 +54,7 @@ class CBrantovelDlg final : public IOperatorView {
   void ShowShootoutControls(bool shown) override;
   void EnableKickButtons(bool kicks, bool undo) override;
   void SetNextKickText(std::wstring_view text) override;
+  void SetTeamNames(std::string_view first, std::string_view second) override;
 
  private:
   static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -4,8 +4,10 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "dialog_template.h"
 #include "numeric_edit.h"
@@ -23,6 +25,16 @@ LRESULT CALLBACK WheelGuard(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   if (message == WM_MOUSEWHEEL && GetFocus() != window) return 0;
   if (message == WM_NCDESTROY) RemoveWindowSubclass(window, WheelGuard, kWheelGuardId);
   return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// UTF-8 as Windows' UTF-16; a byte that is no UTF-8 shows as U+FFFD.
+std::wstring Utf16(std::string_view text) {
+  const int size = static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX));
+  if (size == 0) return {};
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+  return wide;
 }
 
 // Whether a control is one of the shoot-out's buttons: the four kicks and the undo, in tab order.
@@ -150,30 +162,29 @@ void CBrantovelDlg::ShowShootoutControls(bool shown) {
   }
 }
 
-// A disabled window loses the focus and leaves the keyboard nowhere: a button about to go grey
-// first hands the focus to a shoot-out button that stays enabled (the undo after the deciding
-// kick), or else to the period box.
+// A disabled window loses the focus and leaves the keyboard nowhere, and a shoot-out button that stays
+// enabled would take a repeated press (undoing the deciding kick, or recording a kick after the last
+// undo): a button about to go grey first hands the focus to the first score, where Space and Enter
+// change nothing, as after a period starts.
 void CBrantovelDlg::EnableKickButtons(bool kicks, bool undo) {
   const auto enabled = [=](const DialogControl& control) { return control.id == IDC_UNDO_KICK ? undo : kicks; };
-  for (const DialogControl& control : kDialogControls) {
-    if (IsShootoutButton(control) && enabled(control)) EnableWindow(Control(control.id), TRUE);
-  }
   const HWND focus = GetFocus();
   const DialogControl* focused =
       focus != nullptr && GetParent(focus) == m_hWnd ? ControlWithId(GetDlgCtrlID(focus)) : nullptr;
-  if (focused != nullptr && IsShootoutButton(*focused) && !enabled(*focused)) {
-    const auto stays = std::ranges::find_if(
-        kDialogControls, [&](const DialogControl& control) { return IsShootoutButton(control) && enabled(control); });
-    const int next = stays != kDialogControls.end() ? stays->id : IDC_PERIOD;
-    SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Control(next)), TRUE);
-  }
+  if (focused != nullptr && IsShootoutButton(*focused) && !enabled(*focused)) FocusField(kScore1Field);
   for (const DialogControl& control : kDialogControls) {
-    if (IsShootoutButton(control) && !enabled(control)) EnableWindow(Control(control.id), FALSE);
+    if (IsShootoutButton(control)) EnableWindow(Control(control.id), enabled(control));
   }
 }
 
 void CBrantovelDlg::SetNextKickText(std::wstring_view text) {
   SetWindowTextW(Control(IDC_NEXT_KICK), std::wstring(text).c_str());
+}
+
+// The names come as UTF-8 and the statics take UTF-16.
+void CBrantovelDlg::SetTeamNames(std::string_view first, std::string_view second) {
+  SetWindowTextW(Control(IDC_TEAM1_NAME), Utf16(first).c_str());
+  SetWindowTextW(Control(IDC_TEAM2_NAME), Utf16(second).c_str());
 }
 
 // The window's own queue carries the task; a window already gone refuses it and it is dropped here.

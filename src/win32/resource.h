@@ -37,4 +37,7 @@
 #define IDC_KICK2_MISSED 1024
 #define IDC_NEXT_KICK 1025
 #define IDC_UNDO_KICK 1026
+// The team names over the score fields, empty without teams.
+#define IDC_TEAM1_NAME 1027
+#define IDC_TEAM2_NAME 1028
 

@@ -264,7 +264,7 @@ TEST(ClockStep, ReachesTheEventStreamAtTheTick) {
   h.view.Tick();
 
   const MatchSnapshot snapshot = h.console.GetMatchSnapshot();
-  const std::string json = MatchJson(snapshot);
+  const std::string json = MatchStreamJson(snapshot);
   EXPECT_NE(json.find(R"("clock":"00:02.0")"), std::string::npos) << json;
   EXPECT_TRUE(stream.StreamBrings("event: match\nid: " + std::to_string(snapshot.revision) + "\ndata: " + json + "\n\n"));
 }

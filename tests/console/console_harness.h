@@ -12,7 +12,8 @@
 
 namespace velmarch {
 
-// Failure messages show a match as its five fields, and its shoot-out once begun.
+// Failure messages show a match as its five fields, its shoot-out once begun, and how many events
+// and kick-offs it holds.
 inline void PrintTo(const MatchState& match, std::ostream* out) {
   *out << "{period " << match.period << ", start " << match.start << ", scores " << match.score1 << ':'
        << match.score2 << ", +" << match.additionalMinutes;
@@ -20,12 +21,30 @@ inline void PrintTo(const MatchState& match, std::ostream* out) {
     *out << ", kicks";
     for (const Kick& kick : match.shootout.kicks) *out << ' ' << kick.team << KickResultName(kick.result)[0];
   }
+  if (match.teams != nullptr) *out << ", teams";
+  if (match.events != nullptr) {
+    *out << ", " << match.events->events.size() << " events, " << match.events->kickOffs.size() << " kick-offs";
+  }
   *out << '}';
 }
 
 }  // namespace velmarch
 
 namespace velmarch::test {
+
+// The match without its teams and events (kick-offs and goals among them), for the tests of its
+// clock, scores and shoot-out.
+inline MatchState WithoutRecords(MatchState match) {
+  match.teams = nullptr;
+  match.events = nullptr;
+  return match;
+}
+
+inline std::vector<MatchState> WithoutRecords(const std::vector<MatchState>& matches) {
+  std::vector<MatchState> stripped;
+  for (const MatchState& match : matches) stripped.push_back(WithoutRecords(match));
+  return stripped;
+}
 
 // Clock is the test's clock: a ManualClock, or a ZoneClock where offsets and steps matter.
 template <typename Clock>

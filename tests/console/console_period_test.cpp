@@ -21,7 +21,7 @@ TEST(ConsolePeriod, ConfirmedStartPublishesOnlyTheFinalState) {
   ASSERT_EQ(h.view.questions.size(), 1u);
   EXPECT_EQ(h.view.questions[0].text, L"Start period now ?");
   EXPECT_EQ(h.view.questions[0].caption, L"Velmarch");
-  EXPECT_EQ(h.published, (std::vector<MatchState>{{1, OnMatchDay(15, 2, 7, 300)}}));
+  EXPECT_EQ(WithoutRecords(h.published), (std::vector<MatchState>{{1, OnMatchDay(15, 2, 7, 300)}}));
   EXPECT_EQ(h.console.PublishedMatch(), h.Last());
   EXPECT_EQ(h.StartFields(), (std::vector<int>{15, 2, 7, 3}));
   EXPECT_EQ(h.view.selection, 1);
@@ -48,7 +48,7 @@ TEST_P(ConsoleTenths, ConfirmationTakesTheNearestTenthHeldAt9) {
   h.view.Choose(2);
 
   EXPECT_EQ(h.StartFields(), (std::vector<int>{15, 2, 7, c.tenths}));
-  EXPECT_EQ(h.Last(), (MatchState{2, OnMatchDay(15, 2, 7, c.startMillisecond)}));
+  EXPECT_EQ(WithoutRecords(h.Last()), (MatchState{2, OnMatchDay(15, 2, 7, c.startMillisecond)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Milliseconds, ConsoleTenths,
@@ -70,7 +70,7 @@ TEST(ConsolePeriod, StartIsReadAfterTheAnswerAndKeptOnTheTenthWhenNoFieldChanges
   h.view.Choose(2);
 
   // No field changed, yet the start was rebuilt from the fields before the period went out.
-  EXPECT_EQ(h.published, (std::vector<MatchState>{{2, OnMatchDay(15, 2, 7, 300)}}));
+  EXPECT_EQ(WithoutRecords(h.published), (std::vector<MatchState>{{2, OnMatchDay(15, 2, 7, 300)}}));
   h.view.Tick();
   EXPECT_EQ(h.view.clockText, L"45:00.0");
 }
@@ -85,7 +85,7 @@ TEST(ConsolePeriod, ARestartFromTheDialogPublishesOnce) {
 
   h.view.Choose(1);
 
-  EXPECT_EQ(h.published, (std::vector<MatchState>{{1, OnMatchDay(15, 2, 9, 300)}}));
+  EXPECT_EQ(WithoutRecords(h.published), (std::vector<MatchState>{{1, OnMatchDay(15, 2, 9, 300)}}));
 }
 
 // A selection that starts no period while Time 1 runs, and the operator's answer to the question.
@@ -119,7 +119,7 @@ TEST_P(ConsolePeriodEnd, AsksBeforeEndingTheRunningPeriod) {
   EXPECT_EQ(h.view.selection, c.answer ? 0 : 1);
   EXPECT_EQ(h.StartFields(), (std::vector<int>{15, 2, 7, 3}));
   if (c.answer) {
-    EXPECT_EQ(h.published, (std::vector<MatchState>{{0, OnMatchDay(15, 2, 7, 300)}}));
+    EXPECT_EQ(WithoutRecords(h.published), (std::vector<MatchState>{{0, OnMatchDay(15, 2, 7, 300)}}));
   } else {
     EXPECT_TRUE(h.published.empty());
   }
@@ -165,7 +165,7 @@ TEST_P(ConsoleStartEdit, MovesTheStartWithinItsDateWithoutCarry) {
 
   h.view.Type(c.field, c.value);
 
-  EXPECT_EQ(h.published, (std::vector<MatchState>{{1, c.start}}));
+  EXPECT_EQ(WithoutRecords(h.published), (std::vector<MatchState>{{1, c.start}}));
   EXPECT_EQ(h.view.clockText, L"");  // the face follows at the next tick
 }
 
@@ -184,7 +184,7 @@ TEST(ConsolePeriod, StartEditsRunWithoutAPeriodToo) {
   h.view.Type(kStartMinuteField, 5);
 
   // The date comes from the start instant, which is the first day of the calendar until a period starts.
-  EXPECT_EQ(h.published, (std::vector<MatchState>{{0, At(1601, 1, 1, 0, 5, 0)}}));
+  EXPECT_EQ(WithoutRecords(h.published), (std::vector<MatchState>{{0, At(1601, 1, 1, 0, 5, 0)}}));
 }
 
 TEST(ConsolePeriod, TimerShowsTheFaceOfTheRunningPeriod) {

@@ -17,10 +17,10 @@ TEST(ConsolePublish, EitherScoreChangePublishesBothScores) {
   h.Open();
 
   h.view.Type(kScore1Field, 12);
-  EXPECT_EQ(h.published, (std::vector<MatchState>{{.score1 = 12}}));
+  EXPECT_EQ(WithoutRecords(h.published), (std::vector<MatchState>{{.score1 = 12}}));
 
   h.view.Type(kScore2Field, 1);
-  EXPECT_EQ(h.Last(), (MatchState{.score1 = 12, .score2 = 1}));
+  EXPECT_EQ(WithoutRecords(h.Last()), (MatchState{.score1 = 12, .score2 = 1}));
   EXPECT_EQ(h.published.size(), 2u);
   EXPECT_EQ(h.console.GetState(), "12 1 0 0 0");
 }
@@ -64,7 +64,7 @@ TEST(ConsolePublish, SnapshotIsThePublishedMatchReadWithTheClock) {
 
   const MatchSnapshot snapshot = h.console.GetMatchSnapshot();
 
-  EXPECT_EQ(snapshot.state, (MatchState{2, OnMatchDay(20, 47, 10), 2, 0, 0}));
+  EXPECT_EQ(WithoutRecords(snapshot.state), (MatchState{2, OnMatchDay(20, 47, 10), 2, 0, 0}));
   EXPECT_EQ(snapshot.now, OnMatchDay(21, 35, 12, 600));
   EXPECT_EQ(h.console.GetState(), "2 0 5400 183 0");
 }
@@ -89,8 +89,8 @@ TEST(ConsolePublish, ListenersHearEachPublicationOnceWithTheWholeMatch) {
 
   const std::vector<MatchState> expected{
       {0, 0, 1, 0, 0}, {0, 0, 1, 0, 3}, {1, OnMatchDay(15, 2, 7, 300), 1, 0, 3}};
-  EXPECT_EQ(h.published, expected);
-  EXPECT_EQ(second, expected);
+  EXPECT_EQ(WithoutRecords(h.published), expected);
+  EXPECT_EQ(second, h.published);
   EXPECT_EQ(sameAsPublished, std::vector<bool>(expected.size(), true));
 }
 
@@ -161,7 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ActionCase{"RemoteKickOffOverTheHour", Remote(Command(kStart, kAdd, 1))},
                       ActionCase{"RemoteKickOffBack", Remote(Command(kStart, kAdd, -600))},
                       ActionCase{"RemoteScore", Remote(Command(kScore1, kAdd, 1))},
-                      ActionCase{"RemoteAdditional", Remote(Command(kAdditional, kSet, 3))}),
+                      ActionCase{"RemoteAdditional", Remote(Command(kAdditional, kSet, 3))},
+                      ActionCase{"RemoteGoal", Remote(EventControl({.type = EventType::kGoal, .team = 2}))},
+                      ActionCase{"RemoteCard", Remote(EventControl({.type = EventType::kRed, .team = 1}))},
+                      ActionCase{"RemoteGoalDeleted", Remote(EventControl({.id = 1, .remove = true}))},
+                      ActionCase{"RemoteTeams", Remote(TeamsControl({.name = "Northfield Rovers"}))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

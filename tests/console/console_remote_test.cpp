@@ -38,10 +38,11 @@ TEST(ConsoleRemote, ScoresChangeTheFieldAndPublishLikeTheOperator) {
 
   EXPECT_EQ(h.view.FieldValue(kScore1Field), 1);
   EXPECT_EQ(h.view.FieldValue(kScore2Field), 2);
-  EXPECT_EQ(h.published, (std::vector<MatchState>{{.score1 = 1}, {.score1 = 1, .score2 = 3}, {.score1 = 1, .score2 = 2}}));
+  EXPECT_EQ(WithoutRecords(h.published),
+            (std::vector<MatchState>{{.score1 = 1}, {.score1 = 1, .score2 = 3}, {.score1 = 1, .score2 = 2}}));
   // The operator's next step starts from what the command left in the field.
   h.view.Type(kScore1Field, h.view.FieldValue(kScore1Field) + 1);
-  EXPECT_EQ(h.Last(), (MatchState{.score1 = 2, .score2 = 2}));
+  EXPECT_EQ(WithoutRecords(h.Last()), (MatchState{.score1 = 2, .score2 = 2}));
 }
 
 TEST(ConsoleRemote, ResultsOutsideAFieldAreRefusedAndChangeNothing) {

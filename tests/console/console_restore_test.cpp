@@ -2,6 +2,7 @@
 // running on without the question and without a publication.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 #include "console_harness.h"
@@ -37,7 +38,9 @@ TEST_P(ConsoleRestore, IsShownAndServedFromTheFirstRequestWithoutAQuestion) {
   EXPECT_EQ(h.view.FieldValue(kAdditionalField), c.match.additionalMinutes);
   EXPECT_TRUE(h.view.questions.empty());
   EXPECT_TRUE(h.published.empty());
-  EXPECT_EQ(h.console.PublishedMatch(), c.match);
+  // The restored scores are numbered by goals of their own.
+  EXPECT_EQ(WithoutRecords(h.console.PublishedMatch()), c.match);
+  EXPECT_EQ(GoalCount(EventsOf(h.console.PublishedMatch()), 1), c.match.score1);
   const std::string report = StateText(c.match, OnMatchDay(21, 35, 12, 600));
   EXPECT_EQ(GetBody(h.console.ServerPort(), "/state"), std::optional(report));
   h.view.Tick();
@@ -60,7 +63,7 @@ TEST(ConsoleRestoreEdits, StartTimeEditMovesTheRestoredStartWithinItsDate) {
 
   h.view.Type(kStartMinuteField, 3);
 
-  EXPECT_EQ(h.published, (std::vector<MatchState>{{1, OnMatchDay(15, 3, 7, 300), 1, 0, 2}}));
+  EXPECT_EQ(WithoutRecords(h.published), (std::vector<MatchState>{{1, OnMatchDay(15, 3, 7, 300), 1, 0, 2}}));
 }
 
 TEST(ConsoleRestoreEdits, ValuesNoFieldCanHoldAreBroughtIntoRange) {
@@ -68,7 +71,7 @@ TEST(ConsoleRestoreEdits, ValuesNoFieldCanHoldAreBroughtIntoRange) {
   h.console.RestoreMatch({7, OnMatchDay(15, 0, 0), 1500, -3, 100});
   h.Open();
 
-  EXPECT_EQ(h.console.PublishedMatch(), (MatchState{0, OnMatchDay(15, 0, 0), 999, 0, 99}));
+  EXPECT_EQ(WithoutRecords(h.console.PublishedMatch()), (MatchState{0, OnMatchDay(15, 0, 0), 999, 0, 99}));
   EXPECT_EQ(h.view.selection, 0);
   EXPECT_EQ(h.view.FieldValue(kScore1Field), 999);
 }
@@ -82,6 +85,49 @@ TEST(ConsoleRestoreEdits, RestoreAfterOpeningChangesNothing) {
   EXPECT_EQ(h.console.PublishedMatch(), MatchState{});
   h.view.Tick();
   EXPECT_EQ(h.view.clockText, L"---");
+}
+
+// A journal's events are kept with its kick-offs and its ids; its goals number its scores, which win
+// where they disagree: a goal missing is added without a minute, one too many goes.
+TEST(ConsoleRestoreEdits, RestoredGoalsNumberTheRestoredScores) {
+  MatchEvents journal;
+  journal.kickOffs = {{1, OnMatchDay(15, 0, 0), 0}};
+  RecordEvent(journal, {.type = EventType::kGoal, .team = 1, .minute = "12'", .player = {9, "A. Striker"}});
+  RecordEvent(journal, {.type = EventType::kYellow, .team = 2, .minute = "20'"});
+  RecordEvent(journal, {.type = EventType::kGoal, .team = 2, .minute = "30'"});
+  MatchTeams teams;
+  teams.Team(1).name = "Northfield Rovers";
+  MatchState match{.period = 1, .start = OnMatchDay(15, 0, 0), .score1 = 2, .score2 = 0};
+  match.teams = std::make_shared<const MatchTeams>(teams);
+  match.events = std::make_shared<const MatchEvents>(journal);
+  ConsoleHarness h;
+  h.console.SetTeams({});
+  h.console.RestoreMatch(match);
+
+  h.Open();
+
+  const MatchEvents& restored = EventsOf(h.console.PublishedMatch());
+  EXPECT_EQ(restored.kickOffs, journal.kickOffs);
+  ASSERT_EQ(restored.events.size(), 3u);
+  EXPECT_EQ(restored.events[0], journal.events[0]);
+  EXPECT_EQ(restored.events[1], journal.events[1]);
+  EXPECT_EQ(restored.events[2], (MatchEvent{.id = 4, .type = EventType::kGoal, .team = 1}));
+  EXPECT_EQ(TeamsOf(h.console.PublishedMatch()), teams);
+  EXPECT_EQ(h.view.teamNames[0], "Northfield Rovers");
+  EXPECT_TRUE(h.published.empty());
+}
+
+TEST(ConsoleRestoreEdits, AgreeingRecordsAreServedAsRestored) {
+  MatchEvents journal;
+  RecordEvent(journal, {.type = EventType::kGoal, .team = 2, .minute = "3'"});
+  MatchState match{.score2 = 1};
+  match.events = std::make_shared<const MatchEvents>(journal);
+  ConsoleHarness h;
+  h.console.RestoreMatch(match);
+
+  h.Open();
+
+  EXPECT_EQ(h.console.PublishedMatch(), match);
 }
 
 }  // namespace

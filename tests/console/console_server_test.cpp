@@ -54,7 +54,7 @@ TEST(ConsoleServer, PublicationsReachTheEventStreamsAndFeeds) {
   ASSERT_TRUE(stream.ReadResponse(true));
   const auto matchEvent = [&] {
     const MatchSnapshot snapshot = h.console.GetMatchSnapshot();
-    return "event: match\nid: " + std::to_string(snapshot.revision) + "\ndata: " + MatchJson(snapshot) + "\n\n";
+    return "event: match\nid: " + std::to_string(snapshot.revision) + "\ndata: " + MatchStreamJson(snapshot) + "\n\n";
   };
   EXPECT_EQ(stream.ReadStreamMessage(), std::optional(matchEvent()));
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "control_target.h"
 
@@ -46,6 +47,22 @@ inline ControlCommand UndoKickCommand() {
   ControlCommand command;
   command.target = ControlTarget::kShootout;
   command.undo = true;
+  return command;
+}
+
+// An event command: records one without an id, edits or deletes the event with one.
+inline ControlCommand EventControl(EventCommand event) {
+  ControlCommand command;
+  command.target = ControlTarget::kEvent;
+  command.event = std::move(event);
+  return command;
+}
+
+// A teams command with the home team's texts and the away team's.
+inline ControlCommand TeamsControl(TeamTexts home, TeamTexts away = {}) {
+  ControlCommand command;
+  command.target = ControlTarget::kTeams;
+  command.teams = {std::move(home), std::move(away)};
   return command;
 }
 

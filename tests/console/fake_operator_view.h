@@ -55,6 +55,9 @@ class FakeOperatorView : public IOperatorView {
     undoEnabled = undo;
   }
   void SetNextKickText(std::wstring_view text) override { nextKickText = text; }
+  void SetTeamNames(std::string_view first, std::string_view second) override {
+    teamNames = {std::string(first), std::string(second)};
+  }
   void StartClockTimer(int intervalMs) override { timerIntervalMs = intervalMs; }
   std::optional<Field> FocusedField() const override { return focused; }
   void FocusField(Field field) override { focused = field; }
@@ -155,6 +158,8 @@ class FakeOperatorView : public IOperatorView {
   bool kicksEnabled = true;
   bool undoEnabled = true;
   std::wstring nextKickText;
+  // The names above the score fields, as last set.
+  std::array<std::string, 2> teamNames;
   // Every field setting in order, and every change notification the fields sent.
   std::vector<Field> settings;
   int notifications = 0;

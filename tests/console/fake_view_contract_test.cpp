@@ -14,6 +14,7 @@ struct FakeViewSubject : ConsoleHarness {
   void TypeKeys(Field field, std::string_view keys) { view.TypeKeys(field, keys); }
   void Leave(Field field) { view.Leave(field); }
   std::string Shown(Field field) const { return view.Shown(field); }
+  std::string TeamName(int team) const { return view.teamNames.at(static_cast<std::size_t>(team - 1)); }
 };
 
 }  // namespace

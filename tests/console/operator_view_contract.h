@@ -12,6 +12,7 @@
 //                                          characters over it, '\b' being Backspace
 //   void Leave(Field field);               the field loses the keyboard focus
 //   std::string Shown(Field field);        the field's text as the operator reads it
+//   std::string TeamName(int team);        the name over team 1's or 2's score, as UTF-8
 #pragma once
 
 #include <gtest/gtest.h>
@@ -173,10 +174,26 @@ TYPED_TEST_P(OperatorViewContract, TypingKeepsToTheRangeAndTheFieldShowsWhatIsSe
   }
 }
 
+// Names come as UTF-8 and show as the very characters given, however many bytes or UTF-16 units
+// each takes and whatever markup or mnemonic they look like; an empty one clears its place.
+TYPED_TEST_P(OperatorViewContract, TeamNamesShowAsGiven) {
+  this->subject.Open();
+  // Two-byte, three-byte and four-byte characters, the last one two UTF-16 units.
+  constexpr std::string_view kNames[][2] = {{"Northfield Rovers", "<b>&\"</b>"},
+                                            {"\u00c5sane \u039e\u03ac\u03bd\u03b8\u03b7", "\u65e5\u672c \U0001D538"},
+                                            {"", "FC & Co"},
+                                            {"", ""}};
+  for (const auto& [first, second] : kNames) {
+    this->View().SetTeamNames(first, second);
+    EXPECT_EQ(this->subject.TeamName(1), first);
+    EXPECT_EQ(this->subject.TeamName(2), second);
+  }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(OperatorViewContract, SettingThatChangesTheTextHasRunTheFieldsHandlerBeforeItReturns,
                             SelectionAndCheckMadeByTheProgramNotifyNobody, SettingsKeepToTheFieldsRanges,
                             StepsStopAtTheEndsOrWrapAsTheTemplateSays, FocusGoesToTheFieldTheProgramNames,
                             OnlyTheOperatorsEditsAreReportedAsHis,
-                            TypingKeepsToTheRangeAndTheFieldShowsWhatIsServedOnceLeft);
+                            TypingKeepsToTheRangeAndTheFieldShowsWhatIsServedOnceLeft, TeamNamesShowAsGiven);
 
 }  // namespace velmarch::test

@@ -133,7 +133,7 @@ void AppTest::journalIsRestoredAndHoldsTheLastChangeAtTheEnd() {
   QCOMPARE(shownScore1, 2);
   const JournalLoad load = LoadJournal(journal);
   QCOMPARE(load.outcome, JournalLoad::Outcome::kRestored);
-  QVERIFY(load.match == (MatchState{2, saved.start, 2, 3, 4}));
+  QVERIFY(WithoutRecords(load.match) == (MatchState{2, saved.start, 2, 3, 4}));
 }
 
 void AppTest::journalInAMissingFolderEndsWithStatusTwoAndNoDialog() {

@@ -281,7 +281,7 @@ void DialogFieldsTest::serverReportsWhatTheDialogPublished() {
 // The event a subscriber of /events receives for the dialog's published match at the clock's time.
 std::string MatchEvent(CBrantovelDlg& dialog) {
   const MatchSnapshot snapshot = dialog.GetMatchSnapshot();
-  return "event: match\nid: " + std::to_string(snapshot.revision) + "\ndata: " + MatchJson(snapshot) + "\n\n";
+  return "event: match\nid: " + std::to_string(snapshot.revision) + "\ndata: " + MatchStreamJson(snapshot) + "\n\n";
 }
 
 void DialogFieldsTest::everyPublicationReachesTheBroadcastFeeds() {
@@ -329,7 +329,7 @@ void DialogFieldsTest::restoredMatchIsShownAndServedWithoutAQuestion() {
 
   QTest::keyClick(h.Field("IDC_SCORE2"), Qt::Key_Up);
   QCOMPARE(published.size(), 1);
-  QVERIFY(published.last() == (MatchState{2, OnMatchDay(20, 47, 10, 300), 2, 2, 4}));
+  QVERIFY(WithoutRecords(published.last()) == (MatchState{2, OnMatchDay(20, 47, 10, 300), 2, 2, 4}));
 }
 
 }  // namespace velmarch::test

@@ -91,6 +91,14 @@ inline void ClickArrow(QSpinBox* field, bool up, Qt::KeyboardModifiers modifiers
   QTest::mouseClick(field, Qt::LeftButton, modifiers, arrow.center());
 }
 
+// The match without its teams and events (kick-offs and goals among them), for the tests of its
+// clock and scores.
+inline MatchState WithoutRecords(MatchState match) {
+  match.teams = nullptr;
+  match.events = nullptr;
+  return match;
+}
+
 // The dialog under test; its server takes a port the system picks, so tests never collide.
 struct DialogHarness {
   ManualClock clock;

@@ -118,7 +118,7 @@ void DialogPeriodTest::strayKeysAfterTheStartCannotEndThePeriod() {
 
   QCOMPARE(h.dialog.focusWidget(), h.Field("IDC_SCORE1"));
   QTest::keyClick(h.dialog.focusWidget(), Qt::Key_Up);
-  QCOMPARE(h.dialog.GetMatchSnapshot().state, (MatchState{1, OnMatchDay(15, 0, 0), 1}));
+  QCOMPARE(WithoutRecords(h.dialog.GetMatchSnapshot().state), (MatchState{1, OnMatchDay(15, 0, 0), 1}));
 
   // Back on the period box, the stray key asks first, and No keeps the half running.
   h.answers = {};

@@ -227,8 +227,11 @@ void DialogShootoutTest::aMatchWithExtraTimeAndPenaltiesToItsDecision() {
     QCOMPARE(State(), QStringLiteral("1 1 6000 0 0"));
   }
 
-  // Team 2's fifth kick is missed: decided. The focus leaves the disabled button for the undo.
-  QTest::mouseClick(Button("IDC_KICK2_MISSED"), Qt::LeftButton);
+  // Team 2's fifth kick is missed, pressed with Space: decided. The focus leaves the disabled button
+  // for the first score.
+  Tab(3);
+  QCOMPARE(QApplication::focusWidget(), Button("IDC_KICK2_MISSED"));
+  QTest::keyClick(Button("IDC_KICK2_MISSED"), Qt::Key_Space);
   QCOMPARE(FaceAt(OnMatchDay(17, 8, 0)), QStringLiteral("Pens 4-3 Team 1"));
   const QJsonObject decided = Pens();
   QCOMPARE(decided["decided"].toBool(), true);
@@ -237,8 +240,16 @@ void DialogShootoutTest::aMatchWithExtraTimeAndPenaltiesToItsDecision() {
   QCOMPARE(Match()["score1"].toInt(), 1);
   QVERIFY(!KicksEnabled() && UndoEnabled());
   QCOMPARE(NextKick(), QString());
+  QCOMPARE(QApplication::focusWidget(), h.Field("IDC_SCORE1"));
+  // A second press of Space or Enter meant for the deciding kick lands there and changes nothing.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QCOMPARE(FaceAt(OnMatchDay(17, 8, 10)), QStringLiteral("Pens 4-3 Team 1"));
+  QCOMPARE(Pens(), decided);
+  QCOMPARE(State(), QStringLiteral("1 1 6000 0 0"));
+  // Disabled buttons are passed over: the undo button lies next after the second score, and back.
+  Tab(2);
   QCOMPARE(QApplication::focusWidget(), Button("IDC_UNDO_KICK"));
-  // Disabled buttons are passed over: back from the undo button lies the second score.
   Tab(1, true);
   QCOMPARE(QApplication::focusWidget(), h.Field("IDC_SCORE2"));
   Tab(1);
@@ -254,6 +265,8 @@ void DialogShootoutTest::aMatchWithExtraTimeAndPenaltiesToItsDecision() {
   QCOMPARE(FaceAt(OnMatchDay(17, 10, 0)), QStringLiteral("Pens 4-3 Team 1"));
   // A held Enter on the undo button takes back one kick only; Enter in a field does nothing, and
   // neither ends the dialog.
+  QCOMPARE(QApplication::focusWidget(), h.Field("IDC_SCORE1"));
+  Tab(2);
   QCOMPARE(QApplication::focusWidget(), Button("IDC_UNDO_KICK"));
   QTest::sendKeyEvent(QTest::KeyAction::Press, Button("IDC_UNDO_KICK"), Qt::Key_Return, '\r', Qt::NoModifier);
   for (int repeat = 0; repeat < 3; ++repeat) {
@@ -281,16 +294,19 @@ void DialogShootoutTest::aMatchWithExtraTimeAndPenaltiesToItsDecision() {
   m_h = nullptr;
 }
 
-// The focus used to go on along the tab order to "Run at port", where one Space stopped the feed.
+// The focus used to go on along the tab order to "Run at port", where one Space stopped the feed,
+// and then to the button that stayed, where a repeated press undid the deciding kick.
 void DialogShootoutTest::aFocusedButtonGoingGreyHandsTheFocusOn_data() {
   QTest::addColumn<QString>("focused");
   QTest::addColumn<bool>("kicks");
   QTest::addColumn<bool>("undo");
   QTest::addColumn<QString>("focusAfter");
-  QTest::newRow("deciding kick") << "IDC_KICK2_MISSED" << false << true << "IDC_UNDO_KICK";
-  QTest::newRow("period ended") << "IDC_KICK1_SCORED" << false << false << "IDC_PERIOD";
-  QTest::newRow("last kick undone") << "IDC_UNDO_KICK" << true << false << "IDC_KICK1_SCORED";
+  QTest::newRow("deciding kick") << "IDC_KICK2_MISSED" << false << true << "IDC_SCORE1";
+  QTest::newRow("period ended") << "IDC_KICK1_SCORED" << false << false << "IDC_SCORE1";
+  QTest::newRow("last kick undone") << "IDC_UNDO_KICK" << true << false << "IDC_SCORE1";
   QTest::newRow("still enabled") << "IDC_KICK1_MISSED" << true << true << "IDC_KICK1_MISSED";
+  QTest::newRow("undo still enabled") << "IDC_UNDO_KICK" << false << true << "IDC_UNDO_KICK";
+  QTest::newRow("field keeps it") << "IDC_SCORE2" << false << false << "IDC_SCORE2";
 }
 
 void DialogShootoutTest::aFocusedButtonGoingGreyHandsTheFocusOn() {
@@ -303,7 +319,8 @@ void DialogShootoutTest::aFocusedButtonGoingGreyHandsTheFocusOn() {
   h.dialog.show();
   QVERIFY(QTest::qWaitForWindowActive(&h.dialog));
   h.dialog.EnableKickButtons(true, true);
-  Find<QPushButton>(h.dialog, qPrintable(focused))->setFocus();
+  Find<QWidget>(h.dialog, qPrintable(focused))->setFocus();
+  QCOMPARE(QApplication::focusWidget()->objectName(), focused);
 
   h.dialog.EnableKickButtons(kicks, undo);
 

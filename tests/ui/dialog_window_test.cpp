@@ -65,7 +65,8 @@ void DialogWindowTest::opensWithTheControlsInTemplateOrder() {
   QStringList tabOrder;
   QWidget* widget = h.PeriodBox();
   do {
-    if (widget->objectName().startsWith(QStringLiteral("IDC_"))) tabOrder << widget->objectName();
+    const bool tabbed = (widget->focusPolicy() & Qt::TabFocus) != 0;
+    if (tabbed && widget->objectName().startsWith(QStringLiteral("IDC_"))) tabOrder << widget->objectName();
     widget = widget->nextInFocusChain();
   } while (widget != h.PeriodBox());
   QCOMPARE(tabOrder, templateOrder);

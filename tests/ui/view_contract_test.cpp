@@ -1,6 +1,7 @@
 // The view contract run against the real Qt dialog: the same suite as the fake view's, so the two
 // cannot drift apart. GoogleTest drives it; the widgets are real, under the offscreen platform.
 #include <QApplication>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,9 @@ struct QtViewSubject : DialogHarness {
     QCoreApplication::sendEvent(Spin(field), &out);
   }
   std::string Shown(velmarch::Field field) { return Spin(field)->findChild<QLineEdit*>()->text().toStdString(); }
+  std::string TeamName(int team) {
+    return Find<QLabel>(dialog, team == 1 ? "IDC_TEAM1_NAME" : "IDC_TEAM2_NAME")->text().toStdString();
+  }
 
   // The field's spin box; aborts the test program when it is missing.
   QSpinBox* Spin(velmarch::Field field) {

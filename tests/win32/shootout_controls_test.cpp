@@ -1,6 +1,7 @@
 // The shoot-out's controls of the real Win32 dialog: out of sight and out of the tab order without
-// penalties in the format, and a kick button that goes grey while it has the focus hands it on
-// (a disabled window drops the focus, and the keyboard was left with nowhere to start).
+// penalties in the format, and a kick button that goes grey while it has the focus hands it to the
+// first score (a disabled window drops the focus, and the keyboard was left with nowhere to start;
+// a button that stayed enabled took a repeated press).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,11 +76,12 @@ struct FocusCase {
 };
 
 constexpr FocusCase kFocusCases[] = {
-    {"DecidingKickGoesOnToUndo", IDC_KICK2_SCORED, false, true, IDC_UNDO_KICK},
-    {"LastUndoGoesBackToTheFirstKick", IDC_UNDO_KICK, true, false, IDC_KICK1_SCORED},
-    {"EndedShootoutGoesToThePeriodBox", IDC_KICK1_MISSED, false, false, IDC_PERIOD},
+    {"DecidingKickGoesToTheFirstScore", IDC_KICK2_SCORED, false, true, IDC_SCORE1},
+    {"LastUndoGoesToTheFirstScore", IDC_UNDO_KICK, true, false, IDC_SCORE1},
+    {"EndedShootoutGoesToTheFirstScore", IDC_KICK1_MISSED, false, false, IDC_SCORE1},
     {"ButtonThatStaysKeepsIt", IDC_KICK1_MISSED, true, true, IDC_KICK1_MISSED},
-    {"FieldKeepsIt", IDC_SCORE1, false, false, IDC_SCORE1},
+    {"UndoThatStaysKeepsIt", IDC_UNDO_KICK, false, true, IDC_UNDO_KICK},
+    {"FieldKeepsIt", IDC_SCORE2, false, false, IDC_SCORE2},
 };
 
 TEST(ShootoutControls, ButtonThatGoesGreyHandsTheFocusOn) {

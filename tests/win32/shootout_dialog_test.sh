@@ -3,8 +3,9 @@
 # operator would: the period list walks past the third entry without asking, "Penalties" asks and
 # starts the shoot-out, and each kick is recorded with Space, Enter or a click on its button. After
 # each step /state and /match.json from Linux show the shoot-out's standing; a decided shoot-out
-# greys the kick buttons (a click on them records nothing) and hands the focus to "Undo kick", whose
-# press reopens it; the match score never moves, and Enter and Esc never end the program.
+# greys the kick buttons (a click on them records nothing) and hands the focus to the first score,
+# where a second Space meant for the deciding kick changes nothing; "Undo kick", tabbed to, reopens
+# it; the match score never moves, and Enter and Esc never end the program.
 # Usage: shootout_dialog_test.sh WINE64 VELMARCH_EXE WINEPREFIX
 set -euo pipefail
 
@@ -106,20 +107,26 @@ decided+=" | next 2 | winner 1"
 # From the second team's "Missed" back three buttons to the first team's "Scored".
 keys shift+Tab shift+Tab shift+Tab space
 expect_standing "$decided"
+# The focus went on to the first score, which takes only digits: a second Space, as from a double
+# press on the deciding kick, and an Enter change nothing.
+keys_keep_it_running space Return
+expect_standing "$decided"
 
 # Decided, the kick buttons are grey: a click on one records nothing.
 kick2_scored
 sleep 1
 expect_standing "$decided"
-# The focus went on to "Undo kick": Space there reopens the shoot-out, and the kick buttons work again.
-keys space
+# Tab passes the second score and the grey buttons by to "Undo kick": Space there reopens the
+# shoot-out, and the kick buttons work again.
+keys Tab Tab space
 reopened="Penalties | Pens 3-1 | goals 3-1 | 1: scored scored scored | 2: scored missed missed | next 1 | open"
 expect_standing "$reopened"
 kick1_scored
 expect_standing "$decided"
-# Shift+Tab from the undo passes the grey buttons by: Up steps the second score, which the
-# shoot-out leaves alone, and Down takes it back.
-keys shift+Tab Up
+# The clicked button went grey and handed the focus to the first score again. Tab to the undo, and
+# Shift+Tab from it passes the grey buttons by: Up steps the second score, which the shoot-out
+# leaves alone, and Down takes it back.
+keys Tab Tab shift+Tab Up
 expect_state "0 1 6000 0 0"
 keys Down
 expect_standing "$decided"

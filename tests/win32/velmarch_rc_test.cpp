@@ -96,20 +96,23 @@ TEST(VelmarchRc, EveryControlStandsInTheTemplateAsDescribed) {
     // and tabs as it always did; every other control opens shown.
     EXPECT_EQ(written.styles.contains("NOT WS_VISIBLE"), described.shootout);
     EXPECT_EQ(written.styles.contains("WS_DISABLED"), described.shootout);
+    // A static the program writes shows its text as given: a team called "A & B" has no mnemonic.
+    const bool label = described.kind == ControlKind::kLabel || described.kind == ControlKind::kRightLabel;
+    EXPECT_EQ(written.styles.contains("SS_NOPREFIX"), label && described.id != -1);
   }
 }
 
-// The shoot-out's controls were fitted into the gaps of the dialog: none of them may cover another
-// control, nor reach past the dialog's edge. Up-downs sit inside their edit, and the group box only
-// frames the start time.
-TEST(VelmarchRc, ShootoutControlsCoverNoOtherControl) {
+// The shoot-out's controls and the team names were fitted into the gaps of the dialog: none of them
+// may cover another control, nor reach past the dialog's edge. Up-downs sit inside their edit, and
+// the group box only frames the start time.
+TEST(VelmarchRc, ControlsFittedInCoverNoOtherControl) {
   const auto overlap = [](const DialogRect& a, const DialogRect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
   };
   const auto covers = [](const RcControl& c) { return c.className != "UPDOWN_CLASS" && c.keyword != "GROUPBOX"; };
   const RcDialog dialog = MainTemplate();
   for (const RcControl& added : dialog.controls) {
-    if (!added.styles.contains("NOT WS_VISIBLE")) continue;
+    if (!added.styles.contains("NOT WS_VISIBLE") && !added.idName.starts_with("IDC_TEAM")) continue;
     EXPECT_LE(added.rect.x + added.rect.width, dialog.width) << added.idName;
     EXPECT_LE(added.rect.y + added.rect.height, dialog.height) << added.idName;
     for (const RcControl& other : dialog.controls) {

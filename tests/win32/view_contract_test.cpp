@@ -2,6 +2,7 @@
 // template's controls. The controls exist only with the dialog's window, so each test opens one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 #include <string_view>
@@ -52,6 +53,17 @@ struct Win32ViewSubject {
     wchar_t text[32] = L"";
     GetWindowTextW(Edit(field), text, 32);
     return std::string(text, text + wcslen(text));
+  }
+  // The static's UTF-16 text as UTF-8.
+  std::string TeamName(int team) {
+    const HWND label = GetDlgItem(window, ControlNamed(team == 1 ? "IDC_TEAM1_NAME" : "IDC_TEAM2_NAME").id);
+    wchar_t text[128] = L"";
+    const int length = GetWindowTextW(label, text, 128);
+    std::string utf8(static_cast<std::size_t>(length) * 3, '\0');
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
+    utf8.resize(static_cast<std::size_t>(std::max(size, 0)));
+    return utf8;
   }
   HWND Edit(velmarch::Field field) { return GetDlgItem(window, FieldControl(field, ControlKind::kNumericEdit).id); }
 

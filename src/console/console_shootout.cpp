@@ -1,0 +1,58 @@
+// OperatorConsole's shoot-out: the kick and undo buttons, the kicks they record, and their publication.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "operator_console.h"
+
+namespace velmarch {
+namespace {
+
+// Why a kick or an undo changes nothing, for the control API.
+constexpr std::string_view kNoShootout = "No shoot-out is running.";
+constexpr std::string_view kNoKickToUndo = "There is no kick to undo.";
+
+// The line under the kick buttons: whose kick comes next, while the shoot-out runs undecided.
+std::wstring NextKickText(const ShootoutStanding& standing) {
+  return L"Next kick: Team " + std::to_wstring(standing.next);
+}
+
+}  // namespace
+
+void OperatorConsole::OnKick1Scored() { RecordShootoutKick(1, KickResult::kScored); }
+void OperatorConsole::OnKick1Missed() { RecordShootoutKick(1, KickResult::kMissed); }
+void OperatorConsole::OnKick2Scored() { RecordShootoutKick(2, KickResult::kScored); }
+void OperatorConsole::OnKick2Missed() { RecordShootoutKick(2, KickResult::kMissed); }
+void OperatorConsole::OnUndoKick() { UndoShootoutKick(); }
+
+std::optional<std::string> OperatorConsole::RecordShootoutKick(int team, KickResult result) {
+  if (!IsShootoutPeriod(m_period)) return std::string(kNoShootout);
+  if (auto refusal = RecordKick(m_shootout, team, result)) return refusal;
+  PublishShootout();
+  ShowShootout();
+  return std::nullopt;
+}
+
+std::optional<std::string> OperatorConsole::UndoShootoutKick() {
+  if (!IsShootoutPeriod(m_period)) return std::string(kNoShootout);
+  if (!UndoLastKick(m_shootout)) return std::string(kNoKickToUndo);
+  PublishShootout();
+  ShowShootout();
+  return std::nullopt;
+}
+
+// Kicks are taken only while the penalties period runs undecided; an ended shoot-out keeps its
+// result in the feeds but takes no more kicks, and says nothing of a next one.
+void OperatorConsole::ShowShootout() {
+  const bool running = IsShootoutPeriod(m_period);
+  const ShootoutStanding standing = StandingOf(m_shootout);
+  const bool open = running && !standing.decided;
+  m_view.EnableKickButtons(open, running && !m_shootout.kicks.empty());
+  m_view.SetNextKickText(open ? NextKickText(standing) : std::wstring());
+}
+
+void OperatorConsole::PublishShootout() {
+  Publish([this](MatchState& state) { state.shootout = m_shootout; });
+}
+
+}  // namespace velmarch

@@ -1,0 +1,189 @@
+// OperatorConsole's side of the event and teams commands, on the UI thread: an event is recorded,
+// edited or deleted in the working list, a goal's through its team's score field so that the goals
+// go on numbering the score; a teams command's texts are all checked before any is set.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "dialog_template.h"
+#include "operator_console.h"
+
+namespace velmarch {
+namespace {
+
+ControlOutcome Refusal(int status, std::string error) { return {status, std::move(error)}; }
+
+// The score field of team 1 or 2.
+Field ScoreField(int team) { return team == 1 ? kScore1Field : kScore2Field; }
+
+// Why a player named by a command cannot be kept: a shirt number runs from 1 to 99 (0 is none), and
+// a name is checked as a team's is. member is the body's name for him.
+std::optional<std::string> PlayerRefusal(const EventPlayer& player, std::string_view member) {
+  const std::string subject = "\"" + std::string(member) + "\"";
+  if (player.number < 0 || player.number > MatchTeams::kHighestNumber) {
+    return subject + " must be a shirt number from 1 to " + std::to_string(MatchTeams::kHighestNumber) + " or a name.";
+  }
+  if (player.name.empty()) return std::nullopt;
+  if (std::optional<std::string> clause = NameRefusal(player.name)) return subject + " " + *clause + ".";
+  return std::nullopt;
+}
+
+// A player by number as the squad lists him: with his name, where the squad has the number.
+EventPlayer FromSquad(EventPlayer player, const TeamSetup& squad) {
+  if (player.name.empty() && player.number != 0) {
+    if (const SquadPlayer* listed = PlayerNumbered(squad, player.number)) player.name = listed->name;
+  }
+  return player;
+}
+
+// Why a command's members do not belong to an event of its type, or do not fit; nothing when they
+// may all be set. A mark given as false says nothing and is taken anywhere.
+std::optional<std::string> MembersRefusal(const MatchEvent& event, const EventCommand& command) {
+  const bool goal = event.type == EventType::kGoal;
+  const bool substitution = event.type == EventType::kSubstitution;
+  if (!goal && (command.ownGoal.value_or(false) || command.penalty.value_or(false))) {
+    return std::string(command.ownGoal.value_or(false) ? "\"ownGoal\"" : "\"penalty\"") + " is only for a goal.";
+  }
+  if (event.type != EventType::kRed && command.secondYellow.value_or(false)) {
+    return "\"secondYellow\" is only for a red card.";
+  }
+  if (!substitution && command.playerOn && command.playerOn->Known()) return "\"playerOn\" is only for a substitution.";
+  if (command.minute && !IsEventMinute(*command.minute)) return "\"minute\" must be a minute such as 23' or 45+2'.";
+  if (command.player) {
+    if (auto refusal = PlayerRefusal(*command.player, substitution ? "playerOff" : "player")) return refusal;
+  }
+  if (command.playerOn) return PlayerRefusal(*command.playerOn, "playerOn");
+  return std::nullopt;
+}
+
+// Sets the members a command gives on event, each player completed from the squad of his team: an
+// own goal's scorer plays for the other side.
+void SetMembers(MatchEvent& event, const EventCommand& command, const MatchTeams& teams) {
+  if (command.minute) event.minute = *command.minute;
+  if (event.type == EventType::kGoal) {
+    event.ownGoal = command.ownGoal.value_or(event.ownGoal);
+    event.penalty = command.penalty.value_or(event.penalty);
+  }
+  if (event.type == EventType::kRed) event.secondYellow = command.secondYellow.value_or(event.secondYellow);
+  const int playersTeam = event.ownGoal ? 3 - event.team : event.team;
+  if (command.player) event.player = FromSquad(*command.player, teams.Team(playersTeam));
+  if (command.playerOn && event.type == EventType::kSubstitution) {
+    event.playerOn = FromSquad(*command.playerOn, teams.Team(event.team));
+  }
+}
+
+// Sets one text of a team from a command where it gives one: "" clears it, anything else must be a
+// name (or a colour). The refusal names the team and the text: "The home team's colour must be ...".
+std::optional<std::string> SetTeamText(std::string& text, const std::optional<std::string>& given, bool colour,
+                                       int team, std::string_view what) {
+  if (!given) return std::nullopt;
+  const std::string subject = "The " + std::string(TeamKey(team)) + " team's " + std::string(what);
+  if (!given->empty()) {
+    if (colour && !IsColour(*given)) return subject + " must be a colour #rrggbb, such as #1f4ea8.";
+    if (!colour) {
+      if (std::optional<std::string> clause = NameRefusal(*given)) return subject + " " + *clause + ".";
+    }
+  }
+  text = *given;
+  return std::nullopt;
+}
+
+}  // namespace
+
+// One event command: an id names the event to edit or delete; without one it records a new event.
+ControlOutcome OperatorConsole::ApplyEventControl(const ControlCommand& command) {
+  if (!command.event) return Refusal(400, "Unknown command.");
+  const EventCommand& event = *command.event;
+  if (event.id == 0) return RecordRemoteEvent(event);
+  if (event.remove) return DeleteRemoteEvent(event.id);
+  return EditRemoteEvent(event);
+}
+
+// A goal counts in its team's score at once: one the score field cannot take is refused before
+// anything changes, as is one while the operator types in that field.
+ControlOutcome OperatorConsole::RecordRemoteEvent(const EventCommand& command) {
+  if (!command.type) return Refusal(400, "An event needs its \"type\": goal, yellow, red or substitution.");
+  if (command.team != 1 && command.team != 2) return Refusal(400, "An event needs its \"team\": 1 or 2.");
+  MatchEvent event{.type = *command.type, .team = command.team, .minute = MinuteNow()};
+  if (auto refusal = MembersRefusal(event, command)) return Refusal(400, *refusal);
+  SetMembers(event, command, m_teams);
+  const bool goal = event.type == EventType::kGoal;
+  if (goal) {
+    const Field field = ScoreField(event.team);
+    if (auto refusal = TypingRefusal(field)) return *refusal;
+    if (FieldValue(field) >= FieldMaximum(field)) {
+      return Refusal(409, "Score " + std::to_string(event.team) + " is at its highest, " +
+                              std::to_string(FieldMaximum(field)) + "; the goal was not recorded.");
+    }
+  }
+  const std::optional<int> id = RecordEvent(m_events, std::move(event));
+  if (!id) {
+    return Refusal(409, "The match keeps no more than " + std::to_string(MatchEvents::kMostOtherEvents) +
+                            " cards and substitutions.");
+  }
+  if (goal) {
+    StepScoreField(command.team, 1);
+  } else {
+    PublishRecords();
+  }
+  ControlOutcome recorded;
+  recorded.eventId = *id;
+  return recorded;
+}
+
+// An event keeps its type and team: the score a goal counts in and the members it has follow them.
+ControlOutcome OperatorConsole::EditRemoteEvent(const EventCommand& command) {
+  if (command.type || command.team != 0) {
+    return Refusal(400, "An event's type and team cannot be changed; delete it and record it again.");
+  }
+  MatchEvent* event = EventWithId(m_events, command.id);
+  if (event == nullptr) return Refusal(404, "No event " + std::to_string(command.id) + ".");
+  if (auto refusal = MembersRefusal(*event, command)) return Refusal(400, *refusal);
+  SetMembers(*event, command, m_teams);
+  PublishRecords();
+  return {};
+}
+
+// A goal deleted takes its 1 off its team's score, which the operator must not be typing in.
+ControlOutcome OperatorConsole::DeleteRemoteEvent(int id) {
+  const MatchEvent* event = EventWithId(m_events, id);
+  if (event == nullptr) return Refusal(404, "No event " + std::to_string(id) + ".");
+  if (event->type != EventType::kGoal) {
+    DeleteEvent(m_events, id);
+    PublishRecords();
+    return {};
+  }
+  const int team = event->team;
+  if (auto refusal = TypingRefusal(ScoreField(team))) return *refusal;
+  DeleteEvent(m_events, id);
+  StepScoreField(team, -1);
+  return {};
+}
+
+// The goals already number the score the field is set to, so its handler adds or removes none.
+void OperatorConsole::StepScoreField(int team, int step) {
+  const Field field = ScoreField(team);
+  m_view.SetFieldValue(field, FieldValue(field) + step);
+}
+
+// The squads are the teams file's alone; a command sets names, short names and colours.
+ControlOutcome OperatorConsole::ApplyTeamsControl(const ControlCommand& command) {
+  MatchTeams teams = m_teams;
+  for (int team = 1; team <= 2; ++team) {
+    const TeamTexts& given = command.teams.at(static_cast<std::size_t>(team - 1));
+    TeamSetup& setup = teams.Team(team);
+    for (auto refusal : {SetTeamText(setup.name, given.name, false, team, "name"),
+                         SetTeamText(setup.shortName, given.shortName, false, team, "short name"),
+                         SetTeamText(setup.colour, given.colour, true, team, "colour"),
+                         SetTeamText(setup.textColour, given.textColour, true, team, "text colour")}) {
+      if (refusal) return Refusal(400, *refusal);
+    }
+  }
+  m_teams = std::move(teams);
+  PublishRecords();
+  ShowTeamNames();
+  return {};
+}
+
+}  // namespace velmarch
