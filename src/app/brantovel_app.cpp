@@ -38,12 +38,12 @@ bool StartSockets() { return true; }
 CBrantovelApp::CBrantovelApp(SocketInitializer startSockets) : m_startSockets(std::move(startSockets)) {}
 
 int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& journal, const std::string& mqttUrl,
-                                const std::string& controlKeyFile) {
+                                const std::string& controlKeyFile, const std::string& teamsFile) {
   if (!m_startSockets()) {
     WarnSocketsFailed();
     return kExitSocketsFailed;
   }
-  MatchSession session(journal, mqttUrl, m_output, controlKeyFile);
+  MatchSession session(journal, mqttUrl, m_output, controlKeyFile, teamsFile);
   // The dialog lives in this scope only: every run starts from its defaults, or from the journal.
   CBrantovelDlg dialog(port);
   if (!session.Attach(dialog.Console(), port)) return kExitRefused;

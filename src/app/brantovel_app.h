@@ -21,11 +21,12 @@ class CBrantovelApp {
   explicit CBrantovelApp(SocketInitializer startSockets = StartSockets);
 
   // Runs the program once inside an existing QApplication and returns its exit status (exit_status.h):
-  // the dialog ended, the sockets failed (after a message box), or the journal or the broker
-  // publication cannot be kept (the reason on standard error). With an MQTT URL the match is
+  // the dialog ended, the sockets failed (after a message box), or the teams file, the journal or
+  // the broker publication cannot be used (the reason on standard error). With an MQTT URL the match is
   // also published to that broker until the dialog has ended.
   int InitInstance(std::uint16_t port = CBrantovelDlg::kDefaultPort, const std::string& journal = {},
-                   const std::string& mqttUrl = {}, const std::string& controlKeyFile = {});
+                   const std::string& mqttUrl = {}, const std::string& controlKeyFile = {},
+                   const std::string& teamsFile = {});
 
  private:
   SocketInitializer m_startSockets;

@@ -94,6 +94,8 @@ CommandLine::CommandLine() : m_port(OperatorConsole::kDefaultPort), m_parser(VEL
                     "The match's periods, NxM[+2xE][+pen]: such as 2x40, 4x10 or 2x45+2x15+pen (default " +
                         std::string(MatchFormat::kStandardName) + ").",
                     [this](std::string_view text) { return ReadFormat(text, m_format); });
+  m_parser.AddValue("teams", "FILE", "Takes the teams' names, colours and squads from the JSON file FILE.",
+                    [this](std::string_view text) { return ReadFileName("teams", text, m_teamsFile); });
   m_parser.AddValue("journal", "FILE",
                     "Keeps the match in FILE and opens with the match saved there (its folder must exist).",
                     [this](std::string_view text) { return ReadFileName("journal", text, m_journal); });
@@ -109,6 +111,7 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments) {
   m_version = false;
   m_port = OperatorConsole::kDefaultPort;
   m_format = MatchFormat::Standard();
+  m_teamsFile.clear();
   m_journal.clear();
   m_mqtt.clear();
   m_controlKeyFile.clear();
@@ -127,6 +130,7 @@ std::uint16_t CommandLine::Port() const { return m_port; }
 
 const MatchFormat& CommandLine::Format() const { return m_format; }
 
+const std::string& CommandLine::TeamsFile() const { return m_teamsFile; }
 const std::string& CommandLine::Journal() const { return m_journal; }
 const std::string& CommandLine::MqttUrlText() const { return m_mqtt; }
 const std::string& CommandLine::ControlKeyFile() const { return m_controlKeyFile; }

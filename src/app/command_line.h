@@ -1,5 +1,5 @@
-// The options of the velmarch program, the same for every front end: --port, --format, --journal,
-// --mqtt, --control, --help and --version.
+// The options of the velmarch program, the same for every front end: --port, --format, --teams,
+// --journal, --mqtt, --control, --help and --version.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,8 @@ class CommandLine {
   std::uint16_t Port() const;
   // The match's format given with --format, already checked; the standard one without the option.
   const MatchFormat& Format() const;
+  // The teams file given with --teams, read at start; empty without the option.
+  const std::string& TeamsFile() const;
   // The journal file given with --journal, or empty when the match is not to be kept.
   const std::string& Journal() const;
   // The broker URL given with --mqtt, already checked; empty without the option. A build without
@@ -54,6 +56,7 @@ class CommandLine {
   bool m_version = false;
   std::uint16_t m_port;
   MatchFormat m_format = MatchFormat::Standard();
+  std::string m_teamsFile;
   std::string m_journal;
   std::string m_mqtt;
   std::string m_controlKeyFile;

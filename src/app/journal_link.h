@@ -8,6 +8,7 @@
 #include <string>
 
 #include "journal_writer.h"
+#include "match_teams.h"
 #include "operator_console.h"
 
 namespace velmarch {
@@ -17,8 +18,10 @@ namespace velmarch {
 // into console and connects console's publications to the writer it returns, which must outlive
 // console's last publication. What the start finds goes to report; the writer's news during the
 // match to news, from its own thread. Nothing is returned when the program must not start (status 2).
+// teams are the ones the run was given (--teams), already handed to console: a restored match goes
+// on with its own teams when it has some, and report hears when they are not these.
 std::unique_ptr<JournalWriter> ConnectJournal(const std::filesystem::path& file, OperatorConsole& console,
                                               const std::function<void(const std::string&)>& report,
-                                              const JournalWriter::Report& news);
+                                              const JournalWriter::Report& news, const MatchTeams& teams = {});
 
 }  // namespace velmarch

@@ -48,5 +48,5 @@ int main(int argc, char** argv) {
   // Ends the dialog, and any box open over it, as if the operator had closed them.
   const velmarch::TerminationSignals terminationSignals([] { QApplication::closeAllWindows(); });
   return theApp.InitInstance(commandLine.Port(), commandLine.Journal(), commandLine.MqttUrlText(),
-                             commandLine.ControlKeyFile());
+                             commandLine.ControlKeyFile(), commandLine.TeamsFile());
 }

@@ -1,11 +1,13 @@
 #include "match_session.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "command_line.h"
 #include "control_address.h"
 #include "control_key_file.h"
 #include "journal_link.h"
+#include "teams_file.h"
 
 namespace velmarch {
 namespace {
@@ -17,10 +19,11 @@ std::filesystem::path Utf8Path(const std::string& name) { return std::u8string(n
 }  // namespace
 
 MatchSession::MatchSession(const std::string& journal, const std::string& mqttUrl, IProgramOutput& output,
-                           const std::string& controlKeyFile)
+                           const std::string& controlKeyFile, const std::string& teamsFile)
     : m_output(output),
       m_journal(journal),
       m_controlKeyFile(controlKeyFile),
+      m_teamsFile(teamsFile),
       m_publication(mqttUrl, [this](const std::string& line) { Report(line); },
                     [this](const std::string& line, bool connected) { WatchBroker(line, connected); }) {}
 
@@ -30,14 +33,27 @@ bool MatchSession::Attach(OperatorConsole& console, std::uint16_t port) {
   m_conditions = console.Conditions();
   // A port that cannot be opened shows in the title too; the line is for a console, if there is one.
   console.AddNoticeListener([this](const std::string& line) { Notice(line); });
+  MatchTeams teams;
+  if (!m_teamsFile.empty() && !SetUpTeams(console, teams)) return false;
   if (!m_controlKeyFile.empty() && !EnableControl(console, port)) return false;
   if (!m_journal.empty()) {
     m_journalWriter = ConnectJournal(
         Utf8Path(m_journal), console, [this](const std::string& line) { Report(line); },
-        [this](const std::string& line, bool saving) { WatchJournal(line, saving); });
+        [this](const std::string& line, bool saving) { WatchJournal(line, saving); }, teams);
     if (!m_journalWriter) return false;
   }
   return m_publication.Follow(console);
+}
+
+bool MatchSession::SetUpTeams(OperatorConsole& console, MatchTeams& teams) {
+  TeamsLoad load = LoadTeamsFile(Utf8Path(m_teamsFile));
+  if (!load.teams) {
+    Report(load.error);
+    return false;
+  }
+  teams = std::move(*load.teams);
+  console.SetTeams(teams);
+  return true;
 }
 
 bool MatchSession::EnableControl(OperatorConsole& console, std::uint16_t port) {

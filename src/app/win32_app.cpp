@@ -55,7 +55,8 @@ void Warn(UINT stringId) {
 }  // namespace
 
 int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& journal, const std::string& mqttUrl,
-                                const std::string& controlKeyFile, IProgramOutput& output) {
+                                const std::string& controlKeyFile, const std::string& teamsFile,
+                                IProgramOutput& output) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   const SocketsForProgram sockets;
@@ -63,7 +64,7 @@ int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& journal, 
     Warn(IDS_SOCKETS_INIT_FAILED);
     return kExitSocketsFailed;
   }
-  MatchSession session(journal, mqttUrl, output, controlKeyFile);
+  MatchSession session(journal, mqttUrl, output, controlKeyFile, teamsFile);
   // The dialog lives in this scope only: every run starts from its defaults, or from the journal.
   CBrantovelDlg dialog(port);
   if (!session.Attach(dialog.Console(), port)) return kExitRefused;

@@ -47,5 +47,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   velmarch::UseFormat(commandLine.Format());
   return velmarch::win32::CBrantovelApp::InitInstance(commandLine.Port(), commandLine.Journal(),
                                                       commandLine.MqttUrlText(), commandLine.ControlKeyFile(),
-                                                      output);
+                                                      commandLine.TeamsFile(), output);
 }

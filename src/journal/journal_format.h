@@ -11,9 +11,9 @@
 namespace velmarch {
 
 // Raised whenever a field comes, changes meaning or goes away. Version 1 had no start offset,
-// version 2 neither format nor shoot-out (both were a 2x45 match's); a reader takes them and
-// refuses any other older or newer version.
-inline constexpr int kJournalVersion = 3;
+// version 2 neither format nor shoot-out (both were a 2x45 match's), version 3 no teams and no
+// events; a reader takes them and refuses any other older or newer version.
+inline constexpr int kJournalVersion = 4;
 inline constexpr int kOldestJournalVersion = 1;
 
 // The match kept for format as an indented JSON object, one field a line, ending in a line end:
@@ -28,6 +28,17 @@ inline constexpr int kOldestJournalVersion = 1;
 //   "additionalMinutes"     0 to kHighestAdditionalMinutes
 //   "shootout"              null until the shoot-out has begun, then its kicks in the order they were
 //                           recorded, each "TEAM RESULT": ["1 scored", "2 missed"]
+//   "teams"                 null while nothing is set up, else {"home": TEAM, "away": TEAM} as a teams
+//                           file writes them: each TEAM {"name", "short", "colour", "textColour",
+//                           "squad": [{"number", "name"}, ...]}, a member that is not set left out
+//   "lastEventId"           the last id given to an event, 0 before the first
+//   "events"                the events in the order recorded, one a line: {"id", "type" ("goal",
+//                           "yellow", "red", "substitution"), "team" (1 or 2), "minute" ("45+2'"), and
+//                           where set "player" and "playerOn" ({"number", "name"}, either left out when
+//                           not known), "ownGoal", "penalty", "secondYellow" (true)}
+//   "kickOffs"              each period's latest kick-off in the order played: {"period", "start" (ticks),
+//                           "startUtcOffsetSeconds"}
+// Texts are JSON strings whose only escapes are \" and \\.
 std::string JournalText(const MatchState& match, const MatchFormat& format = ActiveFormat());
 
 // The match read back, or why the text is not a journal (one short clause for a message).
@@ -40,9 +51,15 @@ struct JournalReading {
   std::string formatName = {};
 };
 
-// Accepts exactly what JournalText writes, up to JSON whitespace and the order of the fields:
-// every field once, nothing else, whole numbers in range, startLocal agreeing with start, a period
-// and a shoot-out the journal's own format has, and kicks the program could have recorded.
+// Accepts exactly what JournalText writes, up to JSON whitespace and the order of the fields and
+// members: every field once, nothing else, whole numbers in range, startLocal agreeing with start,
+// a period and a shoot-out the journal's own format has, and kicks the program could have recorded;
+// names as NameRefusal takes them, colours as IsColour does, minutes as IsEventMinute does (or empty,
+// for a goal whose minute is not known), squads of unique numbers 1 to 99 at most
+// MatchTeams::kLargestSquad long, event ids rising and none above lastEventId, at most kHighestScore
+// goals a team and MatchEvents::kMostOtherEvents other events, and one kick-off a period of the
+// format. Goals need not number the scores: the console makes them do so when it restores the match.
+// Teams and events that hold nothing read as null.
 JournalReading ReadJournalText(std::string_view text);
 
 }  // namespace velmarch

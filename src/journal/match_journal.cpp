@@ -11,8 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Far above the few hundred bytes a journal takes; anything bigger is not one.
-constexpr std::size_t kMaxJournalBytes = 64 * 1024;
+// Above the largest journal the program writes (every event it keeps with the longest names, about
+// 1.3 MB); anything bigger is not one.
+constexpr std::size_t kMaxJournalBytes = 2 * 1024 * 1024;
 
 // Keeps a bad journal beside its path and says so in one line.
 JournalLoad SetAside(const fs::path& file, const std::string& reason) {

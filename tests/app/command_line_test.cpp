@@ -1,5 +1,5 @@
-// The program's options: the port and its bounds, the match format, the journal, the MQTT URL,
-// help and version, and the refusal texts.
+// The program's options: the port and its bounds, the match format, the teams file, the journal,
+// the MQTT URL, help and version, and the refusal texts.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -167,6 +167,7 @@ TEST(CommandLine, HelpListsTheOptionsUnderTheUsageLine) {
             "  --port <N>           Port the state server starts on (0 to 49999, default 8182).\n"
             "  --format <FORMAT>    The match's periods, NxM[+2xE][+pen]: such as 2x40, 4x10 or 2x45+2x15+pen "
             "(default 2x45).\n"
+            "  --teams <FILE>       Takes the teams' names, colours and squads from the JSON file FILE.\n"
             "  --journal <FILE>     Keeps the match in FILE and opens with the match saved there (its folder must "
             "exist).\n" +
                 kMqttColumn +
@@ -187,6 +188,7 @@ TEST(CommandLine, HelpForAMessageBoxPutsEachDescriptionUnderItsOption) {
             "--port <N>\n    Port the state server starts on (0 to 49999, default 8182).\n"
             "--format <FORMAT>\n    The match's periods, NxM[+2xE][+pen]: such as 2x40, 4x10 or 2x45+2x15+pen "
             "(default 2x45).\n"
+            "--teams <FILE>\n    Takes the teams' names, colours and squads from the JSON file FILE.\n"
             "--journal <FILE>\n    Keeps the match in FILE and opens with the match saved there (its folder must "
             "exist).\n" +
                 kMqttStacked +
@@ -202,6 +204,21 @@ TEST(CommandLine, TheControlKeyFileIsAnyNonEmptyFileNameAndNoneByDefault) {
   EXPECT_EQ(commandLine.ControlKeyFile(), "");
   EXPECT_FALSE(commandLine.Parse({"velmarch", "--control="}));
   EXPECT_EQ(commandLine.ErrorText(), "Give --control the name of a file.");
+}
+
+// The file is read at start, where a refusal can name its line; here it is only a name.
+TEST(CommandLine, TheTeamsFileIsAnyNonEmptyFileNameAndNoneByDefault) {
+  CommandLine commandLine;
+  ASSERT_TRUE(commandLine.Parse({"velmarch", "--teams", "teams/cup final.json"}));
+  EXPECT_EQ(commandLine.TeamsFile(), "teams/cup final.json");
+  ASSERT_TRUE(commandLine.Parse({"velmarch", "--teams=missing.json"}));
+  EXPECT_EQ(commandLine.TeamsFile(), "missing.json");
+  ASSERT_TRUE(commandLine.Parse({"velmarch"}));
+  EXPECT_EQ(commandLine.TeamsFile(), "");  // each reading starts afresh
+  EXPECT_FALSE(commandLine.Parse({"velmarch", "--teams="}));
+  EXPECT_EQ(commandLine.ErrorText(), "Give --teams the name of a file.");
+  EXPECT_FALSE(commandLine.Parse({"velmarch", "--teams"}));
+  EXPECT_EQ(commandLine.ErrorText(), "Missing value after '--teams'.");
 }
 
 TEST(CommandLine, TheJournalIsAnyNonEmptyFileNameAndNoneByDefault) {

@@ -14,6 +14,7 @@
 #include "journal_link.h"
 #include "local_instant.h"
 #include "match_journal.h"
+#include "same_match.h"
 #include "scoped_format.h"
 #include "scratch_folder.h"
 
@@ -21,6 +22,11 @@ namespace velmarch::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Whether each team's goals number its score.
+bool GoalsNumberTheScores(const MatchState& match) {
+  return GoalCount(EventsOf(match), 1) == match.score1 && GoalCount(EventsOf(match), 2) == match.score2;
+}
 
 class JournalLink : public ::testing::Test {
  protected:
@@ -44,13 +50,15 @@ TEST_F(JournalLink, TheSavedMatchIsOpenedAndEveryPublicationIsSaved) {
     const auto writer = ConnectJournal(m_file, h.console, Collect(), CollectNews());
     ASSERT_TRUE(writer);
     h.Open();
-    EXPECT_EQ(h.console.PublishedMatch(), saved);
+    EXPECT_EQ(ClockFields(h.console.PublishedMatch()), saved);
     EXPECT_EQ(h.view.FieldValue(kScore1Field), 1);
     h.view.Type(kScore2Field, 1);
     h.view.Type(kAdditionalField, 4);
     h.view.ClickUpdateAdditional();
   }
-  EXPECT_EQ(LoadJournal(m_file).match, (MatchState{1, saved.start, 1, 1, 4}));
+  const MatchState kept = LoadJournal(m_file).match;
+  EXPECT_EQ(ClockFields(kept), (MatchState{1, saved.start, 1, 1, 4}));
+  EXPECT_TRUE(GoalsNumberTheScores(kept));
   EXPECT_TRUE(m_lines.empty());
 }
 
@@ -66,7 +74,7 @@ TEST_F(JournalLink, AShootoutIsRestoredAndKeptUnderItsOwnFormat) {
     const auto writer = ConnectJournal(m_file, h.console, Collect(), CollectNews());
     ASSERT_TRUE(writer);
     h.Open();
-    EXPECT_EQ(h.console.PublishedMatch(), saved);
+    EXPECT_EQ(ClockFields(h.console.PublishedMatch()), saved);
     h.view.Type(kScore1Field, 2);
   }
   const JournalLoad load = LoadJournal(m_file);
@@ -74,6 +82,59 @@ TEST_F(JournalLink, AShootoutIsRestoredAndKeptUnderItsOwnFormat) {
   EXPECT_EQ(load.match.shootout, saved.shootout);
   EXPECT_EQ(load.match.score1, 2);
   EXPECT_TRUE(m_lines.empty());
+}
+
+// The teams, each event and the kick-offs come back as they were kept, and a change at the desk is
+// kept with them: a +1 is one more goal.
+TEST_F(JournalLink, TeamsAndEventsAreRestoredAndKeptWithEveryChange) {
+  MatchTeams teams;
+  teams.Team(1) = {"Northfield Rovers", "NFR", "#1f4ea8", "#ffffff", {{9, "A. Striker"}}};
+  teams.Team(2) = {"<b>&\"", "", "", "", {}};
+  MatchEvents events;
+  RecordEvent(events, {0, EventType::kGoal, 1, "23'", {9, "A. Striker"}, {}, false, true});
+  RecordEvent(events, {0, EventType::kYellow, 2, "30'", {4, ""}});
+  RecordKickOff(events, 1, OnMatchDay(15, 2, 7, 300), 0);
+  MatchState saved{1, OnMatchDay(15, 2, 7, 300), 1, 0, 0};
+  saved.teams = std::make_shared<const MatchTeams>(teams);
+  saved.events = std::make_shared<const MatchEvents>(events);
+  ASSERT_EQ(SaveJournal(m_file, saved), "");
+  {
+    ConsoleHarness h;
+    const auto writer = ConnectJournal(m_file, h.console, Collect(), CollectNews());
+    ASSERT_TRUE(writer);
+    h.Open();
+    EXPECT_TRUE(SameMatch(h.console.PublishedMatch(), saved)) << JournalText(h.console.PublishedMatch());
+    h.view.Type(kScore2Field, 1);
+  }
+  const MatchState kept = LoadJournal(m_file).match;
+  EXPECT_EQ(TeamsOf(kept), teams);
+  ASSERT_EQ(EventsOf(kept).events.size(), 3u);
+  EXPECT_EQ(EventsOf(kept).events[0], events.events[0]);
+  EXPECT_EQ(EventsOf(kept).events[2].type, EventType::kGoal);
+  EXPECT_EQ(EventsOf(kept).events[2].team, 2);
+  EXPECT_EQ(EventsOf(kept).kickOffs, events.kickOffs);
+  EXPECT_TRUE(m_lines.empty());
+}
+
+// A version 3 journal kept scores without goals: the match goes on with a goal for each, and is
+// kept as a journal that reads back.
+TEST_F(JournalLink, AVersion3JournalGoesOnWithAGoalForEachOfItsScores) {
+  WriteText(m_file, "{\"version\": 3, \"format\": \"2x45\", \"period\": 0, \"start\": 0, "
+                    "\"startLocal\": \"1601-01-01T00:00:00.000\", \"startUtcOffsetSeconds\": 0, \"score1\": 2, "
+                    "\"score2\": 1, \"additionalMinutes\": 0, \"shootout\": null}");
+  {
+    ConsoleHarness h;
+    const auto writer = ConnectJournal(m_file, h.console, Collect(), CollectNews());
+    ASSERT_TRUE(writer);
+    h.Open();
+    EXPECT_TRUE(GoalsNumberTheScores(h.console.PublishedMatch()));
+    h.view.Type(kAdditionalField, 3);
+    h.view.ClickUpdateAdditional();
+  }
+  const JournalLoad load = LoadJournal(m_file);
+  ASSERT_EQ(load.outcome, JournalLoad::Outcome::kRestored) << load.message;
+  EXPECT_EQ(load.match.additionalMinutes, 3);
+  EXPECT_TRUE(GoalsNumberTheScores(load.match));
 }
 
 struct Mismatch {

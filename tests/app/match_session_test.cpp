@@ -6,6 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -15,6 +17,7 @@
 #include "match_journal.h"
 #include "match_session.h"
 #include "recorded_output.h"
+#include "same_match.h"
 #include "scratch_folder.h"
 
 #ifdef VELMARCH_WITH_MQTT
@@ -121,10 +124,10 @@ TEST_F(MatchSessionTest, TheJournalOutlivesTheConsoleAndHoldsItsLastChange) {
     ConsoleHarness h;
     ASSERT_TRUE(session.Attach(h.console));
     h.Open();
-    EXPECT_EQ(h.console.PublishedMatch(), saved);
+    EXPECT_EQ(ClockFields(h.console.PublishedMatch()), saved);
     h.view.Type(kScore2Field, 3);
   }  // the console goes first, the session after it
-  EXPECT_EQ(LoadJournal(m_file).match, (MatchState{1, saved.start, 1, 3, 2}));
+  EXPECT_EQ(ClockFields(LoadJournal(m_file).match), (MatchState{1, saved.start, 1, 3, 2}));
   EXPECT_EQ(m_output.Error(), "");
 }
 
@@ -145,6 +148,91 @@ TEST_F(MatchSessionTest, AJournalInAMissingFolderRefusesTheStart) {
   EXPECT_FALSE(session.Attach(h.console));
   EXPECT_EQ(m_output.Error(), "velmarch: " + CheckJournalFolder(file) + "\n");
 }
+
+// Two teams named home and away, in a teams file and as the match keeps them.
+std::string TeamsFileText(const std::string& home) {
+  return "{\"home\": {\"name\": \"" + home + "\", \"squad\": [{\"number\": 9, \"name\": \"A. Striker\"}]},\n"
+         " \"away\": {\"name\": \"Southbank\"}}\n";
+}
+MatchTeams TeamsNamed(const std::string& home) {
+  MatchTeams teams;
+  teams.Team(1) = {home, "", "", "", {{9, "A. Striker"}}};
+  teams.Team(2).name = "Southbank";
+  return teams;
+}
+
+TEST_F(MatchSessionTest, ATeamsFileSetsTheTeamsUpBeforeTheDialogOpens) {
+  const fs::path teamsFile = m_folder.Path() / "teams.json";
+  WriteText(teamsFile, TeamsFileText("Northfield Rovers"));
+  MatchSession session("", "", m_output, "", Utf8(teamsFile));
+  ConsoleHarness h;
+  ASSERT_TRUE(session.Attach(h.console));
+  h.Open();
+  EXPECT_EQ(TeamsOf(h.console.PublishedMatch()), TeamsNamed("Northfield Rovers"));
+  EXPECT_EQ(m_output.Error(), "");
+}
+
+TEST_F(MatchSessionTest, ARefusedTeamsFileStopsTheStartWithItsLineAndReason) {
+  const fs::path refused = m_folder.Path() / u8"\u00e9quipes.json";
+  WriteText(refused,
+            "{\n  \"home\": {\"name\": \"" + std::string(41, 'x') + "\"},\n  \"away\": {\"name\": \"B\"}\n}\n");
+  const fs::path missing = m_folder.Path() / "missing.json";
+  for (const auto& [file, expected] :
+       {std::pair{refused, " line 2: \"name\" must be at most 40 characters long\n"},
+        std::pair{missing, ": it cannot be opened: "}}) {
+    RecordedOutput output;
+    MatchSession session("", "", output, "", Utf8(file));
+    ConsoleHarness h;
+    EXPECT_FALSE(session.Attach(h.console));
+    EXPECT_EQ(output.Error().rfind("velmarch: " + Utf8(file) + expected, 0), 0u) << output.Error();
+  }
+}
+
+// Which teams a run goes on with when it is given a teams file, a journal, or both.
+struct TeamsRule {
+  const char* what;
+  // The home team's name in the journal's match ("" for no teams; no journal file for nullptr),
+  // and in the teams file ("" for no file).
+  const char* journal;
+  std::string file;
+  std::string served;
+  bool told;
+};
+
+void PrintTo(const TeamsRule& c, std::ostream* out) { *out << c.what; }
+
+class TeamsRules : public MatchSessionTest, public ::testing::WithParamInterface<TeamsRule> {};
+
+// A restored match goes on as it was, with the teams it was played with; a teams file sets up the
+// teams of a match that has none, and a run is told when the journal's teams win over its file's.
+TEST_P(TeamsRules, TheJournalsTeamsGoOnAndTheFileSetsUpAMatchWithout) {
+  const TeamsRule& c = GetParam();
+  if (c.journal) {
+    MatchState saved{1, OnMatchDay(15, 2, 7, 300), 0, 0, 0};
+    if (*c.journal) saved.teams = std::make_shared<const MatchTeams>(TeamsNamed(c.journal));
+    ASSERT_EQ(SaveJournal(m_file, saved), "");
+  }
+  const fs::path teamsFile = m_folder.Path() / "teams.json";
+  if (!c.file.empty()) WriteText(teamsFile, TeamsFileText(c.file));
+  MatchSession session(Utf8(m_file), "", m_output, "", c.file.empty() ? "" : Utf8(teamsFile));
+  ConsoleHarness h;
+  ASSERT_TRUE(session.Attach(h.console));
+  h.Open();
+
+  EXPECT_EQ(TeamsOf(h.console.PublishedMatch()), TeamsNamed(c.served));
+  const std::string told = "velmarch: the journal " + Utf8(m_file) +
+                           " goes on with its match's own teams, not those of --teams (give another --journal to "
+                           "start a new match with them)\n";
+  EXPECT_EQ(m_output.Error(), c.told ? told : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TeamsRules,
+    ::testing::Values(TeamsRule{"no journal yet, a file", nullptr, "File FC", "File FC", false},
+                      TeamsRule{"a journal without teams, a file", "", "File FC", "File FC", false},
+                      TeamsRule{"a journal with teams, no file", "Journal FC", "", "Journal FC", false},
+                      TeamsRule{"a journal with the file's teams", "File FC", "File FC", "File FC", false},
+                      TeamsRule{"a journal with other teams", "Journal FC", "File FC", "Journal FC", true}));
 
 #ifdef VELMARCH_WITH_MQTT
 // A broker that is not there at start: once more a box used to stop publication until it was

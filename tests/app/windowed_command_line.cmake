@@ -1,7 +1,7 @@
 # The Windows program's answers to its command line, run under Wine with standard output and error
 # captured, so that it writes there rather than in a message box: the same texts as on Linux, the
-# option named as typed, a format refused with the core's sentence, one program name, and --mqtt
-# listed only where the build has MQTT.
+# option named as typed, a format refused with the core's sentence, a refused teams file, one program
+# name, and --mqtt listed only where the build has MQTT.
 # Usage: cmake -DWINE=wine64 -DPROGRAM=velmarch.exe -DWITH_MQTT=ON|OFF -P windowed_command_line.cmake
 
 # Runs the program with the given arguments; fails unless its status and both texts are as expected.
@@ -22,6 +22,13 @@ execute_process(COMMAND ${WINE} ${PROGRAM} --format 2x99 RESULT_VARIABLE status 
 if(NOT status EQUAL 2 OR NOT error MATCHES "^velmarch: Invalid format '2x99': give NxM.*\nTry 'velmarch --help'.\n$")
   message(FATAL_ERROR "velmarch --format 2x99: status ${status} (expected 2), the core's refusal expected:\n${error}")
 endif()
+
+# A teams file is read at start as on Linux: a refused one is named with its line and reason.
+file(WRITE teams-refused.json "{\n  \"home\": {\"name\": \"Northfield Rovers\", \"colour\": \"blue\"},\n"
+                              "  \"away\": {\"name\": \"Southbank\"}\n}\n")
+expect_answer(2 "" "velmarch: teams-refused.json line 2: \"colour\" must be a colour \"#rrggbb\"\n"
+              --port 0 --teams teams-refused.json)
+file(REMOVE teams-refused.json)
 
 execute_process(COMMAND ${WINE} ${PROGRAM} --help RESULT_VARIABLE status OUTPUT_VARIABLE help TIMEOUT 120)
 if(NOT status EQUAL 0 OR NOT help MATCHES "^Usage: velmarch \\[options\\]\n.*\n  --port <N>  ")

@@ -64,11 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string error = commandLine.ErrorText();
   const std::uint16_t port = commandLine.Port();
   const std::string journal = commandLine.Journal();
+  const std::string teams = commandLine.TeamsFile();
   const std::string mqtt = commandLine.MqttUrlText();
   const velmarch::MatchFormat format = commandLine.Format();
   Require(commandLine.Parse(arguments) == accepted && commandLine.ErrorText() == error &&
               commandLine.Port() == port && commandLine.Format() == format && commandLine.Journal() == journal &&
-              commandLine.MqttUrlText() == mqtt,
+              commandLine.TeamsFile() == teams && commandLine.MqttUrlText() == mqtt,
           "reading the same arguments again gives the same result");
   return 0;
 }

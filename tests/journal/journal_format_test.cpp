@@ -10,6 +10,7 @@
 
 #include "journal_format.h"
 #include "local_instant.h"
+#include "same_match.h"
 
 namespace velmarch::test {
 namespace {
@@ -37,7 +38,7 @@ TEST(JournalText, IsIndentedJsonWithTheReadableStartBesideTheTicks) {
   const MatchState match{2, OnMatchDay(20, 47, 10), 2, 1, 4, 2 * 3600 * kTicksPerSecond};
   EXPECT_EQ(JournalText(match, MatchFormat::Standard()),
             "{\n"
-            "  \"version\": 3,\n"
+            "  \"version\": 4,\n"
             "  \"format\": \"2x45\",\n"
             "  \"period\": 2,\n"
             "  \"start\": " + std::to_string(match.start) + ",\n"
@@ -46,7 +47,11 @@ TEST(JournalText, IsIndentedJsonWithTheReadableStartBesideTheTicks) {
             "  \"score1\": 2,\n"
             "  \"score2\": 1,\n"
             "  \"additionalMinutes\": 4,\n"
-            "  \"shootout\": null\n"
+            "  \"shootout\": null,\n"
+            "  \"teams\": null,\n"
+            "  \"lastEventId\": 0,\n"
+            "  \"events\": [],\n"
+            "  \"kickOffs\": []\n"
             "}\n");
 }
 
@@ -54,8 +59,92 @@ TEST(JournalText, KeepsTheFormatsNameAndTheKicksInTheOrderTheyWereRecorded) {
   const std::string text =
       JournalText(InTheShootout(Kicks({"2 scored", "1 missed", "2 missed"})), Format("2x40+2x10+pen"));
   EXPECT_NE(text.find("\n  \"format\": \"2x40+2x10+pen\",\n"), std::string::npos) << text;
-  EXPECT_TRUE(text.ends_with("\n  \"shootout\": [\"2 scored\", \"1 missed\", \"2 missed\"]\n}\n")) << text;
-  EXPECT_TRUE(JournalText(InTheShootout(Kicks({})), Format("2x40+2x10+pen")).ends_with("\"shootout\": []\n}\n"));
+  EXPECT_NE(text.find("\n  \"shootout\": [\"2 scored\", \"1 missed\", \"2 missed\"],\n"), std::string::npos) << text;
+  const std::string begun = JournalText(InTheShootout(Kicks({})), Format("2x40+2x10+pen"));
+  EXPECT_NE(begun.find("\n  \"shootout\": [],\n"), std::string::npos) << begun;
+}
+
+constexpr LocalTicks kUtcPlus2 = 2 * 3600 * kTicksPerSecond;
+
+// Both teams: the home team with its squad, the away team with a name every output must escape.
+MatchTeams TwoTeams() {
+  MatchTeams teams;
+  teams.Team(1) = {"Northfield Rovers", "NFR", "#1f4ea8", "#ffffff", {{9, "A. Striker"}, {1, "G. Keeper"}}};
+  teams.Team(2) = {"<b>&\"", "", "#FFFFFF", "", {}};
+  return teams;
+}
+
+// One event of every kind with every mark and every way of naming a player, ids 3 and 8 deleted,
+// and the kick-offs of both halves.
+MatchEvents EveryKindOfEvent() {
+  MatchEvents events;
+  events.events = {
+      {1, EventType::kGoal, 1, "23'", {9, "A. Striker"}, {}, false, true, false},
+      {2, EventType::kYellow, 2, "30'", {0, "B. \\Back"}},
+      {4, EventType::kGoal, 2, "45+2'", {}, {}, true},
+      {5, EventType::kRed, 2, "80'", {6, ""}, {}, false, false, true},
+      {6, EventType::kSubstitution, 1, "90+4'", {7, ""}, {14, "C. Sub"}},
+      // A goal the console added to number a score without knowing its minute.
+      {7, EventType::kGoal, 1, ""}};
+  events.lastId = 8;
+  events.kickOffs = {{1, OnMatchDay(19, 45, 0), kUtcPlus2}, {2, OnMatchDay(20, 47, 10), kUtcPlus2}};
+  return events;
+}
+
+// A match with teams and events beside the clock's fields.
+MatchState WithTeamsAndEvents(MatchState match, const MatchTeams& teams, const MatchEvents& events) {
+  if (!teams.Empty()) match.teams = std::make_shared<const MatchTeams>(teams);
+  if (events != MatchEvents{}) match.events = std::make_shared<const MatchEvents>(events);
+  return match;
+}
+
+// The second half of a match with both teams and every kind of event, 2-1.
+const MatchState kFullMatch =
+    WithTeamsAndEvents({2, OnMatchDay(20, 47, 10), 2, 1, 4, kUtcPlus2}, TwoTeams(), EveryKindOfEvent());
+
+TEST(JournalText, KeepsTheTeamsTheEventsAndTheKickOffsOneALine) {
+  const std::string text = JournalText(kFullMatch, MatchFormat::Standard());
+  const std::string expected =
+      "  \"shootout\": null,\n"
+      "  \"teams\": {\n"
+      "    \"home\": {\n"
+      "      \"name\": \"Northfield Rovers\",\n"
+      "      \"short\": \"NFR\",\n"
+      "      \"colour\": \"#1f4ea8\",\n"
+      "      \"textColour\": \"#ffffff\",\n"
+      "      \"squad\": [\n"
+      "        {\"number\": 9, \"name\": \"A. Striker\"},\n"
+      "        {\"number\": 1, \"name\": \"G. Keeper\"}\n"
+      "      ]\n"
+      "    },\n"
+      "    \"away\": {\n"
+      "      \"name\": \"<b>&\\\"\",\n"
+      "      \"colour\": \"#FFFFFF\"\n"
+      "    }\n"
+      "  },\n"
+      "  \"lastEventId\": 8,\n"
+      "  \"events\": [\n"
+      "    {\"id\": 1, \"type\": \"goal\", \"team\": 1, \"minute\": \"23'\", \"player\": {\"number\": 9, \"name\": "
+      "\"A. Striker\"}, \"penalty\": true},\n"
+      "    {\"id\": 2, \"type\": \"yellow\", \"team\": 2, \"minute\": \"30'\", \"player\": {\"name\": \"B. "
+      "\\\\Back\"}},\n"
+      "    {\"id\": 4, \"type\": \"goal\", \"team\": 2, \"minute\": \"45+2'\", \"ownGoal\": true},\n"
+      "    {\"id\": 5, \"type\": \"red\", \"team\": 2, \"minute\": \"80'\", \"player\": {\"number\": 6}, "
+      "\"secondYellow\": true},\n"
+      "    {\"id\": 6, \"type\": \"substitution\", \"team\": 1, \"minute\": \"90+4'\", \"player\": {\"number\": 7}, "
+      "\"playerOn\": {\"number\": 14, \"name\": \"C. Sub\"}},\n"
+      "    {\"id\": 7, \"type\": \"goal\", \"team\": 1, \"minute\": \"\"}\n"
+      "  ],\n"
+      "  \"kickOffs\": [\n"
+      "    {\"period\": 1, \"start\": " +
+      std::to_string(OnMatchDay(19, 45, 0)) +
+      ", \"startUtcOffsetSeconds\": 7200},\n"
+      "    {\"period\": 2, \"start\": " +
+      std::to_string(OnMatchDay(20, 47, 10)) +
+      ", \"startUtcOffsetSeconds\": 7200}\n"
+      "  ]\n"
+      "}\n";
+  EXPECT_TRUE(text.ends_with(expected)) << text;
 }
 
 // A match and the format it is kept for.
@@ -69,9 +158,13 @@ void PrintTo(const Kept& c, std::ostream* out) { *out << c.format << " period " 
 class RoundTrip : public ::testing::TestWithParam<Kept> {};
 
 TEST_P(RoundTrip, ReadsBackTheMatchAsWritten) {
-  const JournalReading reading = ReadJournalText(JournalText(GetParam().match, Format(GetParam().format)));
-  EXPECT_EQ(reading.error, "");
-  EXPECT_EQ(reading.match, GetParam().match);
+  const MatchState& match = GetParam().match;
+  const JournalReading reading = ReadJournalText(JournalText(match, Format(GetParam().format)));
+  ASSERT_TRUE(reading.match) << reading.error;
+  EXPECT_TRUE(SameMatch(*reading.match, match)) << JournalText(*reading.match);
+  // Nothing set up and nothing recorded read as null, as the console publishes them.
+  EXPECT_EQ(reading.match->teams == nullptr, TeamsOf(match).Empty());
+  EXPECT_EQ(reading.match->events == nullptr, EventsOf(match) == MatchEvents{});
   EXPECT_EQ(reading.formatName, GetParam().format);
   EXPECT_TRUE(reading.startUtcOffsetKnown);
 }
@@ -86,6 +179,25 @@ Shootout LongestShootout() {
     shootout.kicks.push_back({2, KickResult::kScored});
   }
   return shootout;
+}
+
+// The shoot-out of a 2x40+2x10+pen match after extra time, with both teams, goals and a kick-off
+// for each of its five periods.
+MatchState ShootoutWithEvents() {
+  MatchEvents events;
+  RecordEvent(events, {0, EventType::kGoal, 1, "12'", {9, "A. Striker"}});
+  RecordEvent(events, {0, EventType::kGoal, 2, "100+1'", {0, "\\\"\\"}});
+  for (Period period = 1; period <= 5; ++period) RecordKickOff(events, period, OnMatchDay(19, 0, 0) + period, 0);
+  return WithTeamsAndEvents(InTheShootout(Kicks({"1 scored", "2 missed"})), TwoTeams(), events);
+}
+
+// Names at their longest: forty characters of four bytes each.
+MatchTeams LongestNames() {
+  std::string name;
+  while (name.size() < 4 * MatchTeams::kLongestName) name += "\xf0\x9f\x8f\x86";
+  MatchTeams teams;
+  teams.Team(2) = {name, name, "", "#000000", {{99, name}}};
+  return teams;
 }
 
 // A shoot-out that is over, kept after its period has ended.
@@ -110,7 +222,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Kept{"2x40+2x10+pen", InTheShootout(Kicks({"2 scored", "1 missed"}))},
                       Kept{"2x45+2x15+pen", InTheShootout(LongestShootout())},
                       Kept{"2x30+pen", EndedAfterPenalties()},
-                      Kept{"1x60", MatchState{1, OnMatchDay(20, 0, 0), 0, 0, 0}}));
+                      Kept{"1x60", MatchState{1, OnMatchDay(20, 0, 0), 0, 0, 0}},
+                      Kept{"2x45", kFullMatch},
+                      Kept{"2x45", WithTeamsAndEvents({}, TwoTeams(), {})},              // teams only
+                      Kept{"2x45", WithTeamsAndEvents({}, LongestNames(), {})},
+                      Kept{"2x45", WithTeamsAndEvents({}, {}, MatchEvents{{}, 3, {}})},  // every event deleted
+                      Kept{"2x45", WithTeamsAndEvents({1, OnMatchDay(15, 0, 0), 0, 0, 0}, {},
+                                                      MatchEvents{{}, 0, {{1, OnMatchDay(15, 0, 0), 0}}})},
+                      Kept{"2x40+2x10+pen", ShootoutWithEvents()}));
 
 // A journal written before the start's offset was kept still restores: its start is a wall-clock
 // time, and the reader says the offset is not known.
@@ -142,20 +261,49 @@ TEST(ReadJournalText, TakesAVersion2JournalAsAStandardMatch) {
   EXPECT_EQ(ReadJournalText(thirdPeriod).error, "field \"period\" is 3, outside 0 to 2 for a 2x45 match");
 }
 
+// A version 3 journal, written before teams and events were kept, restores without either.
+TEST(ReadJournalText, TakesAVersion3JournalWithoutTeamsOrEvents) {
+  const LocalTicks start = OnMatchDay(21, 10, 0);
+  const std::string text = "{\"version\": 3, \"format\": \"2x30+pen\", \"period\": 0, \"start\": " +
+                           std::to_string(start) +
+                           ", \"startLocal\": \"2026-05-16T21:10:00.000\", \"startUtcOffsetSeconds\": 7200, "
+                           "\"score1\": 2, \"score2\": 1, \"additionalMinutes\": 0, \"shootout\": [\"1 scored\"]}";
+  const JournalReading reading = ReadJournalText(text);
+  ASSERT_TRUE(reading.match) << reading.error;
+  MatchState expected{0, start, 2, 1, 0, kUtcPlus2};
+  expected.shootout = Kicks({"1 scored"});
+  EXPECT_EQ(reading.match, expected);  // teams and events null
+  EXPECT_EQ(reading.formatName, "2x30+pen");
+}
+
+// Should a score and its goals disagree (a hand-edited score), the journal is still the match: the
+// console makes the goals number the scores when it restores it.
+TEST(ReadJournalText, TakesGoalsThatDoNotNumberTheScoresAsWritten) {
+  MatchState match = kFullMatch;
+  match.score1 = 5;
+  match.score2 = 0;
+  const JournalReading reading = ReadJournalText(JournalText(match, MatchFormat::Standard()));
+  ASSERT_TRUE(reading.match) << reading.error;
+  EXPECT_TRUE(SameMatch(*reading.match, match));
+}
+
 TEST(ReadJournalText, AcceptsAnyFieldOrderAndJsonWhitespace) {
   const MatchState match{1, OnMatchDay(15, 2, 7, 300), 1, 0, 3};
   const std::string text = " {\"score2\":0,\t\"additionalMinutes\" : 3,\r\n\"startLocal\":\"2026-05-16T15:02:07.300\","
-                           "\"period\":1,\"startUtcOffsetSeconds\":0,\"shootout\" :null,\"score1\":1,\"version\":3,"
-                           "\"format\":\"2x45\",\"start\":" +
+                           "\"period\":1,\"startUtcOffsetSeconds\":0,\"shootout\" :null,\"score1\":1,\"version\":4,"
+                           "\"format\":\"2x45\",\"kickOffs\":[ ],\"events\":[],\"lastEventId\":0,\"teams\":null,"
+                           "\"start\":" +
                            std::to_string(match.start) + "}";
   EXPECT_EQ(ReadJournalText(text).match, match);
 }
 
 TEST(ReadJournalText, RefusesEveryCutShortJournal) {
-  const std::string text = JournalText(InTheShootout(Kicks({"1 scored", "2 missed"})), Format("2x40+2x10+pen"));
-  // Only the final line end may go: everything shorter has lost part of the object.
-  for (std::size_t length = 0; length + 1 < text.size(); ++length) {
-    EXPECT_FALSE(ReadJournalText(text.substr(0, length)).match) << "cut at " << length;
+  for (const std::string& text : {JournalText(ShootoutWithEvents(), Format("2x40+2x10+pen")),
+                                  JournalText(kFullMatch, MatchFormat::Standard())}) {
+    // Only the final line end may go: everything shorter has lost part of the object.
+    for (std::size_t length = 0; length + 1 < text.size(); ++length) {
+      EXPECT_FALSE(ReadJournalText(text.substr(0, length)).match) << "cut at " << length;
+    }
   }
 }
 
@@ -181,6 +329,29 @@ std::string With(const std::string& field, const std::string& value, std::string
   text.replace(begin, end - begin, value);
   return text;
 }
+
+// The journal of kFullMatch with the first from replaced by to.
+std::string FullWith(const std::string& from, const std::string& to) {
+  std::string text = JournalText(kFullMatch, MatchFormat::Standard());
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+// The standard journal with count events of type, ids from 1, and the last id given.
+std::string WithEvents(int count, const std::string& type) {
+  std::string events;
+  for (int id = 1; id <= count; ++id) {
+    events += (id > 1 ? ", " : "") + ("{\"id\": " + std::to_string(id) + ", \"type\": \"" + type +
+                                      "\", \"team\": 1, \"minute\": \"1'\"}");
+  }
+  return With("events", "[" + events + "]", With("lastEventId", std::to_string(count)));
+}
+
+// The standard match as version 3 wrote it, before teams and events.
+const std::string kVersion3 =
+    "{\n  \"version\": 3,\n  \"format\": \"2x45\",\n  \"period\": 0,\n  \"start\": 0,\n"
+    "  \"startLocal\": \"1601-01-01T00:00:00.000\",\n  \"startUtcOffsetSeconds\": 0,\n  \"score1\": 0,\n"
+    "  \"score2\": 0,\n  \"additionalMinutes\": 0,\n  \"shootout\": null\n}\n";
 
 // The journal in the shoot-out with one field's value written as given.
 std::string InShootoutWith(const std::string& field, const std::string& value) {
@@ -221,12 +392,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"not JSON", "period=2 score=2:1\n", "it is not a JSON object"},
         BadText{"an array", "[1, 2]", "it is not a JSON object"},
         BadText{"empty object", "{}", "field \"version\" is missing"},
-        BadText{"text after the object", With("shootout", "null\n}\n{"), "something follows the object"},
-        BadText{"newer version", With("version", "4"), "it is version 4, this program reads versions 1 to 3"},
-        BadText{"version 0", With("version", "0"), "it is version 0, this program reads versions 1 to 3"},
+        BadText{"text after the object", With("kickOffs", "[]\n}\n{"), "something follows the object"},
+        BadText{"newer version", With("version", "5"), "it is version 5, this program reads versions 1 to 4"},
+        BadText{"version 0", With("version", "0"), "it is version 0, this program reads versions 1 to 4"},
         BadText{"version 1 with an offset", With("version", "1"),
                 "unknown field \"startUtcOffsetSeconds\" in version 1"},
-        BadText{"version 2 with a format", With("version", "2"), "unknown field \"format\" in version 2"},
+        BadText{"version 2 with a format", With("version", "2", kVersion3), "unknown field \"format\" in version 2"},
+        BadText{"version 3 with events", With("version", "3"), "unknown field \"lastEventId\" in version 3"},
+        BadText{"version 3 with teams", With("shootout", "null,\n  \"teams\": null", kVersion3),
+                "unknown field \"teams\" in version 3"},
+        BadText{"version 4 without teams", With("version", "4", kVersion3), "field \"lastEventId\" is missing"},
+        BadText{"missing events", Without("events"), "field \"events\" is missing"},
+        BadText{"missing kick-offs", Without("kickOffs"), "field \"kickOffs\" is missing"},
         BadText{"missing offset", Without("startUtcOffsetSeconds"), "field \"startUtcOffsetSeconds\" is missing"},
         BadText{"offset beyond 18 hours", With("startUtcOffsetSeconds", "64801"),
                 "field \"startUtcOffsetSeconds\" is 64801, outside -64800 to 64800"},
@@ -280,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "kick 1 of field \"shootout\" is not \"1 scored\", \"1 missed\", \"2 scored\" or \"2 missed\""},
         BadText{"trailing comma in the kicks", InShootoutWith("shootout", "[\"1 scored\",]"),
                 "kick 2 of field \"shootout\" is not \"1 scored\", \"1 missed\", \"2 scored\" or \"2 missed\""},
-        BadText{"kicks not closed", InShootoutWith("shootout", "[\"1 scored\""),
+        BadText{"kicks without a comma", InShootoutWith("shootout", "[\"1 scored\" \"2 missed\"]"),
                 "field \"shootout\" is not a list of kicks"},
         BadText{"kick after the decision",
                 ShootoutOf({"1 scored", "2 missed", "1 scored", "2 missed", "1 scored", "2 missed", "2 scored"}),
@@ -297,7 +474,70 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"a word after null", With("shootout", "nullx"), "the object is malformed"},
         BadText{"unknown field", With("period", "1, \"team\": 3"), "unknown field \"team\""},
         BadText{"field twice", With("period", "1, \"period\": 1"), "field \"period\" appears twice"},
-        BadText{"trailing comma", With("shootout", "null,"), "a field name is malformed"},
+        BadText{"trailing comma", With("kickOffs", "[],"), "a field name is malformed"},
+        BadText{"teams as a list", With("teams", "[]"), "field \"teams\" is not an object"},
+        BadText{"teams without away", With("teams", "{\"home\": {}}"), "field \"teams\" has no member \"away\""},
+        BadText{"a team twice", FullWith("\"away\":", "\"home\":"),
+                "member \"home\" of field \"teams\" appears twice"},
+        BadText{"team name of 41 characters", FullWith("Northfield Rovers", std::string(41, 'x')),
+                "member \"name\" of team \"home\" of field \"teams\" must be at most 40 characters long"},
+        BadText{"empty player name", FullWith("\"G. Keeper\"", "\"\""),
+                "member \"name\" of player 2 of team \"home\" of field \"teams\" must not be empty"},
+        BadText{"escape the journal never writes", FullWith("\"G. Keeper\"", "\"G.\\nKeeper\""),
+                "member \"name\" of player 2 of team \"home\" of field \"teams\" is not a string"},
+        BadText{"bad colour", FullWith("\"#1f4ea8\"", "\"#1f4ea\""),
+                "member \"colour\" of team \"home\" of field \"teams\" is not a colour \"#rrggbb\""},
+        BadText{"unknown team member", FullWith("\"short\"", "\"shrot\""),
+                "unknown member \"shrot\" of team \"home\" of field \"teams\""},
+        BadText{"a shirt number twice", FullWith("\"number\": 1,", "\"number\": 9,"),
+                "player 2 of team \"home\" of field \"teams\" has number 9 again"},
+        BadText{"squad player without a name", FullWith("{\"number\": 1, \"name\": \"G. Keeper\"}", "{\"number\": 1}"),
+                "player 2 of team \"home\" of field \"teams\" has no member \"name\""},
+        BadText{"squad of 61", [] {
+                  std::string players;
+                  for (int number = 1; number <= 61; ++number) {
+                    players += "{\"number\": " + std::to_string(number) + ", \"name\": \"P\"}, ";
+                  }
+                  return FullWith("{\"number\": 9, \"name\": \"A. Striker\"},", players);
+                }(),
+                "member \"squad\" of team \"home\" of field \"teams\" has more than 60 players"},
+        BadText{"ids not rising", FullWith("{\"id\": 4,", "{\"id\": 2,"),
+                "event 3 of field \"events\" has id 2, not above the id before it"},
+        BadText{"id above the last one given", FullWith("\"lastEventId\": 8", "\"lastEventId\": 6"),
+                "field \"events\" has id 7, above field \"lastEventId\""},
+        BadText{"unknown type", FullWith("\"yellow\"", "\"orange\""),
+                "member \"type\" of event 2 of field \"events\" is not \"goal\", \"yellow\", \"red\" or "
+                "\"substitution\""},
+        BadText{"team 3", FullWith("\"team\": 2, \"minute\": \"30'\"", "\"team\": 3, \"minute\": \"30'\""),
+                "member \"team\" of event 2 of field \"events\" is 3, outside 1 to 2"},
+        BadText{"minute without its apostrophe", FullWith("\"23'\"", "\"23\""),
+                "member \"minute\" of event 1 of field \"events\" is not a broadcast minute such as \"45+2'\""},
+        BadText{"event without a minute", FullWith(", \"minute\": \"30'\"", ""),
+                "event 2 of field \"events\" has no member \"minute\""},
+        BadText{"a member of an event twice", FullWith("\"team\": 2, \"minute\": \"30'\"", "\"team\": 2, \"team\": 2"),
+                "member \"team\" of event 2 of field \"events\" appears twice"},
+        BadText{"player naming no one", FullWith("\"player\": {\"number\": 6}", "\"player\": {}"),
+                "member \"player\" of event 4 of field \"events\" names no player"},
+        BadText{"player number 100", FullWith("\"player\": {\"number\": 6}", "\"player\": {\"number\": 100}"),
+                "member \"number\" of member \"player\" of event 4 of field \"events\" is 100, outside 1 to 99"},
+        BadText{"mark as text", FullWith("\"penalty\": true", "\"penalty\": \"yes\""),
+                "member \"penalty\" of event 1 of field \"events\" is neither true nor false"},
+        BadText{"unknown event member", FullWith("\"ownGoal\"", "\"own\""),
+                "unknown member \"own\" of event 3 of field \"events\""},
+        BadText{"events as an object", With("events", "{}"), "field \"events\" is not a list"},
+        BadText{"goals beyond any score", WithEvents(kHighestScore + 1, "goal"),
+                "field \"events\" has more than 999 goals of team 1"},
+        BadText{"cards beyond those kept", WithEvents(static_cast<int>(MatchEvents::kMostOtherEvents) + 1, "yellow"),
+                "field \"events\" has more than 300 cards and substitutions"},
+        BadText{"kick-off of a period the format lacks",
+                FullWith("{\"period\": 2, \"start\"", "{\"period\": 3, \"start\""),
+                "field \"kickOffs\" has period 3, outside 1 to 2 for a 2x45 match"},
+        BadText{"a period's kick-off twice", FullWith("{\"period\": 2, \"start\"", "{\"period\": 1, \"start\""),
+                "kick-off 2 of field \"kickOffs\" is a second one of period 1"},
+        BadText{"kick-off of period 0", FullWith("{\"period\": 1, \"start\"", "{\"period\": 0, \"start\""),
+                "member \"period\" of kick-off 1 of field \"kickOffs\" is 0, outside 1 to 7"},
+        BadText{"kick-off without its start", FullWith(", \"start\": " + std::to_string(OnMatchDay(19, 45, 0)), ""),
+                "kick-off 1 of field \"kickOffs\" has no member \"start\""},
         BadText{"escaped name", With("period", "1, \"sc\\u006fre1\": 1"), "a field name is malformed"},
         BadText{"no closing brace", "{\"version\": 1", "the file ends too early"},
         BadText{"missing comma", With("period", "1 \"x\": 1"), "the object is malformed"}));

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "journal_format.h"
 #include "local_instant.h"
 #include "match_journal.h"
+#include "same_match.h"
 #include "scratch_folder.h"
 
 namespace velmarch::test {
@@ -39,6 +41,47 @@ TEST_F(MatchJournal, ASavedMatchIsRestoredAndNoTemporaryFileStays) {
   EXPECT_EQ(load.outcome, JournalLoad::Outcome::kRestored);
   EXPECT_EQ(load.match, kSecondHalf);
   EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 1);
+}
+
+// A name of the most characters, each one taking four bytes.
+std::string LongestName() {
+  std::string name;
+  while (name.size() < 4 * MatchTeams::kLongestName) name += "\xf0\x9f\x8f\x86";
+  return name;
+}
+
+// The largest match the program can keep: full squads and every event it records, each with the
+// longest names and every mark.
+MatchState LargestMatch() {
+  MatchState match{2, OnMatchDay(20, 47, 10), kHighestScore, kHighestScore, kHighestAdditionalMinutes};
+  MatchTeams teams;
+  for (const int team : {1, 2}) {
+    teams.Team(team) = {LongestName(), LongestName(), "#1f4ea8", "#ffffff", {}};
+    for (int number = 1; number <= static_cast<int>(MatchTeams::kLargestSquad); ++number) {
+      teams.Team(team).squad.push_back({number, LongestName()});
+    }
+  }
+  MatchEvents events;
+  const EventPlayer player{MatchTeams::kHighestNumber, LongestName()};
+  for (int goal = 0; goal < 2 * kHighestScore; ++goal) {
+    RecordEvent(events, {0, EventType::kGoal, 1 + goal % 2, "999+999'", player, player, true, true, true});
+  }
+  while (RecordEvent(events, {0, EventType::kSubstitution, 2, "999+999'", player, player, true, true, true})) {
+  }
+  events.lastId = 999'999'999;
+  RecordKickOff(events, 1, OnMatchDay(19, 45, 0), 0);
+  RecordKickOff(events, 2, OnMatchDay(20, 47, 10), 0);
+  match.teams = std::make_shared<const MatchTeams>(teams);
+  match.events = std::make_shared<const MatchEvents>(events);
+  return match;
+}
+
+TEST_F(MatchJournal, TheLargestMatchTheProgramKeepsIsRestored) {
+  const MatchState match = LargestMatch();
+  ASSERT_EQ(SaveJournal(m_file, match), "");
+  const JournalLoad load = LoadJournal(m_file);
+  ASSERT_EQ(load.outcome, JournalLoad::Outcome::kRestored) << load.message;
+  EXPECT_TRUE(SameMatch(load.match, match));
 }
 
 TEST_F(MatchJournal, ASaveReplacesALeftoverTemporaryFile) {
@@ -102,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"not JSON", [](const fs::path& f) { WriteText(f, "2:1 second half\n"); }, "it is not a JSON object"},
         BadFile{"wrong version",
                 [](const fs::path& f) { WriteText(f, "{\"version\": 7}"); },
-                "it is version 7, this program reads versions 1 to 3"},
+                "it is version 7, this program reads versions 1 to 4"},
         BadFile{"period 8",
                 [](const fs::path& f) { WriteText(f, "{\"version\": 1, \"period\": 8}"); },
                 "field \"period\" is 8, outside 0 to 7"},
@@ -113,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const fs::path& f) { WriteText(f, "{\"additionalMinutes\": 120}"); },
                 "field \"additionalMinutes\" is 120, outside 0 to 99"},
         BadFile{"larger than a journal can be",
-                [](const fs::path& f) { WriteText(f, std::string(70000, ' ')); },
-                "it is larger than 65536 bytes"},
+                [](const fs::path& f) { WriteText(f, std::string(2 * 1024 * 1024 + 1, ' ')); },
+                "it is larger than 2097152 bytes"},
         BadFile{"a folder", [](const fs::path& f) { fs::create_directory(f); }, "it is a folder, not a file"},
         BadFile{"unreadable", Unreadable, "it cannot be opened: Permission denied"}));
 

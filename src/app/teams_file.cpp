@@ -1,0 +1,340 @@
+#include "teams_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <utility>
+
+#include "durable_file.h"
+#include "system_file.h"
+
+namespace velmarch {
+namespace {
+
+bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// How far the parser has read: the line it is on, and the line of the last character read that is
+// not white space, which is where the key or the value just read ends (a string holds no line end).
+struct TextPosition {
+  int line = 1;
+  int tokenLine = 1;
+};
+
+// An input iterator over the text that keeps a TextPosition up to date as the parser reads it: the
+// parser's SAX events carry no position of their own.
+class CountingIterator {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  CountingIterator(const char* at, TextPosition* position) : m_at(at), m_position(position) {}
+
+  reference operator*() const { return *m_at; }
+  CountingIterator& operator++() {
+    if (*m_at == '\n') {
+      ++m_position->line;
+    } else if (!IsJsonSpace(*m_at)) {
+      m_position->tokenLine = m_position->line;
+    }
+    ++m_at;
+    return *this;
+  }
+  CountingIterator operator++(int) {
+    CountingIterator before = *this;
+    ++*this;
+    return before;
+  }
+  friend bool operator==(const CountingIterator& a, const CountingIterator& b) { return a.m_at == b.m_at; }
+
+ private:
+  const char* m_at;
+  TextPosition* m_position;
+};
+
+// The objects of the file and the members each takes, in the order the refusal lists them.
+enum class Place { kOutside, kFile, kTeam, kSquad, kPlayer, kEnd };
+
+constexpr std::array<std::string_view, 2> kFileMembers{"home", "away"};
+constexpr std::array<std::string_view, 5> kTeamMembers{"name", "short", "colour", "textColour", "squad"};
+constexpr std::array<std::string_view, 2> kPlayerMembers{"number", "name"};
+
+// "\"name\", \"short\" and \"squad\"", as a refusal lists the members an object takes.
+template <std::size_t N>
+std::string MemberList(const std::array<std::string_view, N>& members) {
+  std::string list;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i > 0) list += i + 1 == N ? " and " : ", ";
+    list += '"' + std::string(members[i]) + '"';
+  }
+  return list;
+}
+
+// A member name as typed, when it is short printable ASCII that can be shown as it is; a refusal
+// never repeats anything else of the file.
+bool Showable(std::string_view name) {
+  if (name.empty() || name.size() > MatchTeams::kLongestName) return false;
+  for (const char c : name) {
+    if (c < ' ' || c > '~' || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+// The reason of a syntax error from the parser's message, without the text it last read.
+std::string SyntaxReason(std::string_view message) {
+  if (message.find("ill-formed UTF-8") != std::string_view::npos) {
+    return "the text is not UTF-8 (save the file as UTF-8)";
+  }
+  const std::size_t begin = message.find("syntax error");
+  if (begin == std::string_view::npos) return "the text is not JSON";
+  message.remove_prefix(begin);
+  return std::string(message.substr(0, message.find("; last read:")));
+}
+
+// Takes the parser's events in order and builds the teams, stopping at the first thing refused.
+class TeamsHandler : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit TeamsHandler(const TextPosition& position) : m_position(position) {}
+
+  // The teams read, or the refusal.
+  TeamsReading Result() && {
+    if (!m_reason.empty()) return {std::nullopt, m_line, std::move(m_reason)};
+    return {std::move(m_teams), 0, {}};
+  }
+
+  bool null() override { return WrongType(); }
+  bool boolean(bool) override { return WrongType(); }
+  bool number_integer(std::int64_t value) override { return Number(value); }
+  bool number_unsigned(std::uint64_t value) override {
+    return Number(static_cast<std::int64_t>(std::min<std::uint64_t>(value, std::numeric_limits<std::int64_t>::max())));
+  }
+  bool number_float(double, const std::string&) override { return WrongType(); }
+  bool binary(nlohmann::json::binary_t&) override { return WrongType(); }
+  bool string(std::string& text) override;
+  bool start_object(std::size_t) override;
+  bool key(std::string& name) override;
+  bool end_object() override;
+  bool start_array(std::size_t) override;
+  bool end_array() override;
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+    return Refuse(SyntaxReason(error.what()));
+  }
+
+ private:
+  // Notes the reason at the line just read; always false, which ends the parse.
+  bool Refuse(std::string reason) { return RefuseAt(m_position.tokenLine, std::move(reason)); }
+  bool RefuseAt(int line, std::string reason) {
+    m_line = line;
+    m_reason = std::move(reason);
+    return false;
+  }
+  // Refuses a value of a kind the member, or the place, cannot take.
+  bool WrongType();
+  // Takes a key of the object at m_place from its members; seen holds the ones already given.
+  template <std::size_t N>
+  bool Member(std::string_view name, const std::array<std::string_view, N>& members, unsigned& seen,
+              std::string_view taker);
+  // A shirt number's value.
+  bool Number(std::int64_t value);
+  // A team's text member's value.
+  bool TeamText(const std::string& text);
+  TeamSetup& Team() { return m_teams.Team(m_team); }
+  std::string Quoted() const { return '"' + std::string(m_member) + '"'; }
+
+  const TextPosition& m_position;
+  Place m_place = Place::kOutside;
+  // The member whose value comes next; empty when a key or the end of the object comes.
+  std::string_view m_member;
+  // The members given so far in the file, the team and the player, one bit each.
+  unsigned m_fileSeen = 0;
+  unsigned m_teamSeen = 0;
+  unsigned m_playerSeen = 0;
+  // Where the file's, the team's and the player's objects began, for what is missing from them.
+  int m_fileLine = 0;
+  int m_teamLine = 0;
+  int m_playerLine = 0;
+  int m_team = 1;
+  SquadPlayer m_player;
+  MatchTeams m_teams;
+  int m_line = 0;
+  std::string m_reason;
+};
+
+bool TeamsHandler::WrongType() {
+  switch (m_place) {
+    case Place::kOutside:
+      return Refuse("the file must hold one JSON object with " + MemberList(kFileMembers));
+    case Place::kFile:
+      return Refuse(Quoted() + " must be an object");
+    case Place::kTeam:
+      return Refuse(Quoted() + (m_member == "squad" ? " must be a list of players" : " must be a string"));
+    case Place::kSquad:
+      return Refuse("each player of \"squad\" must be an object");
+    case Place::kPlayer:
+      return Refuse(m_member == "number" ? "\"number\" must be a whole number from 1 to " +
+                                               std::to_string(MatchTeams::kHighestNumber)
+                                         : "\"name\" must be a string");
+    case Place::kEnd:
+      break;
+  }
+  return Refuse("the text is not JSON");
+}
+
+template <std::size_t N>
+bool TeamsHandler::Member(std::string_view name, const std::array<std::string_view, N>& members, unsigned& seen,
+                          std::string_view taker) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (members[i] != name) continue;
+    if ((seen & 1u << i) != 0) return Refuse('"' + std::string(name) + "\" is given twice");
+    seen |= 1u << i;
+    m_member = members[i];
+    return true;
+  }
+  const std::string typed = Showable(name) ? "unknown member \"" + std::string(name) + "\"" : "an unknown member";
+  return Refuse(typed + " (" + std::string(taker) + " takes " + MemberList(members) + ")");
+}
+
+bool TeamsHandler::key(std::string& name) {
+  switch (m_place) {
+    case Place::kFile:
+      return Member(name, kFileMembers, m_fileSeen, "the file");
+    case Place::kTeam:
+      return Member(name, kTeamMembers, m_teamSeen, "a team");
+    case Place::kPlayer:
+      return Member(name, kPlayerMembers, m_playerSeen, "a player");
+    default:
+      return Refuse("the text is not JSON");
+  }
+}
+
+bool TeamsHandler::start_object(std::size_t) {
+  if (m_place == Place::kOutside) {
+    m_place = Place::kFile;
+    m_fileLine = m_position.tokenLine;
+    return true;
+  }
+  if (m_place == Place::kFile) {
+    m_place = Place::kTeam;
+    m_team = m_member == "home" ? 1 : 2;
+    m_teamSeen = 0;
+    m_teamLine = m_position.tokenLine;
+    m_member = {};
+    return true;
+  }
+  if (m_place == Place::kSquad) {
+    if (Team().squad.size() == MatchTeams::kLargestSquad) {
+      return Refuse("\"squad\" has more than " + std::to_string(MatchTeams::kLargestSquad) + " players");
+    }
+    m_place = Place::kPlayer;
+    m_playerSeen = 0;
+    m_player = {};
+    m_playerLine = m_position.tokenLine;
+    return true;
+  }
+  return WrongType();
+}
+
+bool TeamsHandler::end_object() {
+  if (m_place == Place::kPlayer) {
+    if (m_playerSeen != 3u) return RefuseAt(m_playerLine, "a player needs a \"number\" and a \"name\"");
+    Team().squad.push_back(std::move(m_player));
+    m_place = Place::kSquad;
+    return true;
+  }
+  if (m_place == Place::kTeam) {
+    if ((m_teamSeen & 1u) == 0) {
+      return RefuseAt(m_teamLine, '"' + std::string(TeamKey(m_team)) + "\" needs a \"name\"");
+    }
+    m_place = Place::kFile;
+    return true;
+  }
+  for (std::size_t i = 0; i < kFileMembers.size(); ++i) {
+    if ((m_fileSeen & 1u << i) == 0) {
+      return RefuseAt(m_fileLine, "the file has no \"" + std::string(kFileMembers[i]) + '"');
+    }
+  }
+  m_place = Place::kEnd;
+  return true;
+}
+
+bool TeamsHandler::start_array(std::size_t) {
+  if (m_place != Place::kTeam || m_member != "squad") return WrongType();
+  m_place = Place::kSquad;
+  m_member = {};
+  return true;
+}
+
+bool TeamsHandler::end_array() {
+  m_place = Place::kTeam;
+  return true;
+}
+
+bool TeamsHandler::string(std::string& text) {
+  if (m_place == Place::kTeam && m_member != "squad") return TeamText(text);
+  if (m_place != Place::kPlayer || m_member != "name") return WrongType();
+  if (const std::optional<std::string> refusal = NameRefusal(text)) return Refuse("\"name\" " + *refusal);
+  m_player.name = std::move(text);
+  m_member = {};
+  return true;
+}
+
+bool TeamsHandler::TeamText(const std::string& text) {
+  const bool colour = m_member == "colour" || m_member == "textColour";
+  if (colour && !IsColour(text)) return Refuse(Quoted() + " must be a colour \"#rrggbb\"");
+  if (!colour) {
+    if (const std::optional<std::string> refusal = NameRefusal(text)) return Refuse(Quoted() + " " + *refusal);
+  }
+  TeamSetup& team = Team();
+  std::string& field = m_member == "name" ? team.name
+                       : m_member == "short" ? team.shortName
+                       : m_member == "colour" ? team.colour
+                                              : team.textColour;
+  field = text;
+  m_member = {};
+  return true;
+}
+
+bool TeamsHandler::Number(std::int64_t value) {
+  if (m_place != Place::kPlayer || m_member != "number") return WrongType();
+  if (value < 1 || value > MatchTeams::kHighestNumber) return WrongType();
+  const int number = static_cast<int>(value);
+  if (PlayerNumbered(Team(), number)) return Refuse("number " + std::to_string(number) + " is given to two players");
+  m_player.number = number;
+  m_member = {};
+  return true;
+}
+
+}  // namespace
+
+TeamsReading ReadTeamsText(std::string_view text) {
+  if (text.size() > kLargestTeamsFile) {
+    return {std::nullopt, 0, "it is larger than " + std::to_string(kLargestTeamsFile) + " bytes"};
+  }
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {std::nullopt, 0, "the file is empty"};
+  TextPosition position;
+  TeamsHandler handler(position);
+  nlohmann::json::sax_parse(CountingIterator(text.data(), &position),
+                            CountingIterator(text.data() + text.size(), &position), &handler);
+  return std::move(handler).Result();
+}
+
+TeamsLoad LoadTeamsFile(const std::filesystem::path& file) {
+  const std::string name = PathText(file);
+  std::string error;
+  const std::optional<std::string> text = ReadSmallFile(file, kLargestTeamsFile, error);
+  if (!text) return {std::nullopt, name + ": " + error};
+  TeamsReading reading = ReadTeamsText(*text);
+  if (!reading.teams) {
+    const std::string where = reading.line > 0 ? " line " + std::to_string(reading.line) : "";
+    return {std::nullopt, name + where + ": " + reading.reason};
+  }
+  return {std::move(reading.teams), {}};
+}
+
+}  // namespace velmarch
