@@ -78,7 +78,8 @@ std::string MqttConnection::Connect(const std::string& host, std::uint16_t port,
 
 bool MqttConnection::Publish(const MqttMessage& message) {
   const int result = mosquitto_publish(m_client.get(), nullptr, message.topic.c_str(),
-                                       static_cast<int>(message.payload.size()), message.payload.data(), 1, true);
+                                       static_cast<int>(message.payload.size()), message.payload.data(), 1,
+                                       message.retained);
   // Without a connection the message stays queued and goes out after the next connect.
   return result == MOSQ_ERR_SUCCESS || result == MOSQ_ERR_NO_CONN;
 }

@@ -41,7 +41,8 @@ class MqttConnection {
 
   // Starts a connection attempt and returns without waiting for it; empty, or why it failed at once.
   std::string Connect(const std::string& host, std::uint16_t port, int keepaliveSeconds);
-  // Queues a retained QoS 1 message; false when libmosquitto refused it (it will never be sent).
+  // Queues a QoS 1 message, retained if it says so; false when libmosquitto refused it (it will never
+  // be sent).
   bool Publish(const MqttMessage& message);
   // Sends what is queued and ends the session, so that the broker drops the will.
   void Disconnect();

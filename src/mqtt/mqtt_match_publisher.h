@@ -12,10 +12,13 @@
 
 namespace velmarch {
 
-// Retained QoS 1 messages under the URL's prefix: "match" (the /match.json document) and "state"
-// (the state report) after each publication, after each connect and once a minute besides;
-// "status" is "online" while connected, and "offline" after Stop or, through the broker's last
-// will, when the connection dies.
+// QoS 1 messages under the URL's prefix. Retained: "match" (the /match.json document without its
+// events), "state" (the state report), "shootout", "teams" and "events" (the whole list) after each
+// publication, after each connect and once a minute besides; "status" is "online" while connected,
+// and "offline" after Stop or, through the broker's last will, when the connection dies. Not
+// retained: "event", each newly recorded event once, with the publication that brings it; the
+// events recorded while the broker was out of reach come only in "events" after the reconnect, and
+// edits and deletions only change "events".
 class MqttMatchPublisher {
  public:
   // clock is read on the publishing thread at each publication; report hears of broker trouble there.

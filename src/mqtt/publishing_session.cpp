@@ -62,9 +62,21 @@ void PublishingSession::PublishWhenDue() {
   if (m_announce) Send(StatusMessage(m_url.prefix, true));
   // The clock is read here, on this thread, so a republished match carries a fresh "now".
   for (const MqttMessage& message : MatchMessages(m_url.prefix, SnapshotAt(m_match, m_clock.Read()))) Send(message);
+  // After a connect the retained list is all a subscriber can have missed: events recorded while
+  // the broker was out of reach are in it, and arrive too late to be shown as they happen.
+  if (!m_announce) AnnounceNewEvents();
+  m_published = m_match;
   m_announce = false;
   m_changed = false;
   m_nextRepublish = now + m_timing.republish;
+}
+
+void PublishingSession::AnnounceNewEvents() {
+  // A list is never changed once published, so the same pointer means the same events.
+  if (m_match.events == m_published.events) return;
+  for (const MqttMessage& message : NewEventMessages(m_url.prefix, EventsOf(m_published), EventsOf(m_match))) {
+    Send(message);
+  }
 }
 
 void PublishingSession::Send(const MqttMessage& message) {

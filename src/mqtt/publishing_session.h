@@ -43,6 +43,8 @@ class PublishingSession : private IMqttConnectionEvents {
   bool CanPublish() const;
   // Publishes after a connect, a change or the republish interval, when it can.
   void PublishWhenDue();
+  // Announces the events recorded since the last publication on PREFIX/event.
+  void AnnounceNewEvents();
   // Publishes one message and counts it until the broker acknowledges it.
   void Send(const MqttMessage& message);
   // Waits for the socket, a hand-over or the next deadline, then lets libmosquitto do its part.
@@ -68,6 +70,8 @@ class PublishingSession : private IMqttConnectionEvents {
   MqttConnection m_connection;
 
   MatchState m_match;
+  // The match as last published; PREFIX/event has announced every event of its list.
+  MatchState m_published;
   bool m_changed = false;
   bool m_connected = false;
   bool m_announce = false;

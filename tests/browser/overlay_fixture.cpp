@@ -1,15 +1,15 @@
 // A state web server with the real feeds and overlay for the browser test, in the format
-// 2x40+2x10+pen. It prints its port and the port of a second server whose page reads /state across
-// origins, publishes the score 3-2 as soon as a client has read the match once, then a stage of the
-// match for each line its standard input names ("extra", "shootout", "sudden"), and runs until that
-// input closes.
+// 2x40+2x10+pen, its teams named with markup and two events recorded. It prints its port and the
+// port of a second server whose page reads /state across origins, publishes the score 3-2 as soon
+// as a client has read the match once, then a stage of the match for each line its standard input
+// names ("goal", "scorer", "extra", "shootout", "sudden"), and runs until that input closes.
 #include <chrono>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "event_feed.h"
 #include "fake_match.h"
 #include "match_feed.h"
 #include "overlay_page.h"
@@ -37,23 +37,58 @@ std::vector<Kick> Kicks(std::string_view inTurn) {
   return kicks;
 }
 
-// The match at a named stage, level at 3-3: five minutes into the first period of extra time, the
-// shoot-out at 2-1 after five kicks, or in sudden death at 5-4 with team 2 to kick; none for
-// another name.
-std::optional<MatchState> Stage(const std::string& name) {
+// The teams: names that must show as typed, and a kit without a text colour of its own.
+MatchTeams Teams() {
+  MatchTeams teams;
+  teams.Team(1) = {"<b>&\" Rovers", "<b>&\"", "#1f4ea8", "#ffffff"};
+  teams.Team(2) = {"Southgate Athletic", "SGA", "#ffd21f", ""};
+  return teams;
+}
+
+// The events recorded before any page loads.
+MatchEvents EarlyEvents() {
+  MatchEvents events;
+  RecordEvent(events, {.type = EventType::kGoal, .minute = "9'", .player = {10, "C. Forward"}});
+  RecordEvent(events, {.type = EventType::kYellow, .team = 2, .minute = "30'", .player = {4, "B. Back"}});
+  return events;
+}
+
+// Brings the match to a named stage: the away team's goal at 46' without a scorer, its scorer,
+// five minutes into the first period of extra time, the shoot-out at 2-1 after five kicks, or
+// sudden death at 5-4 with team 2 to kick; false for another name.
+bool Stage(const std::string& name, MatchState& match, MatchEvents& events) {
   const LocalTicks now = ReadLocalNow();
-  if (name == "extra") return MatchState{.period = 3, .start = now - 5 * 60 * kTicksPerSecond, .score1 = 3, .score2 = 3};
-  const char* const kicks = name == "shootout" ? "smmss" : name == "sudden" ? "ssssssmmsss" : nullptr;
-  if (kicks == nullptr) return std::nullopt;
-  return MatchState{.period = 5, .start = now, .score1 = 3, .score2 = 3, .shootout = {true, Kicks(kicks)}};
+  if (name == "goal") {
+    RecordEvent(events, {.type = EventType::kGoal, .team = 2, .minute = "46'"});
+    match.score2 = 3;
+  } else if (name == "scorer") {
+    EventWithId(events, events.lastId)->player = {9, "A. Striker"};
+  } else if (name == "extra") {
+    match.period = 3;
+    match.start = now - 5 * 60 * kTicksPerSecond;
+  } else if (const char* const kicks = name == "shootout" ? "smmss" : name == "sudden" ? "ssssssmmsss" : nullptr) {
+    match.period = 5;
+    match.start = now;
+    match.shootout = {true, Kicks(kicks)};
+  } else {
+    return false;
+  }
+  match.events = std::make_shared<const MatchEvents>(events);
+  return true;
 }
 
 int Run() {
   const test::ScopedFormat format("2x40+2x10+pen");
   test::FakeMatch match;
   match.FollowLiveClock();
+  MatchEvents events = EarlyEvents();
+  MatchState current{.score1 = 1, .score2 = 0, .teams = std::make_shared<const MatchTeams>(Teams()),
+                     .events = std::make_shared<const MatchEvents>(events)};
+  match.Publish(current);
+  StreamAndReportFormatters stream;
+  stream.matchStreamJson = MatchStreamJson;
   ZqWebServer feeds;
-  feeds.SetFeed(&match, MatchJson, VmixJson, OverlayPage());
+  feeds.SetFeed(&match, MatchJson, VmixJson, OverlayPage(), stream);
   if (!feeds.Start(&match, 0)) return 1;
   ZqWebServer otherOrigin;
   const std::string probe = ProbePage(feeds.BoundPort());
@@ -62,13 +97,15 @@ int Run() {
   std::cout << feeds.BoundPort() << ' ' << otherOrigin.BoundPort() << std::endl;
 
   if (match.WaitForSnapshotRead(std::chrono::seconds(60))) {
-    match.Publish(MatchState{.score1 = 3, .score2 = 2});
+    current.score1 = 3;
+    current.score2 = 2;
+    match.Publish(current);
     feeds.NotifyStateChanged();
   }
   std::string line;
   while (std::getline(std::cin, line)) {
-    if (const std::optional<MatchState> stage = Stage(line)) {
-      match.Publish(*stage);
+    if (Stage(line, current, events)) {
+      match.Publish(current);
       feeds.NotifyStateChanged();
     }
   }

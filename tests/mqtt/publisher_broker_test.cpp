@@ -1,7 +1,8 @@
 // The publisher against a real Mosquitto broker: retained messages for late subscribers, every
-// change delivered, the shoot-out's record beside the match, a restarted broker brought up to date, a frozen broker given only the newest
-// match, "offline" on a clean stop, a broker that is not there at start-up reached once it comes,
-// and the minute's republication.
+// change delivered, the shoot-out's record beside the match, the teams and the events retained and
+// each new event sent once, a restarted broker brought up to date, a frozen broker given only the
+// newest match, "offline" on a clean stop, a broker that is not there at start-up reached once it
+// comes, and the minute's republication.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "event_feed.h"
 #include "listening_socket.h"
 #include "local_instant.h"
 #include "loopback_http.h"
@@ -33,18 +35,44 @@ using test::OnMatchDay;
 const std::string kPrefix = "velmarch-test/pitch-1";
 const LocalTicks kKickOff = OnMatchDay(15, 0, 0);
 
+// Teams whose texts must reach the subscriber exactly as typed.
+MatchTeams MarkupTeams() {
+  MatchTeams teams;
+  teams.Team(1) = {"<b>&\"", "B&", "#1f4ea8", "#ffffff"};
+  teams.Team(2) = {"Southgate \\ Athletic", "SGA", "#c8102e", "#000000"};
+  return teams;
+}
+
+// Records an event and hands the new list to the match, as the console publishes it.
+void Record(MatchState& match, MatchEvents& events, const MatchEvent& event) {
+  ASSERT_TRUE(RecordEvent(events, event));
+  match.events = std::make_shared<const MatchEvents>(events);
+}
+
 // What the operator sees of broker trouble, collected from the publishing thread.
 class Reports {
  public:
   PublisherReporter Reporter() {
     return [this](const PublisherNews& news) {
-      {
-        const std::lock_guard lock(m_mutex);
-        // The line says whether the publisher is connected again; so must the flag.
-        m_messages.push_back(news.line + (news.connected ? " [connected]" : " [trying]"));
-      }
+      std::unique_lock lock(m_mutex);
+      // The line says whether the publisher is connected again; so must the flag.
+      m_messages.push_back(news.line + (news.connected ? " [connected]" : " [trying]"));
       m_added.notify_all();
+      // Heard before the first publication after the reconnect, so holding here holds that back.
+      if (news.connected) m_added.wait_for(lock, std::chrono::seconds(30), [this] { return !m_holding; });
     };
+  }
+  // Makes the publishing thread wait, once reconnected, until ReleaseReconnection.
+  void HoldReconnection() {
+    const std::lock_guard lock(m_mutex);
+    m_holding = true;
+  }
+  void ReleaseReconnection() {
+    {
+      const std::lock_guard lock(m_mutex);
+      m_holding = false;
+    }
+    m_added.notify_all();
   }
   // Waits, bounded, for a message that contains text.
   bool WaitFor(const std::string& text) {
@@ -61,6 +89,7 @@ class Reports {
   std::mutex m_mutex;
   std::condition_variable m_added;
   std::vector<std::string> m_messages;
+  bool m_holding = false;
 };
 
 class PublisherWithBroker : public ::testing::Test {
@@ -80,12 +109,21 @@ class PublisherWithBroker : public ::testing::Test {
     EXPECT_TRUE(subscriber->Ready());
     return subscriber;
   }
-  // Whether the subscriber's newest match, state and shoot-out are those of this match at the test's now.
+  // Whether the subscriber's newest match, state, shoot-out, teams and events are those of this
+  // match at the test's now.
   bool Sees(MqttSubscriber& subscriber, const MatchState& match) {
     const MatchSnapshot snapshot{match, m_now.load()};
     return subscriber.WaitForPayload(kPrefix + "/state", StateText(match, snapshot.now)) &&
-           subscriber.WaitForPayload(kPrefix + "/match", MatchJson(snapshot)) &&
-           subscriber.WaitForPayload(kPrefix + "/shootout", ShootoutJson(match.shootout));
+           subscriber.WaitForPayload(kPrefix + "/match", MatchStreamJson(snapshot)) &&
+           subscriber.WaitForPayload(kPrefix + "/shootout", ShootoutJson(match.shootout)) &&
+           subscriber.WaitForPayload(kPrefix + "/teams", TeamsJson(TeamsOf(match))) &&
+           subscriber.WaitForPayload(kPrefix + "/events", EventsJson(EventsOf(match)));
+  }
+  // Whether the subscriber has seen the republication at a later instant, after everything the
+  // publisher sent before it.
+  bool SeesRepublished(MqttSubscriber& subscriber, const MatchState& match) {
+    m_now += 60 * kTicksPerSecond;
+    return Sees(subscriber, match);
   }
 
   std::unique_ptr<MosquittoBroker> m_broker;
@@ -151,6 +189,74 @@ TEST_F(PublisherWithBroker, ShootoutTopicIsNullUntilTheShootoutBeginsThenCarries
   EXPECT_TRUE(Sees(*subscriber, match));
   // Retained, like the match: a late subscriber gets the record at once.
   EXPECT_TRUE(Sees(*Subscribe(), match));
+}
+
+TEST_F(PublisherWithBroker, TeamsAndEventsAreRetainedAndEachNewEventIsSentOnce) {
+  PublisherTiming timing;
+  timing.republish = std::chrono::milliseconds(50);
+  auto publisher = MakePublisher(timing);
+  const auto live = Subscribe();
+  MatchState match{1, kKickOff, 1, 0, 0};
+  match.teams = std::make_shared<const MatchTeams>(MarkupTeams());
+  MatchEvents events;
+  // Recorded before the start, so already history: only in the list.
+  Record(match, events, {.type = EventType::kGoal, .team = 1, .minute = "9'", .player = {9, "A. Striker"}});
+  publisher->Start(match);
+  ASSERT_TRUE(Sees(*live, match));
+  EXPECT_TRUE(live->WaitForPayload(kPrefix + "/teams",
+                                   R"({"home":{"name":"<b>&\"","short":"B&","colour":"#1f4ea8",)"
+                                   R"("textColour":"#ffffff"},"away":{"name":"Southgate \\ Athletic",)"
+                                   R"("short":"SGA","colour":"#c8102e","textColour":"#000000"}})"));
+
+  // Two recorded between publications: one message each, in the order recorded.
+  Record(match, events, {.type = EventType::kYellow, .team = 2, .minute = "12'", .player = {4, "B. Back"}});
+  Record(match, events, {.type = EventType::kGoal, .team = 2, .minute = "13'"});
+  match.score2 = 1;
+  publisher->Publish(match);
+  ASSERT_TRUE(Sees(*live, match));
+  const std::vector<std::string> announced = {EventJson(events.events[1]), EventJson(events.events[2])};
+  ASSERT_TRUE(live->WaitForPayload(kPrefix + "/event", announced.back()));
+
+  // An edit and a deletion change the list alone; republications announce nothing again.
+  EventWithId(events, 3)->player = {10, "C. Forward"};
+  ASSERT_TRUE(DeleteEvent(events, 1));
+  match.events = std::make_shared<const MatchEvents>(events);
+  match.score1 = 0;
+  publisher->Publish(match);
+  ASSERT_TRUE(Sees(*live, match));
+  ASSERT_TRUE(SeesRepublished(*live, match));
+  EXPECT_EQ(live->Received(kPrefix + "/event"), announced);
+
+  // A subscriber that comes later gets the list, and no event as if it had just happened.
+  const auto late = Subscribe();
+  ASSERT_TRUE(Sees(*late, match));
+  ASSERT_TRUE(SeesRepublished(*late, match));
+  EXPECT_TRUE(late->Received(kPrefix + "/event").empty());
+}
+
+TEST_F(PublisherWithBroker, EventsRecordedWhileTheBrokerIsAwayComeOnlyInTheListAfterTheReconnect) {
+  auto publisher = MakePublisher();
+  MatchState match{1, kKickOff, 0, 0, 0};
+  MatchEvents events;
+  publisher->Start(match);
+  ASSERT_TRUE(Sees(*Subscribe(), match));
+  m_broker->Stop();
+  ASSERT_TRUE(m_reports.WaitFor("); reconnecting [trying]"));
+  Record(match, events, {.type = EventType::kGoal, .team = 1, .minute = "14'"});
+  match.score1 = 1;
+  publisher->Publish(match);
+
+  // The subscriber is in place before the publisher's first publication after the reconnect.
+  m_reports.HoldReconnection();
+  ASSERT_TRUE(m_broker->Start());
+  const auto after = Subscribe();
+  m_reports.ReleaseReconnection();
+  ASSERT_TRUE(Sees(*after, match));
+
+  Record(match, events, {.type = EventType::kRed, .team = 2, .minute = "20'", .player = {5, ""}});
+  publisher->Publish(match);
+  ASSERT_TRUE(after->WaitForPayload(kPrefix + "/event", EventJson(events.events[1])));
+  EXPECT_EQ(after->Received(kPrefix + "/event"), std::vector{EventJson(events.events[1])});
 }
 
 // Whether the operator changes the match while the broker is down.

@@ -26,7 +26,7 @@ TEST(OverlayPage, ReachesNoOtherOrigin) {
 TEST(OverlayPage, HasTheStableElementIds) {
   const std::string_view page = OverlayPage();
   for (const char* id : {"home-name", "away-name", "home-score", "away-score", "clock", "added", "period", "home-kicks",
-                         "away-kicks"}) {
+                         "away-kicks", "lower-third", "lower-third-team", "lower-third-text"}) {
     EXPECT_NE(page.find(std::string("id=\"") + id + "\""), std::string_view::npos) << id;
   }
 }

@@ -14,10 +14,11 @@ function pollHandling(shown) {
   const pending = [];
   const fetch = () => new Promise((resolve) => pending.push(resolve));
   const apply = (snapshot) => shown.push(snapshot.score1);
-  const make = new Function("fetch", "apply",
+  const later = (handle, data) => handle(data);
+  const make = new Function("fetch", "apply", "later",
     "let polls = 0; let newestShown = 0;" + functionSource("poll") + functionSource("supersedePolls") +
     "return { poll, supersedePolls };");
-  return { ...make(fetch, apply), pending };
+  return { ...make(fetch, apply, later), pending };
 }
 
 // Each step: "poll" sends one, "stream" is a stream event, a number answers that poll (from 1) with
