@@ -64,4 +64,12 @@ void KillNow(pid_t child) {
   waitpid(child, nullptr, 0);
 }
 
+bool Eventually(const std::function<bool()>& done) {
+  for (int poll = 0; poll < 600; ++poll) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 }  // namespace velmarch::test

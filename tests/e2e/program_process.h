@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -20,6 +21,9 @@ std::optional<int> WaitForExit(pid_t child);
 
 // Polls GET path until a 200 reply arrives, the child ends or the bound runs out; the body.
 std::optional<std::string> PollBody(pid_t child, std::uint16_t port, const std::string& path);
+
+// Whether done comes to hold within half a minute, asked every 50 ms.
+bool Eventually(const std::function<bool()>& done);
 
 // Ends the child at once with SIGKILL and reaps it.
 void KillNow(pid_t child);

@@ -4,15 +4,12 @@
 // folder it cannot use, or a journal kept for another format, stops it.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <vector>
 
 #include "program_under_test.h"
@@ -67,15 +64,6 @@ Served ServeAndKill(const fs::path& journal, const fs::path& errors, const std::
   run.match = GetBody(port, "/match.json");
   KillNow(child);
   return run;
-}
-
-// Whether done comes to hold within half a minute, asked every 50 ms.
-bool Eventually(const std::function<bool()>& done) {
-  for (int poll = 0; poll < 600; ++poll) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
 }
 
 // POST /control/NAME with a JSON body and the key; the reply's status line, empty without one.

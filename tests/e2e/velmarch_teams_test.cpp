@@ -6,14 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <vector>
 
 #include "loopback_http.h"
@@ -60,15 +57,6 @@ std::string OwnLines(const fs::path& errors) {
     if (line.rfind("velmarch: ", 0) == 0) own += line + '\n';
   }
   return own;
-}
-
-// Whether done comes to hold within half a minute, asked every 50 ms.
-bool Eventually(const std::function<bool()>& done) {
-  for (int poll = 0; poll < 600; ++poll) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
 }
 
 class TeamsProcess : public ::testing::Test {
