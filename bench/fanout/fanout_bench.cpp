@@ -1,7 +1,11 @@
-// The fan-out benchmark: holds N /events subscribers of a fanout_server process open from one epoll
-// loop, publishes 20 times and measures, for each publication, the time until the last subscriber
-// has it, while a poller asks for /state every 10 ms on a connection of its own. Also reports the
-// server's resident memory and the CPU time it spent on the publications.
+// The fan-out benchmark: holds N /events subscribers of a sender process open from one epoll loop,
+// publishes 20 times and measures, for each publication, the time until the last subscriber has it,
+// while a poller asks our server for /state every 10 ms on a connection of its own. Also reports the
+// sender's resident memory and the CPU time it spent on the publications. The senders take turns
+// within every round: our server and the bare sender, each without events, with 40 events recorded
+// (a subscriber gets their list when it connects), and with 40 recorded and one more card with each
+// publication. Each row pools the rounds' publications, and gives the time to the last subscriber
+// as a ratio to the bare sender's with the same bytes.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -53,7 +57,7 @@ struct ServerProcess {
   std::uint16_t port = 0;
 };
 
-std::optional<ServerProcess> Launch(const char* program) {
+std::optional<ServerProcess> Launch(const std::string& program, const std::vector<std::string>& arguments) {
   int in[2], out[2];
   if (pipe(in) != 0 || pipe(out) != 0) return std::nullopt;
   const pid_t pid = fork();
@@ -63,7 +67,10 @@ std::optional<ServerProcess> Launch(const char* program) {
     dup2(out[1], 1);
     close(in[1]);
     close(out[0]);
-    execl(program, program, static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   close(in[0]);
@@ -140,8 +147,9 @@ class Bench {
     close(m_epoll);
   }
 
-  // Opens n subscribers, a few hundred connecting at a time; the number that got their first event.
-  int Subscribe(int n) {
+  // Opens n subscribers, a few hundred connecting at a time, and the /state poller when asked; the
+  // number of subscribers that got their first event.
+  int Subscribe(int n, bool poll) {
     m_subscribers.resize(static_cast<std::size_t>(n));
     int opened = 0;
     const auto deadline = Clock::now() + kSubscribeDeadline;
@@ -149,8 +157,10 @@ class Bench {
       while (opened < n && opened - m_live < kMaxConnecting) Open(opened++);
       Turn(10);
     }
-    m_poller.fd = Connect(m_port);
-    Watch(m_poller.fd, -1, EPOLLOUT | EPOLLIN);
+    if (poll) {
+      m_poller.fd = Connect(m_port);
+      Watch(m_poller.fd, -1, EPOLLOUT | EPOLLIN);
+    }
     return m_live;
   }
 
@@ -282,50 +292,101 @@ class Bench {
   Poller m_poller;
 };
 
-// One row of the table: n subscribers against a fresh server.
-bool RunRow(const char* serverProgram, int n) {
-  const auto server = Launch(serverProgram);
-  if (!server) {
-    std::fprintf(stderr, "cannot start %s\n", serverProgram);
-    return false;
-  }
-  std::vector<double> latencies;
+// One way of sending: the program, its arguments, and whether it answers /state.
+struct Sender {
+  const char* name;
+  const char* events;
+  std::string program;
+  std::vector<std::string> arguments;
+  bool answersState;
+  // The bare sender's row with the same bytes, as an index into the senders.
+  std::size_t bare;
+};
+
+// What the runs of one sender gave, pooled over the rounds.
+struct Pooled {
+  int runs = 0;
   int held = 0;
+  int delivered = 0;
+  std::vector<double> latencies;
+  std::vector<double> polls;
   long rssKb = 0;
   double cpu = 0;
-  std::vector<double> polls;
+};
+
+// One run: n subscribers against a fresh sender; false when the sender would not start.
+bool Run(const Sender& sender, int n, Pooled& pooled) {
+  const auto server = Launch(sender.program, sender.arguments);
+  if (!server) {
+    std::fprintf(stderr, "cannot start %s\n", sender.program.c_str());
+    return false;
+  }
   {
     Bench bench(server->port);
-    held = bench.Subscribe(n);
+    pooled.held += bench.Subscribe(n, sender.answersState);
     bench.Idle(std::chrono::milliseconds(500));
-    rssKb = StatusKilobytes(server->pid, "VmRSS");
+    pooled.rssKb = std::max(pooled.rssKb, StatusKilobytes(server->pid, "VmRSS"));
     const double cpuBefore = CpuSeconds(server->pid);
     bench.RecordPolls(true);
     for (int k = 1; k <= kPublications; ++k) {
       const auto latency = bench.Publish(server->input, k);
-      if (latency) latencies.push_back(*latency);
+      if (latency) {
+        pooled.latencies.push_back(*latency);
+        ++pooled.delivered;
+      }
       bench.Idle(kPause);
     }
     bench.RecordPolls(false);
-    cpu = CpuSeconds(server->pid) - cpuBefore;
-    polls = bench.PollLatencies();
+    pooled.cpu += CpuSeconds(server->pid) - cpuBefore;
+    pooled.polls.insert(pooled.polls.end(), bench.PollLatencies().begin(), bench.PollLatencies().end());
     close(server->input);
     int status = 0;
     waitpid(server->pid, &status, 0);
   }
-  std::printf("| %d | %d | %d/%d | %.1f ms | %.1f ms | %.0f MB | %.0f ms | %.2f ms | %.2f ms |\n", n, held,
-              static_cast<int>(latencies.size()), kPublications, Quantile(latencies, 0.5), Quantile(latencies, 0.99),
-              static_cast<double>(rssKb) / 1024.0, cpu * 1000.0, Quantile(polls, 0.5), Quantile(polls, 0.99));
+  ++pooled.runs;
+  return true;
+}
+
+// A number with thousands separators, as the tables write them.
+std::string Grouped(long value) {
+  std::string digits = std::to_string(value);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+  return digits;
+}
+
+// The rows of one N, once every sender has had its rounds; false when a run fell short.
+bool PrintRows(int n, int rounds, const std::vector<Sender>& senders, const std::vector<Pooled>& pooled) {
+  bool complete = true;
+  for (std::size_t i = 0; i < senders.size(); ++i) {
+    const Pooled& p = pooled[i];
+    const Pooled& bare = pooled[senders[i].bare];
+    const double p50 = Quantile(p.latencies, 0.5);
+    const double p99 = Quantile(p.latencies, 0.99);
+    const int expected = kPublications * p.runs;
+    std::printf("| %s | %s | %s | %s | %d/%d | %d/%d | %.1f ms | %.1f ms | %.2f | %.2f | %.0f MB | %.0f ms |", Grouped(n).c_str(),
+                senders[i].name, senders[i].events, p.runs == 0 ? "-" : Grouped(p.held / p.runs).c_str(), p.delivered,
+                expected, p.runs, rounds, p50, p99, p50 / Quantile(bare.latencies, 0.5),
+                p99 / Quantile(bare.latencies, 0.99), static_cast<double>(p.rssKb) / 1024.0,
+                p.runs == 0 ? 0.0 : p.cpu * 1000.0 / p.runs);
+    if (senders[i].answersState) {
+      std::printf(" %.2f ms | %.2f ms |\n", Quantile(p.polls, 0.5), Quantile(p.polls, 0.99));
+    } else {
+      std::printf(" - | - |\n");
+    }
+    complete = complete && p.runs == rounds && p.held == n * p.runs && p.delivered == expected;
+  }
   std::fflush(stdout);
-  return held == n && static_cast<int>(latencies.size()) == kPublications;
+  return complete;
 }
 
 }  // namespace
 
-// Usage: fanout_bench SERVER [N...] (default 100 1000 10000); prints one Markdown table row per N.
+// Usage: fanout_bench SERVER BARE_SENDER [-r ROUNDS] [N...] (default 3 rounds of 100 1000 10000);
+// prints one Markdown table row per N and sender.
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s path/to/fanout_server [subscribers...]\n", argv[0]);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s path/to/fanout_server path/to/fanout_bare_sender [-r rounds] [subscribers...]\n",
+                 argv[0]);
     return 2;
   }
   std::signal(SIGPIPE, SIG_IGN);
@@ -333,13 +394,39 @@ int main(int argc, char** argv) {
   getrlimit(RLIMIT_NOFILE, &limit);
   limit.rlim_cur = limit.rlim_max;
   setrlimit(RLIMIT_NOFILE, &limit);
+  int rounds = 3;
   std::vector<int> counts;
-  for (int i = 2; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+  for (int i = 3; i < argc; ++i) {
+    if (std::string(argv[i]) == "-r" && i + 1 < argc) {
+      rounds = std::max(1, std::atoi(argv[++i]));
+    } else {
+      counts.push_back(std::atoi(argv[i]));
+    }
+  }
   if (counts.empty()) counts = {100, 1000, 10000};
-  std::printf("| subscribers | held | publications delivered | p50 to the last | p99 to the last | server RSS | server CPU for %d publications | /state poll p50 | /state poll p99 |\n",
+  const std::vector<Sender> senders{
+      {"velmarch", "none", argv[1], {}, true, 3},
+      {"velmarch", "40 recorded", argv[1], {"40"}, true, 4},
+      {"velmarch", "40 + 1 per publication", argv[1], {"40", "record"}, true, 5},
+      {"bare sender", "none", argv[2], {}, false, 3},
+      {"bare sender", "40 recorded", argv[2], {"40"}, false, 4},
+      {"bare sender", "40 + 1 per publication", argv[2], {"40", "record"}, false, 5},
+  };
+  std::printf("| subscribers | sender | events | held | publications delivered | runs | p50 to the last | p99 to the last "
+              "| p50 ÷ bare | p99 ÷ bare | sender RSS | sender CPU for %d publications | /state poll p50 | /state poll p99 |\n",
               kPublications);
-  std::printf("|---|---|---|---|---|---|---|---|---|\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   bool ok = true;
-  for (const int n : counts) ok = RunRow(argv[1], n) && ok;
+  for (const int n : counts) {
+    std::vector<Pooled> pooled(senders.size());
+    // Each round starts with the next sender, so that none always follows the same one.
+    for (int round = 0; round < rounds; ++round) {
+      for (std::size_t turn = 0; turn < senders.size(); ++turn) {
+        const std::size_t i = (static_cast<std::size_t>(round) + turn) % senders.size();
+        ok = Run(senders[i], n, pooled[i]) && ok;
+      }
+    }
+    ok = PrintRows(n, rounds, senders, pooled) && ok;
+  }
   return ok ? 0 : 1;
 }

@@ -1,20 +1,44 @@
 // Runs the real state web server for the load benchmark, with a callback that does what the
-// dialog's GetState does: copy the state under a mutex, read the clock, format the report.
+// dialog's GetState does: copy the state under a mutex, read the clock, format the report. Given a
+// number of events, the match has teams and that many events, which a copy of the state shares.
 #include <pthread.h>
 #include <signal.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
 
 #include "match_state.h"
 #include "zq_web_server.h"
 
 namespace {
 
+// A match's teams and count events: goals, cards and substitutions with names.
+velmarch::MatchState MatchWithEvents(int count) {
+  velmarch::MatchTeams teams;
+  teams.Team(1) = {.name = "Northfield Rovers", .shortName = "NFR", .colour = "#1f4ea8", .textColour = "#ffffff"};
+  teams.Team(2) = {.name = "Southgate Athletic", .shortName = "SGA", .colour = "#c00000", .textColour = "#ffffff"};
+  velmarch::MatchEvents events;
+  constexpr velmarch::EventType kTypes[] = {velmarch::EventType::kGoal, velmarch::EventType::kYellow,
+                                            velmarch::EventType::kSubstitution, velmarch::EventType::kRed};
+  for (int n = 0; n < count; ++n) {
+    velmarch::RecordEvent(events, {.type = kTypes[n % 4], .team = 1 + n % 2, .minute = std::to_string(1 + n * 2 % 90) + "'",
+                                   .player = {2 + n % 20, "P. Player" + std::to_string(n)},
+                                   .playerOn = {30 + n % 20, "S. Sub" + std::to_string(n)}});
+  }
+  velmarch::MatchState state;
+  state.teams = std::make_shared<const velmarch::MatchTeams>(teams);
+  state.events = std::make_shared<const velmarch::MatchEvents>(events);
+  return state;
+}
+
 class DialogLikeCallback : public velmarch::IZqRemoteControlCallback {
  public:
+  explicit DialogLikeCallback(velmarch::MatchState state) : m_state(std::move(state)) {}
   std::string GetState() override {
     velmarch::MatchState snapshot;
     {
@@ -32,7 +56,8 @@ class DialogLikeCallback : public velmarch::IZqRemoteControlCallback {
 
 }  // namespace
 
-// Usage: state_server [port]; prints the port it listens on, then serves until SIGINT or SIGTERM.
+// Usage: state_server [port [events]]; prints the port it listens on, then serves until SIGINT or
+// SIGTERM.
 int main(int argc, char** argv) {
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
@@ -40,7 +65,8 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   // Blocked before the server thread starts, so only sigwait below receives them.
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-  DialogLikeCallback callback;
+  const int events = argc > 2 ? std::atoi(argv[2]) : 0;
+  DialogLikeCallback callback(events > 0 ? MatchWithEvents(events) : velmarch::MatchState{});
   velmarch::ZqWebServer server;
   if (!server.Start(&callback, static_cast<std::uint16_t>(argc > 1 ? std::atoi(argv[1]) : 0))) return 1;
   std::printf("%u\n", server.BoundPort());

@@ -31,6 +31,7 @@ MatchEvent Goal(int team, const std::string& minute, int number, const std::stri
   return {.type = EventType::kGoal, .team = team, .minute = minute, .player = {number, name}};
 }
 
+// A yellow card of team for the player with this number.
 MatchEvent Yellow(int team, const std::string& minute, int number) {
   return {.type = EventType::kYellow, .team = team, .minute = minute, .player = {number, ""}};
 }
@@ -46,6 +47,7 @@ class MatchEventStreams : public test::ServerFixture {
     m_match.Publish(MatchState{.period = 1, .score1 = 0, .score2 = 0});
     StartServer({.streamKeepAliveSeconds = 0}, Feed::Scores);
   }
+  // Opens a stream and reads its head.
   std::unique_ptr<RawHttpClient> Subscribe() {
     auto client = std::make_unique<RawHttpClient>(Port());
     client->Send("GET /events HTTP/1.1\r\n\r\n");
@@ -57,6 +59,7 @@ class MatchEventStreams : public test::ServerFixture {
     m_match.Publish(MatchState{.period = 1, .score1 = score1, .score2 = 0, .events = std::move(events)});
     m_server.NotifyStateChanged();
   }
+  // The id of the last publication's messages.
   std::string Revision() { return std::to_string(m_match.Revision()); }
   // The match document of the last publication, as the score feed writes it.
   std::string Match(int score1) {
@@ -197,6 +200,7 @@ class HeldEvents {
     edited->second = json.dump();
     return true;
   }
+  // The ids held, in order.
   std::vector<int> Ids() const {
     std::vector<int> ids;
     for (const auto& [id, event] : m_held) ids.push_back(id);
@@ -206,6 +210,7 @@ class HeldEvents {
   int TimesSeen(int id) const { return m_seen.contains(id) ? m_seen.at(id) : 0; }
 
  private:
+  // The value of the message's first line with this field name.
   static std::optional<std::string> Field(const std::string& message, const std::string& prefix) {
     const std::size_t at = message.starts_with(prefix) ? 0 : message.find("\n" + prefix);
     if (at == std::string::npos) return std::nullopt;

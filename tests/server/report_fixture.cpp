@@ -12,6 +12,7 @@
 namespace velmarch {
 namespace {
 
+// Serves the report until the input closes; 1 when the server cannot start.
 int Run() {
   test::FakeMatch match;
   match.Publish(test::ReportMatch(), test::At(2026, 5, 16, 16, 40, 0));
@@ -19,6 +20,7 @@ int Run() {
   server.SetFeed(&match, MatchJson, VmixJson, "", {MatchStreamJson, ReportHtml, ReportCsv});
   if (!server.Start(&match, 0)) return 1;
   std::cout << server.BoundPort() << std::endl;
+  // Nothing is read from the input; its end is the signal to stop.
   for (std::string line; std::getline(std::cin, line);) {
   }
   server.Stop();

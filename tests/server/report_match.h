@@ -16,6 +16,7 @@ inline constexpr char kAwayName[] = "Zo\xc3\xab \"Rovers\", FC";
 inline constexpr char kScorer[] = "O'Neil, \"Jr\"";
 inline constexpr char kFormulaName[] = "=HYPERLINK(\"x\")";
 
+// The match in the second period at 2-1, its teams and five events named as above.
 inline MatchState ReportMatch() {
   MatchTeams teams;
   teams.Team(1).name = kHomeName;
