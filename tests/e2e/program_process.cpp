@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -62,6 +63,15 @@ std::optional<std::string> PollBody(pid_t child, std::uint16_t port, const std::
 void KillNow(pid_t child) {
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
+}
+
+std::string OwnLines(const std::string& errorFile) {
+  std::ifstream text(errorFile);
+  std::string own;
+  for (std::string line; std::getline(text, line);) {
+    if (line.rfind("velmarch: ", 0) == 0) own += line + '\n';
+  }
+  return own;
 }
 
 bool Eventually(const std::function<bool()>& done) {

@@ -22,6 +22,9 @@ std::optional<int> WaitForExit(pid_t child);
 // Polls GET path until a 200 reply arrives, the child ends or the bound runs out; the body.
 std::optional<std::string> PollBody(pid_t child, std::uint16_t port, const std::string& path);
 
+// The lines of the program's own in what it wrote to errorFile, without what the toolkit says there.
+std::string OwnLines(const std::string& errorFile);
+
 // Whether done comes to hold within half a minute, asked every 50 ms.
 bool Eventually(const std::function<bool()>& done);
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -31,16 +30,6 @@ std::string JsonField(const std::string& json, const std::string& name) {
   if (begin == std::string::npos) return {};
   const std::size_t value = begin + name.size() + 3;
   return json.substr(value, json.find_first_of(",}", value) - value);
-}
-
-// The lines of the program's own on standard error, without what the toolkit says there.
-std::string OwnLines(const fs::path& errors) {
-  std::istringstream text(Contents(errors));
-  std::string own;
-  for (std::string line; std::getline(text, line);) {
-    if (line.rfind("velmarch: ", 0) == 0) own += line + '\n';
-  }
-  return own;
 }
 
 // One run of the program on a free port with the journal, until it is killed.

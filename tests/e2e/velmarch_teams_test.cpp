@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -47,16 +46,6 @@ constexpr std::string_view kTeamsFile = R"({
 json Match(std::uint16_t port) {
   const std::optional<std::string> body = GetBody(port, "/match.json");
   return body ? json::parse(*body, nullptr, false) : json();
-}
-
-// The lines of the program's own on standard error, without what the toolkit says there.
-std::string OwnLines(const fs::path& errors) {
-  std::istringstream text(Contents(errors));
-  std::string own;
-  for (std::string line; std::getline(text, line);) {
-    if (line.rfind("velmarch: ", 0) == 0) own += line + '\n';
-  }
-  return own;
 }
 
 class TeamsProcess : public ::testing::Test {
