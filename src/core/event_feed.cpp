@@ -75,6 +75,25 @@ std::string TeamsJson(const MatchTeams& teams) {
   return json + '}';
 }
 
+std::string SquadsJson(const MatchTeams& teams) {
+  std::string json = "{";
+  for (const int team : {1, 2}) {
+    AppendName(json, TeamKey(team));
+    json += '[';
+    for (const SquadPlayer& player : teams.Team(team).squad) {
+      if (json.back() != '[') json += ',';
+      std::string row = "{";
+      AppendName(row, "number");
+      AppendNumber(row, player.number);
+      AppendName(row, "name");
+      AppendJsonString(row, player.name);
+      json += row + '}';
+    }
+    json += ']';
+  }
+  return json + '}';
+}
+
 std::string EventJson(const MatchEvent& event) {
   std::string json = "{";
   AppendName(json, "id");

@@ -12,6 +12,10 @@ namespace velmarch {
 // each text "" when not set; the squads stay in the program.
 std::string TeamsJson(const MatchTeams& teams);
 
+// The squad lists, for the people who record events: {"home": [{"number": 9, "name": "A. Striker"},
+// ...], "away": [...]}, each in the order of the teams file, [] for a team without one.
+std::string SquadsJson(const MatchTeams& teams);
+
 // One event: {"id", "type", "team", "minute"} and then by type: a goal "player", "ownGoal",
 // "penalty"; a yellow card "player"; a red card "player", "secondYellow"; a substitution
 // "playerOff", "playerOn". A player is {"number": n or null, "name": text or null}, or null.

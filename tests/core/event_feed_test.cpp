@@ -86,6 +86,11 @@ MatchTeams TrickyTeams() {
   return teams;
 }
 
+TEST(SquadsFeed, ListsEachTeamsPlayersInTheFilesOrder) {
+  EXPECT_EQ(SquadsJson({}), R"({"home":[],"away":[]})");
+  EXPECT_EQ(SquadsJson(TrickyTeams()), R"({"home":[{"number":9,"name":"A. Striker"}],"away":[]})");
+}
+
 TEST(TeamsFeed, IsNullUntilSetUpAndLeavesTheSquadsOut) {
   EXPECT_EQ(TeamsJson({}), "null");
   EXPECT_EQ(TeamsJson(TrickyTeams()),
