@@ -19,8 +19,9 @@ std::optional<std::string> LocalInstantText(LocalTicks instant);
 std::optional<std::string> OffsetInstantText(LocalTicks instant, LocalTicks utcOffset);
 
 // One compact UTF-8 JSON object, its fields always present and in this order:
-//   "schema"            2; raised when a field comes, changes meaning or goes away (2 added the
-//                       last three, which a reader of schema 1 may ignore)
+//   "schema"            2; raised when a field changes meaning or goes away. Schema 2 added the
+//                       members from "periodName" on, which a reader of schema 1 may ignore;
+//                       members added later are added the same way, at the end
 //   "period"            0 no period, then the format's periods from 1 (the period box's index)
 //   "running"           true while a period runs (period != 0)
 //   "score1", "score2"  the two scores
