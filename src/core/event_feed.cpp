@@ -137,7 +137,8 @@ std::string PlayerText(const EventPlayer& player) {
 }
 
 std::string EventCaption(const MatchEvent& event) {
-  std::string caption = CaptionWord(event) + " " + event.minute;
+  // An event recorded with no period running has no minute.
+  std::string caption = event.minute.empty() ? CaptionWord(event) : CaptionWord(event) + " " + event.minute;
   if (event.type == EventType::kSubstitution) {
     const std::string on = PlayerText(event.playerOn);
     const std::string off = PlayerText(event.player);

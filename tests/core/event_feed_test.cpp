@@ -53,6 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xc3\xa9"
                   R"("},"ownGoal":false,"penalty":true})",
                   "PENALTY GOAL 30' Ny\xc3\xa9"},
+        EventCase{"goal before the kick-off has no minute",
+                  {.id = 10, .type = EventType::kGoal, .team = 1, .player = {9, ""}},
+                  R"({"id":10,"type":"goal","team":1,"minute":"","player":{"number":9,"name":null},)"
+                  R"("ownGoal":false,"penalty":false})",
+                  "GOAL 9"},
         EventCase{"yellow card", {.id = 5, .type = EventType::kYellow, .team = 1, .minute = "23'", .player = {6, ""}},
                   R"({"id":5,"type":"yellow","team":1,"minute":"23'","player":{"number":6,"name":null}})",
                   "YELLOW CARD 23' 6"},

@@ -13,6 +13,7 @@ int main() {
       {.type = EventType::kGoal, .team = 2, .minute = "90+4'", .player = {10, ""}},
       {.type = EventType::kGoal, .minute = "3'", .player = {0, "<b>&\" Ünal"}},
       {.type = EventType::kGoal, .minute = "12'", .ownGoal = true},
+      {.type = EventType::kGoal, .player = striker},
       {.type = EventType::kGoal, .minute = "30'", .player = {10, ""}, .penalty = true},
       {.type = EventType::kGoal, .minute = "31'", .player = striker, .ownGoal = true, .penalty = true},
       {.type = EventType::kYellow, .team = 2, .minute = "23'", .player = {4, "B. Back"}},
