@@ -1,19 +1,23 @@
-// The velmarch program with --teams FILE, --journal and --control, run as a process: the teams of
-// the file are served, events recorded over the control API keep the goals numbering the score, and
-// after kill -9 the same journal serves the same match with its teams and events; a bad teams file
-// stops the start with its line and reason.
+// The velmarch program with --teams FILE, --journal, --control and --mqtt, run as a process against a
+// real Mosquitto: the teams of the file are served, events recorded over the control API keep the
+// goals numbering the score and reach /match.json, /match.vmix.json, /events and the broker, each
+// new one once; after kill -9 the same journal serves the same match with its teams and events; a
+// bad teams file stops the start with its line and reason.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
 #include "loopback_http.h"
 #include "match_journal.h"
+#include "mosquitto_broker.h"
+#include "mqtt_subscriber.h"
 #include "program_process.h"
 #include "program_under_test.h"
 #include "raw_http_client.h"
@@ -42,22 +46,30 @@ constexpr std::string_view kTeamsFile = R"({
 }
 )";
 
-// /match.json as JSON; null when it cannot be had.
-json Match(std::uint16_t port) {
-  const std::optional<std::string> body = GetBody(port, "/match.json");
+// The topics of the program's MQTT messages begin with this.
+const std::string kPrefix = "e2e/teams";
+// A bound on the stream messages read, well above the two of the opening and the two of each step.
+constexpr int kMostStreamMessages = 64;
+
+// A GET path as JSON; null when it cannot be had.
+json Document(std::uint16_t port, const std::string& path) {
+  const std::optional<std::string> body = GetBody(port, path);
   return body ? json::parse(*body, nullptr, false) : json();
 }
 
+// /match.json as JSON; null when it cannot be had.
+json Match(std::uint16_t port) { return Document(port, "/match.json"); }
+
 class TeamsProcess : public ::testing::Test {
  protected:
-  // Starts the program with the teams file, the journal and the control key on a fresh port, and
-  // waits until it serves; the key, empty when it does not serve.
-  std::string Start() {
+  // Starts the program with the teams file, the journal, the control key and any more options on a
+  // fresh port, and waits until it serves; the key, empty when it does not serve.
+  std::string Start(const std::vector<std::string>& more = {}) {
     m_port = FreeLoopbackPort();
-    m_child = Launch(g_program,
-                     {"--port", std::to_string(m_port), "--teams", m_teams.string(), "--journal", m_journal.string(),
-                      "--control", m_keyFile.string()},
-                     m_errors.string());
+    std::vector<std::string> options{"--port",    std::to_string(m_port), "--teams",   m_teams.string(),
+                                     "--journal", m_journal.string(),     "--control", m_keyFile.string()};
+    options.insert(options.end(), more.begin(), more.end());
+    m_child = Launch(g_program, options, m_errors.string());
     if (!PollBody(m_child, m_port, "/state")) return {};
     return Contents(m_keyFile).substr(0, 40);
   }
@@ -81,13 +93,19 @@ class TeamsProcess : public ::testing::Test {
   std::string m_key;
 };
 
-// One command and what /match.json serves after it: the scores, and each event's type and team.
+// One command and what the feeds show after it: the scores and each event's type and team in
+// /match.json; the stream message the change brings and the id of its event; the latest goal's id
+// and the vMix caption of it, "{minute}" standing for that goal's minute.
 struct Step {
   std::string name;
   std::string body;
   int score1;
   int score2;
   std::vector<std::pair<std::string, int>> events;
+  std::string change;
+  int id;
+  int latestGoal;
+  std::string caption;
 };
 
 // Each event of /match.json as its type and team.
@@ -98,9 +116,133 @@ std::vector<std::pair<std::string, int>> TypesAndTeams(const json& match) {
   return events;
 }
 
-TEST_F(TeamsProcess, EventsOverTheControlApiNumberTheScoreAndSurviveAKill) {
+// The event of /match.json with this id; an empty object when there is none.
+json EventWithId(const json& match, int id) {
+  if (match.contains("events") && match["events"].is_array()) {
+    for (const json& event : match["events"]) {
+      if (event.value("id", 0) == id) return event;
+    }
+  }
+  return json::object();
+}
+
+// The flat columns of /match.vmix.json: the teams of the file, and the latest goal's caption.
+void ExpectVmixColumns(std::uint16_t port, const Step& step, const json& match) {
+  json vmix = Document(port, "/match.vmix.json");
+  ASSERT_TRUE(vmix.is_array() && vmix.size() == 1 && vmix[0].is_object()) << vmix.dump();
+  json& row = vmix[0];
+  EXPECT_EQ(row["name1"], "Northfield Rovers");
+  EXPECT_EQ(row["name2"], "<b>&\"");
+  EXPECT_EQ(row["short1"], "NFR");
+  EXPECT_EQ(row["short2"], "SB");
+  std::string caption = step.caption;
+  if (const std::size_t at = caption.find("{minute}"); at != std::string::npos) {
+    caption.replace(at, 8, EventWithId(match, step.latestGoal).value("minute", "no such goal"));
+  }
+  EXPECT_EQ(row["latestGoal"], caption);
+}
+
+// One Server-Sent Events message: its name and its data.
+struct StreamMessage {
+  std::string name;
+  std::string data;
+};
+
+// The name and data of one message as the stream frames it ("event: NAME\nid: N\ndata: DATA\n\n").
+StreamMessage Parsed(const std::string& message) {
+  StreamMessage parsed;
+  std::istringstream lines(message);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("event: ", 0) == 0) parsed.name = line.substr(7);
+    if (line.rfind("data: ", 0) == 0) parsed.data += line.substr(6);
+  }
+  return parsed;
+}
+
+// Opens GET /events on a raw connection and reads its head; whether the stream began.
+bool Subscribe(RawHttpClient& stream) {
+  if (!stream.Connected() || !stream.Send("GET /events HTTP/1.1\r\nHost: pitch\r\n\r\n")) return false;
+  const std::optional<HttpResponse> head = stream.ReadResponse(true);
+  return head && head->statusLine == "HTTP/1.1 200 OK";
+}
+
+// The stream's messages up to the first named last, or as many as came within the bound.
+std::vector<StreamMessage> ReadStreamUntil(RawHttpClient& stream, const std::string& last) {
+  std::vector<StreamMessage> messages;
+  for (int read = 0; read < kMostStreamMessages; ++read) {
+    const std::optional<std::string> message = stream.ReadStreamMessage();
+    if (!message) break;
+    messages.push_back(Parsed(*message));
+    if (messages.back().name == last) break;
+  }
+  return messages;
+}
+
+// The stream opened with the match and the list of no events yet; after that it carried each change
+// once, with the event as /match.json served it, and no match message carried the events.
+void ExpectStreamCarriedEachChangeOnce(const std::vector<StreamMessage>& messages,
+                                       const std::vector<std::pair<std::string, json>>& changes) {
+  ASSERT_GE(messages.size(), 2u);
+  EXPECT_EQ(messages[0].name, "match");
+  EXPECT_EQ(messages[1].name, "matchEvents");
+  EXPECT_EQ(messages[1].data, "[]");
+  std::vector<std::pair<std::string, json>> carried;
+  for (std::size_t at = 2; at < messages.size(); ++at) {
+    if (messages[at].name == "match") continue;
+    carried.emplace_back(messages[at].name, json::parse(messages[at].data, nullptr, false));
+  }
+  EXPECT_EQ(carried, changes);
+  for (const StreamMessage& message : messages) {
+    if (message.name != "match") continue;
+    json match = json::parse(message.data, nullptr, false);
+    ASSERT_TRUE(match.is_object()) << message.data;
+    EXPECT_FALSE(match.contains("events")) << message.data;
+    EXPECT_EQ(match["teams"]["away"]["name"], "<b>&\"");
+  }
+}
+
+// The broker's retained teams and final events, as a subscriber that comes last gets them, and the
+// one message on PREFIX/event that the early subscriber got for each event when it was recorded.
+void ExpectBrokerCarried(std::uint16_t brokerPort, MqttSubscriber& early, const json& played,
+                         const std::vector<std::pair<std::string, json>>& changes) {
+  const auto parsesAs = [](const json& wanted) {
+    return [wanted](const std::string& payload) { return json::parse(payload, nullptr, false) == wanted; };
+  };
+  // What came last on a topic once it is the wanted document or the wait is over; null without any.
+  const auto newest = [&parsesAs](MqttSubscriber& subscriber, const std::string& topic, const json& wanted) {
+    const std::optional<std::string> payload = subscriber.WaitFor(kPrefix + "/" + topic, parsesAs(wanted));
+    return payload ? json::parse(*payload, nullptr, false) : json();
+  };
+  // The list comes after every earlier message of the program, so all the event messages are in.
+  ASSERT_EQ(newest(early, "events", played.at("events")), played.at("events"));
+  std::vector<std::pair<int, std::string>> announced;
+  for (const std::string& payload : early.Received(kPrefix + "/event")) {
+    const json event = json::parse(payload, nullptr, false);
+    announced.emplace_back(event.value("id", 0), event.value("type", ""));
+  }
+  std::vector<std::pair<int, std::string>> recorded;
+  for (const auto& [name, event] : changes) {
+    if (name == "matchEvent") recorded.emplace_back(event.value("id", 0), event.value("type", ""));
+  }
+  EXPECT_EQ(announced, recorded);
+
+  MqttSubscriber late(brokerPort, kPrefix + "/#");
+  ASSERT_TRUE(late.Ready());
+  json teams = newest(late, "teams", played.at("teams"));
+  EXPECT_EQ(teams, played.at("teams"));
+  EXPECT_EQ(teams["away"]["name"], "<b>&\"");
+  EXPECT_EQ(newest(late, "events", played.at("events")), played.at("events"));
+}
+
+TEST_F(TeamsProcess, EachEventReachesEveryFeedOnceAndSurvivesAKill) {
+  if (FindMosquitto().empty()) GTEST_SKIP() << "no mosquitto broker installed (Debian package mosquitto)";
+  MosquittoBroker broker;
+  ASSERT_NE(broker.Port(), 0) << "the broker did not start";
+  // Subscribed before the program starts, so that no message of PREFIX/event, never retained, is missed.
+  MqttSubscriber early(broker.Port(), kPrefix + "/#");
+  ASSERT_TRUE(early.Ready());
   WriteText(m_teams, std::string(kTeamsFile));
-  m_key = Start();
+  m_key = Start({"--mqtt", "mqtt://127.0.0.1:" + std::to_string(broker.Port()) + "/" + kPrefix});
   ASSERT_FALSE(m_key.empty()) << OwnLines(m_errors);
 
   const json opened = Match(m_port);
@@ -108,15 +250,27 @@ TEST_F(TeamsProcess, EventsOverTheControlApiNumberTheScoreAndSurviveAKill) {
   EXPECT_EQ(opened["teams"]["home"]["name"], "Northfield Rovers");
   EXPECT_EQ(opened["teams"]["away"]["name"], "<b>&\"");
   EXPECT_EQ(opened["teams"]["home"].count("squad"), 0u) << "the squads stay in the program";
+  // Kicked off, so that each event has a minute; which one depends on the clock.
+  EXPECT_EQ(Control("period", R"({"set": 1})"), "HTTP/1.1 200 OK");
+  RawHttpClient stream(m_port);
+  ASSERT_TRUE(Subscribe(stream));
 
   const std::vector<Step> steps{
-      {"event", R"({"type": "goal", "team": 1, "player": 9})", 1, 0, {{"goal", 1}}},
-      {"score2", R"({"add": 1})", 1, 1, {{"goal", 1}, {"goal", 2}}},
+      {"event", R"({"type": "goal", "team": 1, "player": 9})", 1, 0, {{"goal", 1}}, "matchEvent", 1, 1,
+       "GOAL {minute} 9 A. Striker"},
+      {"score2", R"({"add": 1})", 1, 1, {{"goal", 1}, {"goal", 2}}, "matchEvent", 2, 2, "GOAL {minute}"},
       {"event", R"({"type": "yellow", "team": 2, "player": "B. Back"})", 1, 1,
-       {{"goal", 1}, {"goal", 2}, {"yellow", 2}}},
+       {{"goal", 1}, {"goal", 2}, {"yellow", 2}}, "matchEvent", 3, 2, "GOAL {minute}"},
+      {"event", R"({"id": 2, "player": "C. Forward"})", 1, 1, {{"goal", 1}, {"goal", 2}, {"yellow", 2}},
+       "matchEventEdited", 2, 2, "GOAL {minute} C. Forward"},
       {"event", R"({"type": "substitution", "team": 1, "playerOff": 7, "playerOn": 14})", 1, 1,
-       {{"goal", 1}, {"goal", 2}, {"yellow", 2}, {"substitution", 1}}},
-      {"event", R"({"id": 1, "delete": true})", 0, 1, {{"goal", 2}, {"yellow", 2}, {"substitution", 1}}}};
+       {{"goal", 1}, {"goal", 2}, {"yellow", 2}, {"substitution", 1}}, "matchEvent", 4, 2,
+       "GOAL {minute} C. Forward"},
+      {"event", R"({"id": 1, "delete": true})", 0, 1, {{"goal", 2}, {"yellow", 2}, {"substitution", 1}},
+       "matchEventDeleted", 1, 2, "GOAL {minute} C. Forward"}};
+  // Each change with its event as /match.json serves it after the step (before it, for a deletion).
+  std::vector<std::pair<std::string, json>> changes;
+  json before = Match(m_port);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name + " " + step.body);
     EXPECT_EQ(Control(step.name, step.body), "HTTP/1.1 200 OK");
@@ -125,15 +279,21 @@ TEST_F(TeamsProcess, EventsOverTheControlApiNumberTheScoreAndSurviveAKill) {
     EXPECT_EQ(match["score1"], step.score1);
     EXPECT_EQ(match["score2"], step.score2);
     EXPECT_EQ(TypesAndTeams(match), step.events) << match["events"].dump();
+    ExpectVmixColumns(m_port, step, match);
+    changes.emplace_back(step.change, EventWithId(step.change == "matchEventDeleted" ? before : match, step.id));
+    before = match;
   }
   const json played = Match(m_port);
-  // The scorer and the players came from the squad by number; the goal of the +1 has none.
+  // The players came from the squad by number; the goal of the +1 got its scorer by name.
   const json& events = played["events"];
   ASSERT_EQ(events.size(), 3u);
-  EXPECT_TRUE(events[0]["player"].is_null()) << events.dump();
+  EXPECT_EQ(events[0]["player"]["name"], "C. Forward") << events.dump();
   EXPECT_EQ(events[1]["player"]["name"], "B. Back");
   EXPECT_EQ(events[2]["playerOff"]["name"], "W. Winger");
   EXPECT_EQ(events[2]["playerOn"]["name"], "S. Sub");
+
+  ExpectStreamCarriedEachChangeOnce(ReadStreamUntil(stream, "matchEventDeleted"), changes);
+  ExpectBrokerCarried(broker.Port(), early, played, changes);
 
   // The journal is written on a thread of its own: the kill comes once it holds the last change.
   const bool saved = Eventually([&] {
