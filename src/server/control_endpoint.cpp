@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "event_feed.h"
 #include "event_timeval.h"
 #include "http_replies.h"
 
@@ -61,6 +62,11 @@ std::string PeerOf(evhttp_request* request) {
 std::int64_t EpochMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
+}
+
+// The squad lists of the match source publishes, read at that moment.
+std::function<std::string()> CurrentSquads(IMatchStateSource* source) {
+  return [source] { return SquadsJson(TeamsOf(source->GetMatchSnapshot().state)); };
 }
 
 // Refused keys are reported at most this often; the timer only reports what waits.
@@ -116,11 +122,12 @@ class ControlEndpoint::Pending : public ControlTicket, public std::enable_shared
 void ControlEndpoint::EventDeleter::operator()(event* e) const { event_free(e); }
 
 ControlEndpoint::ControlEndpoint(event_base* base, ControlSettings settings, std::string serverName,
-                                 std::function<MatchDocument()> currentMatch, std::chrono::milliseconds replyTimeout,
-                                 std::size_t maxBodyBytes, RefusedKeyLog::Reporter reportRefusedKeys)
+                                 std::function<MatchDocument()> currentMatch, IMatchStateSource* source,
+                                 std::chrono::milliseconds replyTimeout, std::size_t maxBodyBytes,
+                                 RefusedKeyLog::Reporter reportRefusedKeys)
     : m_settings(std::move(settings)),
       m_serverName(std::move(serverName)),
-      m_policy{m_settings.key, maxBodyBytes, std::move(currentMatch)},
+      m_policy{m_settings.key, maxBodyBytes, std::move(currentMatch), CurrentSquads(source)},
       m_replyTimeout(replyTimeout),
       m_completions(std::make_shared<Completions>()),
       m_wake(event_new(base, -1, 0, &ControlEndpoint::OnCompleted, this)),

@@ -1,6 +1,6 @@
 // The control API of one running server: every POST /control/<command> is authenticated and read on
 // the server thread, handed to the operator's side, and answered once it has been applied there;
-// POST /control/check answers at once. Refused keys are counted and reported.
+// POST /control/check and GET /control/squads answer at once. Refused keys are counted and reported.
 #pragma once
 
 #include <chrono>
@@ -25,11 +25,13 @@ namespace velmarch {
 
 class ControlEndpoint {
  public:
-  // currentMatch gives the reply to an applied command or a key check and runs on the server thread;
-  // a command not applied within replyTimeout is answered 503; a larger body than maxBodyBytes 413.
+  // currentMatch gives the reply to an applied command or a key check and runs on the server thread,
+  // as do the reads of source for the squads; a command not applied within replyTimeout is answered
+  // 503; a larger body than maxBodyBytes 413.
   ControlEndpoint(event_base* base, ControlSettings settings, std::string serverName,
-                  std::function<MatchDocument()> currentMatch, std::chrono::milliseconds replyTimeout,
-                  std::size_t maxBodyBytes, RefusedKeyLog::Reporter reportRefusedKeys);
+                  std::function<MatchDocument()> currentMatch, IMatchStateSource* source,
+                  std::chrono::milliseconds replyTimeout, std::size_t maxBodyBytes,
+                  RefusedKeyLog::Reporter reportRefusedKeys);
   // Answers every command still waiting (503) and frees its events. Runs after the server thread has
   // ended and before the HTTP object goes, which frees the connections.
   ~ControlEndpoint();

@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view kControlPrefix = "/control/";
 constexpr std::string_view kCheckAction = "check";
+constexpr std::string_view kSquadsAction = "squads";
 
 // Whether two header names are the same, ignoring case.
 bool SameName(std::string_view a, std::string_view b) {
@@ -81,6 +82,13 @@ std::string WithMember(std::string object, const std::string& member) {
 
 ControlDecision Refuse(int status, std::string_view error) { return {std::nullopt, ErrorReply(status, error), false}; }
 
+// A wrong method's refusal, naming the methods the path takes.
+ControlDecision RefuseMethod(std::string_view error, std::string allowed) {
+  ControlDecision refusal = Refuse(405, error);
+  refusal.reply.headers.emplace_back("Allow", std::move(allowed));
+  return refusal;
+}
+
 // Refusals named once, as the replies carry them.
 constexpr std::string_view kWrongKey =
     "The control key is missing or wrong: send it as \"Authorization: Bearer <key>\".";
@@ -105,14 +113,17 @@ ControlDecision DecideControl(const ControlRequest& request, const ControlPolicy
   const std::string_view action =
       std::string_view(request.path).substr(std::min(request.path.size(), kControlPrefix.size()));
   const bool isCheck = action == kCheckAction;
+  const bool isSquads = action == kSquadsAction;
   const auto target = ControlTargetNamed(action);
-  if (!request.path.starts_with(kControlPrefix) || (!target && !isCheck)) {
+  if (!request.path.starts_with(kControlPrefix) || (!target && !isCheck && !isSquads)) {
     return Refuse(404, "There is no control command at " + request.path + ".");
   }
-  if (request.method != RequestMethod::kPost) {
-    ControlDecision refusal = Refuse(405, "Control commands are sent with POST.");
-    refusal.reply.headers.emplace_back("Allow", "POST");
-    return refusal;
+  if (isSquads) {
+    if (request.method != RequestMethod::kGet && request.method != RequestMethod::kHead) {
+      return RefuseMethod("The squads are read with GET.", "GET, HEAD");
+    }
+  } else if (request.method != RequestMethod::kPost) {
+    return RefuseMethod("Control commands are sent with POST.", "POST");
   }
   for (const std::string_view name : {"Authorization", "Content-Length"}) {
     if (CountOf(request.headers, name) <= 1) continue;
@@ -129,6 +140,7 @@ ControlDecision DecideControl(const ControlRequest& request, const ControlPolicy
     return refusal;
   }
   if (isCheck) return {std::nullopt, MatchReply(policy.currentMatch()), false};
+  if (isSquads) return {std::nullopt, {200, {}, policy.currentSquads()}, false};
   if (request.body.size() > policy.maxBodyBytes) {
     return Refuse(413, "The body is larger than " + std::to_string(policy.maxBodyBytes) + " bytes.");
   }

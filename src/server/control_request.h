@@ -52,10 +52,13 @@ struct ControlPolicy {
   std::size_t maxBodyBytes = 0;
   // The match as /match.json shows it now, for a key check.
   std::function<MatchDocument()> currentMatch;
+  // The squad lists of the published match as SquadsJson writes them, for GET /control/squads.
+  std::function<std::string()> currentSquads;
 };
 
-// In order: the command's path (404), the method (405), a repeated Authorization or Content-Length
-// header (400), the key (401), a key check (200 with the match), the body's size (413) and its form
+// In order: the command's path (404), the method (405; the squads are read with GET or HEAD, all
+// else is sent with POST), a repeated Authorization or Content-Length header (400), the key (401), a
+// key check (200 with the match), the squads (200 with them), the body's size (413) and its form
 // (400), the If-Match and Velmarch-Deadline headers (400 when malformed), a passed deadline (409);
 // then the command with its If-Match revision.
 ControlDecision DecideControl(const ControlRequest& request, const ControlPolicy& policy);

@@ -193,7 +193,7 @@ bool ZqWebServer::StartControl() {
   auto currentMatch = CurrentMatchDocument(m_feed);
   if (m_control.target == nullptr || m_control.key.empty() || !currentMatch) return true;
   m_controlEndpoint = std::make_unique<ControlEndpoint>(
-      m_base.get(), m_control, m_serverName, std::move(currentMatch),
+      m_base.get(), m_control, m_serverName, std::move(currentMatch), m_feed.source,
       std::chrono::milliseconds(m_limits.controlReplyTimeoutMilliseconds), m_limits.maxControlBodyBytes,
       m_refusedKeyReport);
   return m_controlEndpoint->Ready();

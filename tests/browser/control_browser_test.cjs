@@ -3,7 +3,8 @@
 // is found as the page opens, a network that goes silent is shown and its late command refused, a
 // command based on a view another phone changed is refused, an older reply never replaces a newer
 // match, a running period is restarted only after its own question, the teams are set and events
-// recorded, listed, edited and deleted from the page, errors move no button, and a
+// recorded, listed, edited and deleted from the page, the player picked from the squads the key
+// reads, errors move no button, and a
 // page of another origin can neither send the key nor change anything without it. Then, under a
 // format with extra time and a shoot-out, the period buttons follow the format and the shoot-out is
 // played from the page: kicks, undo, the result, the restart question; and under the format with
@@ -25,6 +26,9 @@ const CROWDED_FORMAT = "4x10+2x5+pen";
 // The page's controls that are shown: the shoot-out's are hidden in a format without one.
 const CONTROLS = "#panel :is(button, input):not([hidden] *)";
 const KICK_BUTTONS = ["#kick1-scored", "#kick1-missed", "#kick2-scored", "#kick2-missed"];
+// The fixture's squads as the page lists them, after its prompt.
+const HOME_SQUAD = ["Squad list", "9 A. Striker", "14 D. Bench"];
+const AWAY_SQUAD = ["Squad list", "4 B. Back", '1 <b>&"'];
 
 // The match as the server has it now.
 async function matchOf(port) {
@@ -213,6 +217,9 @@ async function checkWrongKey(browser, port) {
   await page.fill("#key", KEY);
   await page.tap("#key-save");
   await page.locator("#key-form").waitFor({ state: "hidden" });
+  // The squads are read once the key is accepted.
+  await page.tap("#event-team-1");
+  await expectSquadList(page, "#event-player-squad", HOME_SQUAD);
   const score = (await matchOf(port)).score1;
   await page.tap("#score1-plus");
   await expectText(page, "#score1", String(score + 1));
@@ -233,18 +240,28 @@ async function recordedSince(port, before, count, what) {
   return added;
 }
 
-// Chooses team and kind on the page, types the players and records; resolves with the id the
-// reply carried.
-async function recordOnPage(page, { team, kind, player = "", playerOn = "" }) {
+// Waits until the squad list select offers exactly the expected entries, in order.
+async function expectSquadList(page, select, expected) {
+  let offered = [];
+  await until(async () => JSON.stringify(offered = await page.locator(`${select} option`).allTextContents()) ===
+                          JSON.stringify(expected), `${select} to offer ${expected}`)
+    .catch((error) => { throw new Error(`${error.message}: it offers ${offered}`); });
+  if (!(await page.locator(select).isVisible())) throw new Error(`${select} is hidden`);
+}
+
+// Chooses team and kind on the page, types the players or picks the player from the squad list
+// and records; resolves with the id the reply carried and the body the page sent.
+async function recordOnPage(page, { team, kind, player = "", playerOn = "", pick = "" }) {
   await page.tap(`#event-team-${team}`);
   await page.tap(`#event-kind-${kind}`);
   await page.fill("#event-player", player);
+  if (pick) await page.selectOption("#event-player-squad", { label: pick });
   if (playerOn) await page.fill("#event-player-on", playerOn);
   const [reply] = await Promise.all([page.waitForResponse("**/control/event"), page.tap("#event-record")]);
   if (reply.status() !== 200) throw new Error(`recording a ${kind} was answered ${reply.status()}: ${await reply.text()}`);
   const { id } = await reply.json();
   if (!Number.isInteger(id)) throw new Error(`the reply to a recorded ${kind} carried no id`);
-  return id;
+  return { id, sent: JSON.parse(reply.request().postData()) };
 }
 
 // Fails unless the event's members are the expected ones (the others are not looked at).
@@ -285,19 +302,35 @@ async function checkEventsAndTeams(browser, port) {
   await page.tap("#teams-save");
   await matchOnceItHolds(port, (m) => m.teams?.home?.colour === "", "the home colour to be cleared");
 
+  // Each team's list is its own squad; an own goal's scorer is picked from the other team's, and a
+  // substitution lists the team's squad for both players. The names are text, never markup.
+  await page.tap("#event-team-2");
+  await page.tap("#event-kind-goal");
+  await expectSquadList(page, "#event-player-squad", AWAY_SQUAD);
+  await page.tap("#event-kind-own-goal");
+  await expectSquadList(page, "#event-player-squad", HOME_SQUAD);
+  await page.tap("#event-team-1");
+  await expectSquadList(page, "#event-player-squad", AWAY_SQUAD);
+  await page.tap("#event-kind-substitution");
+  await expectSquadList(page, "#event-player-squad", HOME_SQUAD);
+  await expectSquadList(page, "#event-player-on-squad", HOME_SQUAD);
+
+  // The scorer picked from the list is sent as his number, and the program names him from the squad.
   const before = (await matchOf(port));
-  const goalId = await recordOnPage(page, { team: 1, kind: "goal", player: "9" });
+  const { id: goalId, sent } = await recordOnPage(page, { team: 1, kind: "goal", pick: "9 A. Striker" });
+  if (sent.player !== 9) throw new Error(`the picked scorer was sent as ${JSON.stringify(sent)}`);
   let [goal] = await recordedSince(port, before.events, 1, "the goal");
-  expectEvent(goal, { id: goalId, type: "goal", team: 1, ownGoal: false, penalty: false }, "the goal");
-  if (goal.player?.number !== 9) throw new Error(`the goal's scorer is ${JSON.stringify(goal.player)}`);
+  expectEvent(goal, { id: goalId, type: "goal", team: 1, player: { number: 9, name: "A. Striker" }, ownGoal: false,
+                      penalty: false }, "the goal");
   if ((await matchOf(port)).score1 !== before.score1 + 1) throw new Error("a goal recorded on the phone left the score");
-  await expectText(page, `#event-${goalId} .event-text`, `${goal.minute} Goal · ${markup} · 9`);
+  await expectText(page, `#event-${goalId} .event-text`, `${goal.minute} Goal · ${markup} · 9 A. Striker`);
   // The choice is cleared once recorded, so the next event is chosen afresh.
   await expectEnabled(page, ["#event-record"], false);
+  if (await page.locator("#event-player-squad").isVisible()) throw new Error("a squad list is offered with no team chosen");
 
-  const cardId = await recordOnPage(page, { team: 2, kind: "yellow", player: "B. Back" });
-  const sentOffId = await recordOnPage(page, { team: 2, kind: "second-yellow", player: "4" });
-  const changeId = await recordOnPage(page, { team: 1, kind: "substitution", player: "7", playerOn: "Ünal Çelik" });
+  const { id: cardId } = await recordOnPage(page, { team: 2, kind: "yellow", player: "B. Back" });
+  const { id: sentOffId } = await recordOnPage(page, { team: 2, kind: "second-yellow", player: "4" });
+  const { id: changeId } = await recordOnPage(page, { team: 1, kind: "substitution", player: "7", playerOn: "Ünal Çelik" });
   const [, card, sentOff, change] = await recordedSince(port, before.events, 4, "the cards and the substitution");
   expectEvent(card, { id: cardId, type: "yellow", team: 2, player: { number: null, name: "B. Back" } }, "the yellow card");
   expectEvent(sentOff, { id: sentOffId, type: "red", team: 2, secondYellow: true }, "the second yellow");

@@ -1,6 +1,6 @@
 // The control API and page for the browser test: the real operator logic over a fake view whose UI
 // thread is this program's main loop, with the key given as the first argument and the match format
-// as an optional second one. It prints its port and the port of a second server whose page tries to
+// as an optional second one, and squads as a teams file gives them. It prints its port and the port of a second server whose page tries to
 // drive the first across origins, and runs until its standard input closes.
 #include <atomic>
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "fake_operator_view.h"
 #include "match_feed.h"
 #include "match_format.h"
+#include "match_teams.h"
 #include "operator_console.h"
 #include "scoped_format.h"
 #include "zq_web_server.h"
@@ -33,10 +34,19 @@ std::string ProbePage(std::uint16_t controlPort, const std::string& key) {
          "</script></body></html>";
 }
 
+// Squads without team names, as a teams file may give them: the page offers their players.
+MatchTeams Squads() {
+  MatchTeams teams;
+  teams.teams[0].squad = {{9, "A. Striker"}, {14, "D. Bench"}};
+  teams.teams[1].squad = {{4, "B. Back"}, {1, "<b>&\""}};
+  return teams;
+}
+
 int Run(const std::string& key) {
   test::FakeOperatorView view;
   OperatorConsole console(view);
   view.Connect(console);
+  console.SetTeams(Squads());
   console.EnableControl(key);
   console.OnInitDialog(0);
   if (console.ServerPort() == 0) return 1;

@@ -84,7 +84,8 @@ bool IsCommandPath(std::string_view path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const velmarch::ControlRequest request =
       RequestFrom(std::string_view(reinterpret_cast<const char*>(data), size));
-  const velmarch::ControlPolicy policy{kKey, 1024, [] { return velmarch::MatchDocument{"{\"score1\":1}", 7}; }};
+  const velmarch::ControlPolicy policy{kKey, 1024, [] { return velmarch::MatchDocument{"{\"score1\":1}", 7}; },
+                                       [] { return std::string(R"({"home":[{"number":9,"name":"A. Striker"}],"away":[]})"); }};
   const velmarch::ControlDecision decision = velmarch::DecideControl(request, policy);
   if (decision.command) {
     Require(CarriesTheKey(request), "a command goes on only with one Authorization header");
@@ -95,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(reply.status == 200 || (reply.status >= 400 && reply.status <= 413), "the status is one the API uses");
   Require(decision.keyRefused == (reply.status == 401), "exactly the key refusals are counted");
   Require(nlohmann::json::accept(reply.body), "every reply is JSON");
+  if (reply.status == 200) Require(CarriesTheKey(request), "a key check or the squads answer only with the key");
   if (reply.status != 200) {
     const nlohmann::json error = nlohmann::json::parse(reply.body).at("error");
     Require(error.is_string(), "a refusal says why");

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -224,6 +225,31 @@ TEST_F(ControlApi, AKeyCheckAnswersWithTheMatchAndChangesNothing) {
   EXPECT_EQ(m_operator.submitted, 0);
 }
 
+// The squads are the published match's, read with the key at once and never handed on; the teams'
+// texts are escaped as JSON.
+TEST_F(ControlApi, TheSquadsAnswerWithThePublishedMatchsSquadLists) {
+  const auto empty = Exchange(Port(), "GET /control/squads HTTP/1.1\r\n" + kAuthorization + "\r\n");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->statusLine, "HTTP/1.1 200 OK");
+  EXPECT_EQ(empty->body, R"({"home":[],"away":[]})");
+
+  MatchTeams teams;
+  teams.teams[0].squad = {{9, "A. Striker"}, {1, "<b>&\""}};
+  teams.teams[1].squad = {{4, "B. Back"}};
+  MatchState state;
+  state.teams = std::make_shared<const MatchTeams>(teams);
+  m_match.Publish(state);
+  const auto reply = Exchange(Port(), "GET //control/squads HTTP/1.1\r\n" + kAuthorization + "\r\n");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->statusLine, "HTTP/1.1 200 OK");
+  EXPECT_THAT(reply->HeaderNames(), ElementsAre("Server", "Content-Type", "Cache-Control", "Date", "Content-Length"));
+  EXPECT_EQ(reply->Header("Content-Type"), "application/json");
+  EXPECT_EQ(reply->Header("Cache-Control"), "no-store");
+  EXPECT_EQ(reply->body, R"({"home":[{"number":9,"name":"A. Striker"},{"number":1,"name":"<b>&\""}],)"
+                         R"("away":[{"number":4,"name":"B. Back"}]})");
+  EXPECT_EQ(m_operator.submitted, 0);
+}
+
 // A client whose base address ends in "/" doubles the slash before the path.
 TEST_F(ControlApi, ADoubledSlashReachesTheSamePath) {
   EXPECT_EQ(Post("//control/score1", R"({"add": 1})")->body, R"({"score1":1,"score2":0})");
@@ -379,7 +405,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"teams after their deadline",
                     PostRequest("/control/teams", R"({"home":{"name":"Rovers"}})",
                                 kAuthorization + "Velmarch-Deadline: 1000\r\n"),
-                    409, "The command arrived after its deadline; nothing was changed.", {}}));
+                    409, "The command arrived after its deadline; nothing was changed.", {}},
+        // The squads hear the same refusals as a command, and a wrong method its own sentence.
+        RefusalCase{"squads without the key", "GET /control/squads HTTP/1.1\r\n\r\n", 401, kWrongKey,
+                    {{"WWW-Authenticate", "Bearer"}, {"Cache-Control", "no-store"}}},
+        RefusalCase{"squads with a wrong key", "GET /control/squads HTTP/1.1\r\nAuthorization: Bearer nope\r\n\r\n", 401,
+                    kWrongKey, {{"WWW-Authenticate", "Bearer"}}},
+        RefusalCase{"squads by POST", PostRequest("/control/squads", "", kAuthorization), 405,
+                    "The squads are read with GET.", {{"Allow", "GET, HEAD"}}}));
 
 TEST_F(ControlApi, AnOutcomeFromTheDialogIsPassedOn) {
   m_operator.refusal = ControlOutcome{409, "The operator is answering."};

@@ -23,7 +23,16 @@ constexpr char kKey[] = "0123456789abcdef0123456789abcdef";
 const std::string kBearer = std::string("Bearer ") + kKey;
 constexpr std::int64_t kNow = 1'800'000'000'000;
 
-ControlPolicy Policy() { return {kKey, 1024, [] { return MatchDocument{R"({"score1":3})", 41}; }}; }
+constexpr char kSquads[] = R"({"home":[{"number":9,"name":"A. Striker"}],"away":[]})";
+
+ControlPolicy Policy() {
+  return {kKey, 1024, [] { return MatchDocument{R"({"score1":3})", 41}; }, [] { return std::string(kSquads); }};
+}
+
+// A request of the squads by method with the given headers.
+ControlRequest SquadsRequest(RequestMethod method, HeaderLines headers) {
+  return {method, "/control/squads", std::move(headers), "", "192.0.2.7", kNow};
+}
 
 // A POST of body to path with the key and the given further headers.
 ControlRequest Post(std::string path, std::string body, HeaderLines more = {}) {
@@ -117,7 +126,20 @@ INSTANTIATE_TEST_SUITE_P(
                        ControlRequest{RequestMethod::kPost, "/control/check", {}, "", "192.0.2.7", kNow}, 401,
                        "The control key is missing or wrong: send it as \"Authorization: Bearer <key>\"."},
         RefusedRequest{"check by GET", ControlRequest{RequestMethod::kGet, "/control/check", {{"Authorization", kBearer}}, "", "", kNow},
-                       405, "Control commands are sent with POST."}));
+                       405, "Control commands are sent with POST."},
+        // The squads are read with the key like every command, and with GET.
+        RefusedRequest{"squads without the key", SquadsRequest(RequestMethod::kGet, {}), 401,
+                       "The control key is missing or wrong: send it as \"Authorization: Bearer <key>\"."},
+        RefusedRequest{"squads with a wrong key", SquadsRequest(RequestMethod::kGet, {{"Authorization", "Bearer nope"}}), 401,
+                       "The control key is missing or wrong: send it as \"Authorization: Bearer <key>\"."},
+        RefusedRequest{"squads with the key twice",
+                       SquadsRequest(RequestMethod::kGet, {{"Authorization", kBearer}, {"Authorization", kBearer}}), 400,
+                       "The request carries Authorization twice."},
+        RefusedRequest{"squads by POST", Post("/control/squads", ""), 405, "The squads are read with GET."},
+        RefusedRequest{"squads by DELETE", SquadsRequest(RequestMethod::kDelete, {{"Authorization", kBearer}}), 405,
+                       "The squads are read with GET."},
+        RefusedRequest{"a path below the squads", Post("/control/squads/home", ""), 404,
+                       "There is no control command at /control/squads/home."}));
 
 TEST(ControlDecision, TheRevisionAndTheDeadlineTravelWithTheCommand) {
   const auto quoted = DecideControl(Post("/control/score1", R"({"add":1})", {{"If-Match", "\"17\""}}), Policy());
@@ -179,6 +201,23 @@ TEST(ControlDecision, AKeyCheckAnswersWithTheMatchAndItsTagAndHandsNothingOn) {
   EXPECT_EQ(check.reply.body, R"({"score1":3})");
   EXPECT_THAT(check.reply.headers, ElementsAre(std::pair<std::string, std::string>("ETag", "\"41\"")));
   EXPECT_TRUE(DecideControl({RequestMethod::kPost, "/control/check", {}, "", "", kNow}, Policy()).keyRefused);
+}
+
+TEST(ControlDecision, TheSquadsAnswerWithTheKeyAndHandNothingOn) {
+  for (const RequestMethod method : {RequestMethod::kGet, RequestMethod::kHead}) {
+    const ControlDecision squads = DecideControl(SquadsRequest(method, {{"Authorization", kBearer}}), Policy());
+    EXPECT_FALSE(squads.command);
+    EXPECT_FALSE(squads.keyRefused);
+    EXPECT_EQ(squads.reply.status, 200);
+    EXPECT_EQ(squads.reply.body, kSquads);
+    EXPECT_TRUE(squads.reply.headers.empty());
+  }
+  const ControlDecision refused = DecideControl(SquadsRequest(RequestMethod::kGet, {{"Authorization", "Bearer nope"}}), Policy());
+  EXPECT_TRUE(refused.keyRefused);
+  EXPECT_THAT(refused.reply.headers, ElementsAre(std::pair<std::string, std::string>("WWW-Authenticate", "Bearer")));
+  // A wrong method hears which ones the path takes, as a command's does.
+  EXPECT_THAT(DecideControl(Post("/control/squads", ""), Policy()).reply.headers,
+              ElementsAre(std::pair<std::string, std::string>("Allow", "GET, HEAD")));
 }
 
 TEST(RefusedKeys, AreReportedAtMostOnceAMinuteWithTheAddressAndTheCount) {
