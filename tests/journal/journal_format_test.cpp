@@ -149,11 +149,13 @@ TEST(JournalText, KeepsTheTeamsTheEventsAndTheKickOffsOneALine) {
 
 // A match and the format it is kept for.
 struct Kept {
+  const char* what;
   const char* format;
   MatchState match;
 };
 
-void PrintTo(const Kept& c, std::ostream* out) { *out << c.format << " period " << c.match.period; }
+// Names each row by what it shows in test output.
+void PrintTo(const Kept& c, std::ostream* out) { *out << c.what; }
 
 class RoundTrip : public ::testing::TestWithParam<Kept> {};
 
@@ -209,27 +211,29 @@ MatchState EndedAfterPenalties() {
 
 INSTANTIATE_TEST_SUITE_P(
     Matches, RoundTrip,
-    ::testing::Values(Kept{"2x45", MatchState{}},                                       // as a run starts
-                      Kept{"2x45", MatchState{1, OnMatchDay(15, 2, 7, 300), 0, 0, 0}},  // first half under way
-                      Kept{"2x45", MatchState{0, OnMatchDay(15, 2, 7, 300), 3, 2, 5}},  // ended: the start stays
-                      Kept{"2x45", MatchState{2, At(2026, 12, 31, 23, 59, 59, 999), 999, 999, 99}},  // every maximum
-                      Kept{"2x45", MatchState{1, At(9999, 12, 31, 23, 59, 59, 999), 1, 0, 0}},       // latest start
-                      Kept{"2x45", MatchState{1, OnMatchDay(2, 30, 0), 0, 0, 0, 120 * kMinute}},     // summer time
-                      Kept{"2x45", MatchState{2, OnMatchDay(20, 0, 0), 0, 0, 0, 765 * kMinute}},     // Chatham
-                      Kept{"2x45", MatchState{1, OnMatchDay(20, 0, 0), 0, 0, 0, -210 * kMinute}},    // Newfoundland
-                      Kept{"4x10", MatchState{4, OnMatchDay(20, 0, 0), 40, 38, 2}},                  // last quarter
-                      Kept{"2x40+2x10+pen", InTheShootout(Kicks({}))},                              // just begun
-                      Kept{"2x40+2x10+pen", InTheShootout(Kicks({"2 scored", "1 missed"}))},
-                      Kept{"2x45+2x15+pen", InTheShootout(LongestShootout())},
-                      Kept{"2x30+pen", EndedAfterPenalties()},
-                      Kept{"1x60", MatchState{1, OnMatchDay(20, 0, 0), 0, 0, 0}},
-                      Kept{"2x45", kFullMatch},
-                      Kept{"2x45", WithTeamsAndEvents({}, TwoTeams(), {})},              // teams only
-                      Kept{"2x45", WithTeamsAndEvents({}, LongestNames(), {})},
-                      Kept{"2x45", WithTeamsAndEvents({}, {}, MatchEvents{{}, 3, {}})},  // every event deleted
-                      Kept{"2x45", WithTeamsAndEvents({1, OnMatchDay(15, 0, 0), 0, 0, 0}, {},
-                                                      MatchEvents{{}, 0, {{1, OnMatchDay(15, 0, 0), 0}}})},
-                      Kept{"2x40+2x10+pen", ShootoutWithEvents()}));
+    ::testing::Values(
+        Kept{"as a run starts", "2x45", MatchState{}},
+        Kept{"first half under way", "2x45", MatchState{1, OnMatchDay(15, 2, 7, 300), 0, 0, 0}},
+        Kept{"ended: the start stays", "2x45", MatchState{0, OnMatchDay(15, 2, 7, 300), 3, 2, 5}},
+        Kept{"every maximum", "2x45", MatchState{2, At(2026, 12, 31, 23, 59, 59, 999), 999, 999, 99}},
+        Kept{"latest start", "2x45", MatchState{1, At(9999, 12, 31, 23, 59, 59, 999), 1, 0, 0}},
+        Kept{"summer time", "2x45", MatchState{1, OnMatchDay(2, 30, 0), 0, 0, 0, 120 * kMinute}},
+        Kept{"Chatham", "2x45", MatchState{2, OnMatchDay(20, 0, 0), 0, 0, 0, 765 * kMinute}},
+        Kept{"Newfoundland", "2x45", MatchState{1, OnMatchDay(20, 0, 0), 0, 0, 0, -210 * kMinute}},
+        Kept{"last quarter", "4x10", MatchState{4, OnMatchDay(20, 0, 0), 40, 38, 2}},
+        Kept{"shoot-out just begun", "2x40+2x10+pen", InTheShootout(Kicks({}))},
+        Kept{"shoot-out under way", "2x40+2x10+pen", InTheShootout(Kicks({"2 scored", "1 missed"}))},
+        Kept{"longest shoot-out", "2x45+2x15+pen", InTheShootout(LongestShootout())},
+        Kept{"ended after penalties", "2x30+pen", EndedAfterPenalties()},
+        Kept{"one period", "1x60", MatchState{1, OnMatchDay(20, 0, 0), 0, 0, 0}},
+        Kept{"a full match", "2x45", kFullMatch},
+        Kept{"teams only", "2x45", WithTeamsAndEvents({}, TwoTeams(), {})},
+        Kept{"longest names", "2x45", WithTeamsAndEvents({}, LongestNames(), {})},
+        Kept{"every event deleted", "2x45", WithTeamsAndEvents({}, {}, MatchEvents{{}, 3, {}})},
+        Kept{"a kick-off only", "2x45",
+             WithTeamsAndEvents({1, OnMatchDay(15, 0, 0), 0, 0, 0}, {},
+                                MatchEvents{{}, 0, {{1, OnMatchDay(15, 0, 0), 0}}})},
+        Kept{"shoot-out with teams and events", "2x40+2x10+pen", ShootoutWithEvents()}));
 
 // A journal written before the start's offset was kept still restores: its start is a wall-clock
 // time, and the reader says the offset is not known.
