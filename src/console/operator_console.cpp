@@ -279,8 +279,7 @@ std::optional<Field> OperatorConsole::FieldBeingTyped() const {
 // Recomputes the clock face from the working copy and the wall clock; any timer refreshes it.
 void OperatorConsole::OnTimer() {
   const ClockReading reading = m_clock.Read();
-  const MatchState working{.period = m_period, .start = m_start, .shootout = m_shootout};
-  m_view.SetClockText(FaceText(working, InOffset(reading, m_startUtcOffset)));
+  m_view.SetClockText(FaceText(m_period, m_start, m_shootout, InOffset(reading, m_startUtcOffset)));
   ShowTitle();
   if (ClockStepped(reading) && m_period != 0) PublishClockStep();
 }

@@ -27,8 +27,12 @@ const MatchEvents& EventsOf(const MatchState& state) {
 }
 
 std::wstring FaceText(const MatchState& state, LocalTicks now) {
-  if (IsShootoutPeriod(state.period)) return ShootoutFace(state.shootout);
-  return ClockText(state.period, state.start, now);
+  return FaceText(state.period, state.start, state.shootout, now);
+}
+
+std::wstring FaceText(Period period, LocalTicks start, const Shootout& shootout, LocalTicks now) {
+  if (IsShootoutPeriod(period)) return ShootoutFace(shootout);
+  return ClockText(period, start, now);
 }
 
 std::string StateText(const MatchState& state, LocalTicks now) {

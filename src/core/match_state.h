@@ -55,6 +55,8 @@ ReportSeconds ComputeReportSeconds(const MatchState& state, LocalTicks now);
 
 // The clock face of the match at now: ClockText's, or during the shoot-out its score, "Pens 4-3".
 std::wstring FaceText(const MatchState& state, LocalTicks now);
+// The same of a period started at start with its shoot-out, without a whole state to copy.
+std::wstring FaceText(Period period, LocalTicks start, const Shootout& shootout, LocalTicks now);
 
 // The report "score1 score2 matchSeconds overtimeSeconds additionalMinutes": single spaces, no line end.
 std::string StateText(const MatchState& state, LocalTicks now);

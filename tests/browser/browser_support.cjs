@@ -82,4 +82,22 @@ function run(main) {
   });
 }
 
-module.exports = { chromiumOrSkip, launch, startFixture, stopFixture, expectText, run };
+// The text of every cell of the table under the heading, row by row.
+async function tableUnder(page, heading) {
+  return page.evaluate((h) => {
+    const title = [...document.querySelectorAll("h2")].find((e) => e.textContent === h);
+    const table = title?.nextElementSibling;
+    if (table?.tagName !== "TABLE") return null;
+    return [...table.rows].slice(1).map((row) => [...row.cells].map((cell) => cell.textContent));
+  }, heading);
+}
+
+// Fails unless the table under the heading holds exactly these rows.
+async function expectTable(page, heading, expected) {
+  const rows = await tableUnder(page, heading);
+  if (JSON.stringify(rows) !== JSON.stringify(expected)) {
+    throw new Error(`${heading}: expected ${JSON.stringify(expected)}, the page showed ${JSON.stringify(rows)}`);
+  }
+}
+
+module.exports = { chromiumOrSkip, launch, startFixture, stopFixture, expectText, tableUnder, expectTable, run };

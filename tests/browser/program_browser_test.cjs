@@ -11,7 +11,7 @@ const fs = require("node:fs");
 const net = require("node:net");
 const os = require("node:os");
 const path = require("node:path");
-const { chromiumOrSkip, launch, expectText, run } = require("./browser_support.cjs");
+const { chromiumOrSkip, launch, expectText, expectTable, run } = require("./browser_support.cjs");
 
 const [programPath, browserPath = "/usr/bin/chromium"] = process.argv.slice(2);
 const chromium = chromiumOrSkip(browserPath);
@@ -124,24 +124,6 @@ async function expectLowerThird(page, kind, team, text) {
   await expectText(page, "#lower-third-team", team);
   const shown = await page.locator("#lower-third").getAttribute("data-kind");
   if (shown !== kind) throw new Error(`the lower third is of kind ${shown}, expected ${kind}`);
-}
-
-// The text of every cell of the table under the heading, row by row.
-async function tableUnder(page, heading) {
-  return page.evaluate((h) => {
-    const title = [...document.querySelectorAll("h2")].find((e) => e.textContent === h);
-    const table = title?.nextElementSibling;
-    if (table?.tagName !== "TABLE") return null;
-    return [...table.rows].slice(1).map((row) => [...row.cells].map((cell) => cell.textContent));
-  }, heading);
-}
-
-// Fails unless the table under the heading holds exactly these rows.
-async function expectTable(page, heading, expected) {
-  const rows = await tableUnder(page, heading);
-  if (JSON.stringify(rows) !== JSON.stringify(expected)) {
-    throw new Error(`${heading}: expected ${JSON.stringify(expected)}, the page showed ${JSON.stringify(rows)}`);
-  }
 }
 
 // The overlay from the first publication to the yellow card's lower third; the goal and the card.

@@ -4,31 +4,13 @@
 // Chromium or playwright-core is missing. VELMARCH_REPORT_SCREENSHOT names a PNG file to save the
 // whole page to.
 "use strict";
-const { chromiumOrSkip, launch, startFixture, stopFixture, expectText, run } = require("./browser_support.cjs");
+const { chromiumOrSkip, launch, startFixture, stopFixture, expectText, expectTable, run } = require("./browser_support.cjs");
 
 const [fixturePath, browserPath = "/usr/bin/chromium"] = process.argv.slice(2);
 const chromium = chromiumOrSkip(browserPath);
 
 const HOME = '<b>&"';
 const AWAY = 'Zoë "Rovers", FC';
-
-// The text of every cell of the table under the heading, row by row.
-async function tableUnder(page, heading) {
-  return page.evaluate((h) => {
-    const title = [...document.querySelectorAll("h2")].find((e) => e.textContent === h);
-    const table = title?.nextElementSibling;
-    if (table?.tagName !== "TABLE") return null;
-    return [...table.rows].slice(1).map((row) => [...row.cells].map((cell) => cell.textContent));
-  }, heading);
-}
-
-// Fails unless the table under the heading holds exactly these rows.
-async function expectTable(page, heading, expected) {
-  const rows = await tableUnder(page, heading);
-  if (JSON.stringify(rows) !== JSON.stringify(expected)) {
-    throw new Error(`${heading}: expected ${JSON.stringify(expected)}, the page showed ${JSON.stringify(rows)}`);
-  }
-}
 
 async function main() {
   const { fixture, ports } = startFixture(fixturePath);
