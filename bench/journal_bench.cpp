@@ -1,13 +1,16 @@
 // What the journal costs: the UI thread's hand-over of one match to the writer thread, and one
-// full durable save (write, flush to disk, rename, flush the folder) as the writer thread does it.
+// full durable save (write, flush to disk, two renames, flush the folder, the next room) as the
+// writer thread does it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "journal_format.h"
+#include "journal_store.h"
 #include "journal_writer.h"
-#include "match_journal.h"
 
 namespace velmarch {
 namespace {
@@ -19,13 +22,20 @@ std::filesystem::path MakeFolder() {
   return pattern;
 }
 
+// The journal's files in folder, opened as the program opens them.
+std::unique_ptr<JournalStore> OpenStore(const std::filesystem::path& folder) {
+  JournalStore::Opening opening = JournalStore::Open(folder / "match.json");
+  if (!opening.store) std::abort();
+  return std::move(opening.store);
+}
+
 constexpr LocalTicks kStart = 133'000'000'000'000'000;
 
 // The UI thread's whole cost of one publication's journal entry, with the writer saving for real.
 void BM_JournalHandOver(benchmark::State& state) {
   const std::filesystem::path folder = MakeFolder();
   {
-    JournalWriter writer(folder / "match.json", [](const std::string&, bool) {});
+    JournalWriter writer(OpenStore(folder), [](const std::string&, bool) {});
     std::int32_t score = 0;
     for (auto _ : state) writer.Hand(MatchState{1, kStart, ++score % 1000, 0, 0});
   }
@@ -33,12 +43,13 @@ void BM_JournalHandOver(benchmark::State& state) {
 }
 BENCHMARK(BM_JournalHandOver);
 
-// One durable save, as the writer thread makes it.
+// One durable save, as the writer thread makes it: the save before kept, the next one's room taken.
 void BM_JournalDurableSave(benchmark::State& state) {
   const std::filesystem::path folder = MakeFolder();
+  const std::unique_ptr<JournalStore> store = OpenStore(folder);
   std::int32_t score = 0;
   for (auto _ : state) {
-    if (!SaveJournal(folder / "match.json", MatchState{1, kStart, ++score % 1000, 0, 0}).empty()) {
+    if (!store->Save(JournalText(MatchState{1, kStart, ++score % 1000, 0, 0})).empty()) {
       state.SkipWithError("the save failed");
       break;
     }

@@ -44,11 +44,13 @@ int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& journal, 
     return kExitSocketsFailed;
   }
   MatchSession session(journal, mqttUrl, m_output, controlKeyFile, teamsFile);
-  // The dialog lives in this scope only: every run starts from its defaults, or from the journal.
-  CBrantovelDlg dialog(port);
-  if (!session.Attach(dialog.Console(), port)) return kExitRefused;
-  RunAsMainWindow(dialog);
-  return kExitNormally;
+  {
+    // The dialog lives in this scope only: every run starts from its defaults, or from the journal.
+    CBrantovelDlg dialog(port);
+    if (!session.Attach(dialog.Console(), port)) return kExitRefused;
+    RunAsMainWindow(dialog);
+  }
+  return session.Finish() ? kExitNormally : kExitNotSaved;
 }
 
 }  // namespace velmarch

@@ -7,6 +7,9 @@ namespace velmarch {
 inline constexpr int kExitNormally = 0;
 // Windows Sockets could not be started; the operator has been told in a message box.
 inline constexpr int kExitSocketsFailed = 1;
+// The dialog has ended, but the journal does not hold the match as it ended; the line on standard
+// error says what is missing.
+inline constexpr int kExitNotSaved = 1;
 // A refused command line, or a journal or broker publication that cannot be kept; the reason is on
 // standard error.
 inline constexpr int kExitRefused = 2;

@@ -1,7 +1,9 @@
 #include "journal_link.h"
 
+#include <utility>
+
+#include "journal_store.h"
 #include "match_format.h"
-#include "match_journal.h"
 #include "system_file.h"
 
 namespace velmarch {
@@ -19,14 +21,47 @@ std::string TeamsKept(const std::filesystem::path& file) {
          "--journal to start a new match with them)";
 }
 
+// The match the journal does not hold, as the operator last saw it: "2-1 in Time 2, 7 events".
+std::string MatchSummary(const MatchState& match) {
+  const std::size_t events = match.events ? match.events->events.size() : 0;
+  return std::to_string(match.score1) + "-" + std::to_string(match.score2) + " in " +
+         ActiveFormat().EntryName(match.period) + ", " + std::to_string(events) + (events == 1 ? " event" : " events");
+}
+
 }  // namespace
 
-std::unique_ptr<JournalWriter> ConnectJournal(const std::filesystem::path& file, OperatorConsole& console,
-                                              const std::function<void(const std::string&)>& report,
-                                              const JournalWriter::Report& news, const MatchTeams& teams) {
-  const JournalLoad load = OpenJournal(file);
+JournalLink::JournalLink(std::filesystem::path file, std::unique_ptr<JournalWriter> writer)
+    : m_file(std::move(file)), m_writer(std::move(writer)) {}
+
+void JournalLink::Follow(OperatorConsole& console) {
+  console.AddPublicationListener([journal = m_writer.get(), &console](const MatchState& match) {
+    // Only this thread publishes, so the revision read now is this publication's.
+    journal->Hand(match, console.PublishedRevision());
+  });
+  console.SetChangeKeeper(this);
+}
+
+bool JournalLink::Keeping() const { return m_writer->Saving(); }
+
+void JournalLink::WhenKept(std::uint64_t revision, std::function<void(bool kept)> done) {
+  m_writer->WhenSaved(revision, std::move(done));
+}
+
+std::optional<std::string> JournalLink::Finish() {
+  const std::optional<std::pair<MatchState, std::string>> unsaved = m_writer->Finish();
+  if (!unsaved) return std::nullopt;
+  return "the journal " + PathText(m_file) + " does not hold the match as it ended (" + MatchSummary(unsaved->first) +
+         "): " + unsaved->second;
+}
+
+std::unique_ptr<JournalLink> ConnectJournal(const std::filesystem::path& file, OperatorConsole& console,
+                                            const std::function<void(const std::string&)>& report,
+                                            const JournalWriter::Report& news, const MatchTeams& teams,
+                                            const std::function<void()>& restoredPrevious) {
+  JournalStore::Opening opening = JournalStore::Open(file);
+  const JournalLoad& load = opening.load;
   if (!load.message.empty()) report(load.message);
-  if (load.outcome == JournalLoad::Outcome::kFailed) return nullptr;
+  if (!opening.store) return nullptr;
   if (load.outcome == JournalLoad::Outcome::kRestored) {
     // Its periods would mean others here; the file is kept as it is for the run it belongs to.
     if (load.formatName != ActiveFormat().Name()) {
@@ -37,10 +72,13 @@ std::unique_ptr<JournalWriter> ConnectJournal(const std::filesystem::path& file,
     // the console was given only for a match that has none.
     if (load.match.teams && !teams.Empty() && *load.match.teams != teams) report(TeamsKept(file));
     console.RestoreMatch(load.match, load.startUtcOffsetKnown);
+    if (load.restoredPrevious && restoredPrevious) restoredPrevious();
   }
-  auto writer = std::make_unique<JournalWriter>(file, news);
-  console.AddPublicationListener([journal = writer.get()](const MatchState& match) { journal->Hand(match); });
-  return writer;
+  // What the console holds now is what the journal holds (or, without a file, the empty match).
+  auto writer = std::make_unique<JournalWriter>(std::move(opening.store), news, console.PublishedRevision());
+  auto link = std::make_unique<JournalLink>(file, std::move(writer));
+  link->Follow(console);
+  return link;
 }
 
 }  // namespace velmarch

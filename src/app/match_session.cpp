@@ -1,6 +1,7 @@
 #include "match_session.h"
 
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "command_line.h"
@@ -37,12 +38,20 @@ bool MatchSession::Attach(OperatorConsole& console, std::uint16_t port) {
   if (!m_teamsFile.empty() && !SetUpTeams(console, teams)) return false;
   if (!m_controlKeyFile.empty() && !EnableControl(console, port)) return false;
   if (!m_journal.empty()) {
-    m_journalWriter = ConnectJournal(
+    m_journalLink = ConnectJournal(
         Utf8Path(m_journal), console, [this](const std::string& line) { Report(line); },
-        [this](const std::string& line, bool saving) { WatchJournal(line, saving); }, teams);
-    if (!m_journalWriter) return false;
+        [this](const std::string& line, bool saving) { WatchJournal(line, saving); }, teams,
+        [this] { m_conditions->SetJournalRestoredPrevious(true); });
+    if (!m_journalLink) return false;
   }
   return m_publication.Follow(console);
+}
+
+bool MatchSession::Finish() {
+  if (!m_journalLink) return true;
+  const std::optional<std::string> unsaved = m_journalLink->Finish();
+  if (unsaved) Report(*unsaved);
+  return !unsaved;
 }
 
 bool MatchSession::SetUpTeams(OperatorConsole& console, MatchTeams& teams) {

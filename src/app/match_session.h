@@ -8,7 +8,7 @@
 
 #include "broker_publication.h"
 #include "desk_conditions.h"
-#include "journal_writer.h"
+#include "journal_link.h"
 #include "match_teams.h"
 #include "operator_console.h"
 #include "program_output.h"
@@ -36,6 +36,10 @@ class MatchSession {
   // kExitRefused instead: a teams file that cannot be read or is refused is one.
   // port is the one the server is to listen on, for the control page's address (none for 0).
   bool Attach(OperatorConsole& console, std::uint16_t port = 0);
+  // Once the dialog has gone: saves the journal's last match and ends its writer. False, with one
+  // line on standard error naming what the journal does not hold, when that match could not be
+  // saved: the program then ends with kExitNotSaved.
+  bool Finish();
 
  private:
   // Writes one line, under the program's name, to standard error.
@@ -59,7 +63,7 @@ class MatchSession {
   // Set by Attach, before the publishing thread starts; the console's title reads it.
   std::shared_ptr<DeskConditions> m_conditions;
   BrokerPublication m_publication;
-  std::unique_ptr<JournalWriter> m_journalWriter;
+  std::unique_ptr<JournalLink> m_journalLink;
 };
 
 }  // namespace velmarch

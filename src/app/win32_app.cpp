@@ -65,11 +65,13 @@ int CBrantovelApp::InitInstance(std::uint16_t port, const std::string& journal, 
     return kExitSocketsFailed;
   }
   MatchSession session(journal, mqttUrl, output, controlKeyFile, teamsFile);
-  // The dialog lives in this scope only: every run starts from its defaults, or from the journal.
-  CBrantovelDlg dialog(port);
-  if (!session.Attach(dialog.Console(), port)) return kExitRefused;
-  dialog.DoModal();
-  return kExitNormally;
+  {
+    // The dialog lives in this scope only: every run starts from its defaults, or from the journal.
+    CBrantovelDlg dialog(port);
+    if (!session.Attach(dialog.Console(), port)) return kExitRefused;
+    dialog.DoModal();
+  }
+  return session.Finish() ? kExitNormally : kExitNotSaved;
 }
 
 }  // namespace velmarch::win32

@@ -14,10 +14,14 @@ class DeskConditions {
   bool BrokerOffline() const { return m_brokerOffline; }
   void SetJournalFailing(bool failing) { m_journalFailing = failing; }
   bool JournalFailing() const { return m_journalFailing; }
+  void SetJournalRestoredPrevious(bool restored) { m_journalRestoredPrevious = restored; }
+  bool JournalRestoredPrevious() const { return m_journalRestoredPrevious; }
 
  private:
   std::atomic<bool> m_brokerOffline{false};
   std::atomic<bool> m_journalFailing{false};
+  // The newest save was damaged and the one before it restored: the last changes may be missing.
+  std::atomic<bool> m_journalRestoredPrevious{false};
 };
 
 }  // namespace velmarch

@@ -322,6 +322,7 @@ void OperatorConsole::ShowTitle() {
   if (!m_portTrouble.empty()) title += L" - " + m_portTrouble;
   if (m_conditions->BrokerOffline()) title += L" - broker offline";
   if (m_conditions->JournalFailing()) title += L" - journal not saved";
+  if (m_conditions->JournalRestoredPrevious()) title += L" - journal: the save before the newest restored";
   if (title == m_shownTitle) return;
   m_shownTitle = title;
   m_view.SetWindowTitle(title);

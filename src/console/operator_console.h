@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "change_keeper.h"
 #include "clock_source.h"
 #include "desk_conditions.h"
 #include "local_time.h"
@@ -97,8 +98,12 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   // Ends and joins the server thread; after this nothing calls GetState any more.
   void OnDestroy();
 
+  // Remote commands are answered once keeper has kept their change, and refused while it cannot
+  // keep any; keeper outlives the console. Call before OnInitDialog; without one a command is
+  // answered once applied.
+  void SetChangeKeeper(IChangeKeeper* keeper);
   // Hands a remote command to the UI thread, where it is applied as the operator's own action would
-  // be; runs on the server thread.
+  // be, and completes its ticket once the change is kept; runs on the server thread.
   void SubmitControl(const ControlCommand& command, std::shared_ptr<ControlTicket> ticket) override;
 
   // The state report; runs on the server thread.
@@ -181,6 +186,7 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   const ClockSource m_clock;
   std::vector<PublicationListener> m_listeners;
   std::vector<NoticeListener> m_noticeListeners;
+  IChangeKeeper* m_keeper = nullptr;
   const std::shared_ptr<DeskConditions> m_conditions = std::make_shared<DeskConditions>();
   // Why the server last failed to start ("port 8182 is in use"); empty once it runs.
   std::wstring m_portTrouble;

@@ -81,6 +81,23 @@ fs::path TemporaryPathFor(const fs::path& file) {
   return temporary;
 }
 
+fs::path PreviousPathFor(const fs::path& file) {
+  fs::path previous = file;
+  previous += ".prev";
+  return previous;
+}
+
+std::string RenameOver(const fs::path& from, const fs::path& to) {
+  bool taken = false;
+  const std::string error = Rename(from, to, true, taken);
+  return error.empty() ? error : "cannot rename " + PathText(from) + " to " + PathText(to) + ": " + error;
+}
+
+std::string FlushFolderOf(const fs::path& file) {
+  const std::string error = FlushFolder(FolderOf(file));
+  return error.empty() ? error : "cannot flush the folder " + PathText(FolderOf(file)) + ": " + error;
+}
+
 std::string WriteFileDurably(const fs::path& file, std::string_view contents) {
   const fs::path temporary = TemporaryPathFor(file);
   if (std::string error = WriteAndFlush(temporary, contents); !error.empty()) {
@@ -88,14 +105,8 @@ std::string WriteFileDurably(const fs::path& file, std::string_view contents) {
     fs::remove(temporary, ignored);
     return "cannot write " + PathText(temporary) + ": " + error;
   }
-  bool taken = false;
-  if (std::string error = Rename(temporary, file, true, taken); !error.empty()) {
-    return "cannot rename " + PathText(temporary) + " to " + PathText(file) + ": " + error;
-  }
-  if (std::string error = FlushFolder(FolderOf(file)); !error.empty()) {
-    return "cannot flush the folder " + PathText(FolderOf(file)) + ": " + error;
-  }
-  return {};
+  if (std::string error = RenameOver(temporary, file); !error.empty()) return error;
+  return FlushFolderOf(file);
 }
 
 std::optional<std::string> ReadSmallFile(const fs::path& file, std::size_t maxBytes, std::string& error) {

@@ -14,6 +14,17 @@ namespace velmarch {
 // Where a durable write of file puts its contents first: file's name plus ".tmp", beside it.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& file);
 
+// Where the save before the newest of file is kept: file's name plus ".prev", beside it.
+std::filesystem::path PreviousPathFor(const std::filesystem::path& file);
+
+// Renames from to to, replacing to when it exists; why it failed, or empty. Not yet durable: flush
+// the folder afterwards.
+std::string RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Flushes the entries of file's folder, so that renames in it survive a power cut; why it failed,
+// or empty.
+std::string FlushFolderOf(const std::filesystem::path& file);
+
 // Replaces file with contents so that it holds either the old or the new contents, never a mix,
 // even after a power cut: writes the temporary file, flushes it to disk, renames it over file and
 // flushes the folder. Why it failed, or empty.

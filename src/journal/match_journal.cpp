@@ -11,47 +11,99 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Above the largest journal the program writes (every event it keeps with the longest names, about
-// 1.3 MB); anything bigger is not one.
-constexpr std::size_t kMaxJournalBytes = 2 * 1024 * 1024;
+// Notepad and other editors begin a UTF-8 file with one; the journal's reader takes the JSON after it.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Keeps a bad journal beside its path and says so in one line.
-JournalLoad SetAside(const fs::path& file, const std::string& reason) {
+// One file of the journal as start-up reads it: missing, a match, or why it is none.
+struct FileReading {
+  bool missing = false;
+  JournalReading reading;
+};
+
+// Reads one file of the journal, a leading byte order mark ignored.
+FileReading ReadJournalFile(const fs::path& file) {
+  std::error_code status;
+  if (fs::symlink_status(file, status).type() == fs::file_type::not_found) return {true, {}};
   std::string error;
+  const std::optional<std::string> text = ReadSmallFile(file, kMaxJournalBytes, error);
+  if (!text) return {false, {std::nullopt, error}};
+  std::string_view json = *text;
+  if (json.starts_with(kByteOrderMark)) json.remove_prefix(kByteOrderMark.size());
+  return {false, ReadJournalText(json)};
+}
+
+// Renames a bad file of the journal aside; what became of it for a message ("kept it as F.bad"),
+// or nothing with why in error.
+std::optional<std::string> KeepAside(const fs::path& file, std::string& error) {
   const std::optional<fs::path> kept = MoveAside(file, error);
-  if (!kept) {
-    return {JournalLoad::Outcome::kFailed, {},
-            "the journal " + PathText(file) + " is unusable (" + reason + ") and " + error +
-                "; move it away by hand and start again"};
+  if (!kept) return std::nullopt;
+  return "kept it as " + PathText(*kept);
+}
+
+// A bad journal that cannot be renamed aside: the program does not start.
+JournalLoad CannotSetAside(const fs::path& file, const std::string& reason, const std::string& error) {
+  return {JournalLoad::Outcome::kFailed, {},
+          "the journal " + PathText(file) + " is unusable (" + reason + ") and " + error +
+              "; move it away by hand and start again"};
+}
+
+// Keeps a bad newest save aside, and the save before it when that is bad too, and says so in one line.
+JournalLoad SetAside(const fs::path& file, const std::string& reason, const std::optional<std::string>& previousReason) {
+  const fs::path previous = PreviousPathFor(file);
+  std::string error;
+  std::optional<std::string> kept = KeepAside(file, error);
+  if (kept && previousReason) {
+    const std::optional<std::string> keptPrevious = KeepAside(previous, error);
+    if (keptPrevious) {
+      *kept += "; the save before it, " + PathText(previous) + ", is unusable too (" + *previousReason + "); " +
+               *keptPrevious;
+    } else {
+      kept.reset();
+    }
   }
+  if (!kept) return CannotSetAside(file, reason, error);
   return {JournalLoad::Outcome::kMovedAside, {},
-          "the journal " + PathText(file) + " is unusable (" + reason + "); kept it as " + PathText(*kept) +
-              " and started a fresh match"};
+          "the journal " + PathText(file) + " is unusable (" + reason + "); " + *kept + " and started a fresh match"};
+}
+
+// The match of a journal file read well.
+JournalLoad Restored(const JournalReading& reading, std::string message = {}, bool fromPrevious = false) {
+  return {JournalLoad::Outcome::kRestored, *reading.match, std::move(message), reading.startUtcOffsetKnown,
+          reading.formatName, fromPrevious};
 }
 
 }  // namespace
 
 JournalLoad LoadJournal(const fs::path& file) {
-  std::error_code status;
-  if (fs::symlink_status(file, status).type() == fs::file_type::not_found) return {};
+  const FileReading newest = ReadJournalFile(file);
+  if (newest.reading.match) return Restored(newest.reading);
+  const fs::path previous = PreviousPathFor(file);
+  const FileReading before = ReadJournalFile(previous);
+  if (newest.missing) {
+    if (before.missing) return {};
+    // Only a save cut off between its two renames leaves the save before the newest alone.
+    if (before.reading.match) {
+      return Restored(before.reading, "the journal " + PathText(file) + " is missing; restored the save before it, " +
+                                          PathText(previous));
+    }
+    return SetAside(previous, before.reading.error, std::nullopt);
+  }
+  if (!before.reading.match) {
+    return SetAside(file, newest.reading.error,
+                    before.missing ? std::nullopt : std::optional<std::string>(before.reading.error));
+  }
   std::string error;
-  const std::optional<std::string> text = ReadSmallFile(file, kMaxJournalBytes, error);
-  if (!text) return SetAside(file, error);
-  const JournalReading reading = ReadJournalText(*text);
-  if (!reading.match) return SetAside(file, reading.error);
-  return {JournalLoad::Outcome::kRestored, *reading.match, {}, reading.startUtcOffsetKnown, reading.formatName};
+  const std::optional<std::string> kept = KeepAside(file, error);
+  if (!kept) return CannotSetAside(file, newest.reading.error, error);
+  return Restored(before.reading,
+                  "the journal " + PathText(file) + " is unusable (" + newest.reading.error + "); " + *kept +
+                      " and restored the save before it, " + PathText(previous),
+                  true);
 }
 
 std::string CheckJournalFolder(const fs::path& file) {
   const std::string error = CheckFolderWritable(file);
   return error.empty() ? error : "cannot keep the journal " + PathText(file) + ": " + error;
-}
-
-JournalLoad OpenJournal(const fs::path& file) {
-  if (std::string error = CheckJournalFolder(file); !error.empty()) {
-    return {JournalLoad::Outcome::kFailed, {}, error};
-  }
-  return LoadJournal(file);
 }
 
 std::string SaveJournal(const fs::path& file, const MatchState& match, const MatchFormat& format) {

@@ -8,6 +8,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -58,8 +59,13 @@ SystemFile SystemFile::OpenForReading(const fs::path& file) {
 
 SystemFile SystemFile::Create(const fs::path& file, Creation creation, unsigned) {
   SystemFile opened;
-  const DWORD disposition = creation == Creation::kNewOnly ? CREATE_NEW : CREATE_ALWAYS;
-  HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD disposition = creation == Creation::kNewOnly ? CREATE_NEW
+                            : creation == Creation::kKeep  ? OPEN_ALWAYS
+                                                           : CREATE_ALWAYS;
+  // A kept file is shared, so that a second program can open it to find it locked.
+  const DWORD sharing = creation == Creation::kKeep ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
+  HANDLE handle =
+      CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, sharing, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     opened.m_outcome = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS ? Outcome::kExists : Outcome::kFailed;
@@ -95,6 +101,34 @@ std::string SystemFile::WriteAndFlush(std::string_view contents) {
                             &written, nullptr) &&
                   written == contents.size() && FlushFileBuffers(static_cast<HANDLE>(m_handle));
   return ok ? std::string() : LastSystemError();
+}
+
+std::string SystemFile::Reserve(std::uint64_t bytes, Room room) {
+  const auto handle = static_cast<HANDLE>(m_handle);
+  if (room == Room::kAsSize) {
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(bytes);
+    const bool ok = SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
+    LARGE_INTEGER start{};
+    SetFilePointerEx(handle, start, nullptr, FILE_BEGIN);
+    return ok ? std::string() : LastSystemError();
+  }
+  FILE_ALLOCATION_INFO allocation{};
+  allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(bytes);
+  if (SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation)) return {};
+  const DWORD code = GetLastError();
+  // A file system that keeps no room beyond a file's end says so; a full disk is what matters.
+  return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL ? LastSystemError() : std::string();
+}
+
+SystemFile::Lock SystemFile::TryLock(std::string& error) {
+  OVERLAPPED whole{};
+  if (LockFileEx(static_cast<HANDLE>(m_handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
+    return Lock::kTaken;
+  }
+  const DWORD code = GetLastError();
+  error = LastSystemError();
+  return code == ERROR_LOCK_VIOLATION || code == ERROR_SHARING_VIOLATION ? Lock::kInUse : Lock::kFailed;
 }
 
 std::string SystemFile::Close() {
@@ -150,7 +184,8 @@ SystemFile SystemFile::OpenForReading(const fs::path& file) {
 SystemFile SystemFile::Create(const fs::path& file, Creation creation, unsigned mode) {
   SystemFile opened;
   // O_EXCL also refuses a symbolic link in the file's place, dangling or not.
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (creation == Creation::kNewOnly ? O_EXCL : O_TRUNC);
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC |
+                    (creation == Creation::kNewOnly ? O_EXCL : creation == Creation::kReplace ? O_TRUNC : 0);
   const int fd = ::open(file.c_str(), flags, static_cast<mode_t>(mode));
   if (fd < 0) {
     opened.m_outcome = errno == EEXIST ? Outcome::kExists : Outcome::kFailed;
@@ -187,6 +222,31 @@ std::string SystemFile::WriteAndFlush(std::string_view contents) {
     if (written < 0 && errno != EINTR) return LastSystemError();
   }
   return ::fsync(m_fd) == 0 ? std::string() : LastSystemError();
+}
+
+std::string SystemFile::Reserve(std::uint64_t bytes, Room room) {
+  const auto length = static_cast<off_t>(bytes);
+  if (room == Room::kAsSize) {
+    const int failure = ::posix_fallocate(m_fd, 0, length);
+    return failure == 0 ? std::string() : std::generic_category().message(failure);
+  }
+#ifdef FALLOC_FL_KEEP_SIZE
+  if (::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) return {};
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return LastSystemError();
+#endif
+  // No room beyond the end on this file system: check that there is room now, then give it back.
+  struct stat status {};
+  if (::fstat(m_fd, &status) != 0) return LastSystemError();
+  const int failure = ::posix_fallocate(m_fd, 0, length);
+  const bool restored = ::ftruncate(m_fd, status.st_size) == 0;
+  if (failure != 0) return std::generic_category().message(failure);
+  return restored ? std::string() : LastSystemError();
+}
+
+SystemFile::Lock SystemFile::TryLock(std::string& error) {
+  if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) return Lock::kTaken;
+  error = LastSystemError();
+  return errno == EWOULDBLOCK ? Lock::kInUse : Lock::kFailed;
 }
 
 std::string SystemFile::Close() {

@@ -23,8 +23,13 @@ class SystemFile {
   enum class Outcome { kOpened, kMissing, kExists, kFailed };
   // What the opened name turned out to be.
   enum class Kind { kRegular, kFolder, kOther };
-  // How a file is created.
-  enum class Creation { kNewOnly, kReplace };
+  // How a file is created: kKeep opens an existing file as it is, or makes an empty one.
+  enum class Creation { kNewOnly, kReplace, kKeep };
+  // How reserved room shows: beyond the file's end (its size unchanged, so its contents read as
+  // before), or as the file's size (a file that only holds room).
+  enum class Room { kBeyondEnd, kAsSize };
+  // What trying a file's lock came to.
+  enum class Lock { kTaken, kInUse, kFailed };
 
   // Opens an existing file for reading; never waits on a FIFO or a device, and a folder opens too,
   // so that Kind() can tell the caller what it is.
@@ -53,6 +58,12 @@ class SystemFile {
   std::optional<std::string> ReadAtMost(std::size_t maxBytes, std::string& error);
   // Writes all of contents and flushes it to disk; why it failed, or empty.
   std::string WriteAndFlush(std::string_view contents);
+  // Takes bytes of disk for the file from its start, so that writing that much later never finds
+  // the disk full; why not, or empty. Where the system cannot keep room beyond a file's end, the
+  // room is only checked for.
+  std::string Reserve(std::uint64_t bytes, Room room);
+  // Takes the file's exclusive lock for as long as it is open, never waiting; why not in error.
+  Lock TryLock(std::string& error);
   // Closes the file; why closing failed (a delayed write error), or empty.
   std::string Close();
 

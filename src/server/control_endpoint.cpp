@@ -74,7 +74,7 @@ constexpr timeval kReportInterval{60, 0};
 
 }  // namespace
 
-// Outcomes the UI thread has reached, for the server thread to answer; the wake event brings them.
+// Outcomes the UI thread (or the journal's, once saved) has reached, for the server thread to answer; the wake event brings them.
 struct ControlEndpoint::Completions {
   std::mutex mutex;
   std::vector<std::pair<std::shared_ptr<Pending>, ControlOutcome>> done;
@@ -89,14 +89,14 @@ class ControlEndpoint::Pending : public ControlTicket, public std::enable_shared
       : owner(owner), request(request), m_completions(std::move(completions)) {}
 
   bool Claim() override { return TakeFrom(kClaimed); }
-  // Hands the outcome to the server thread; nothing when the server has gone meanwhile.
+  // Hands the outcome to the server thread, from any thread; nothing when the server has gone meanwhile.
   void Complete(const ControlOutcome& outcome) override {
     const std::shared_ptr<Completions> completions = m_completions.lock();
     if (!completions) return;
-    {
-      std::lock_guard lock(completions->mutex);
-      completions->done.emplace_back(shared_from_this(), outcome);
-    }
+    // Under the lock: the journal's thread may complete a ticket while the server is going.
+    std::lock_guard lock(completions->mutex);
+    if (completions->wake == nullptr) return;
+    completions->done.emplace_back(shared_from_this(), outcome);
     event_active(completions->wake, EV_READ, 0);
   }
   // On the server thread: true when the UI thread has not claimed the command, which now never runs.
@@ -140,6 +140,10 @@ ControlEndpoint::ControlEndpoint(event_base* base, ControlSettings settings, std
 ControlEndpoint::~ControlEndpoint() {
   // Tickets still held by the UI thread find no server from here on.
   const std::shared_ptr<Completions> completions = std::move(m_completions);
+  {
+    std::lock_guard lock(completions->mutex);
+    completions->wake = nullptr;
+  }
   for (const std::shared_ptr<Pending>& pending : m_pending) {
     pending->timer.reset();
     // A reply frees a request whose client has already gone; the library frees the others' with their

@@ -23,7 +23,8 @@ class ControlTicket {
   virtual ~ControlTicket() = default;
   // On the UI thread, before applying: false when the server has already answered, so nothing may change.
   virtual bool Claim() = 0;
-  // On the UI thread, once applied or refused; the server thread then sends the reply.
+  // Once applied or refused, on the UI thread or on the thread that saved the change; the server
+  // thread then sends the reply.
   virtual void Complete(const ControlOutcome& outcome) = 0;
 };
 

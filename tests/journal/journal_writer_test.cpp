@@ -77,7 +77,7 @@ TEST(JournalWriter, TheLastMatchHandedOverIsInTheFileOnceTheWriterHasGone) {
   const auto file = folder.Path() / "match.json";
   Reports reports;
   {
-    JournalWriter writer(file, reports.Sink());
+    JournalWriter writer(JournalStore::Open(file).store, reports.Sink());
     for (int n = 0; n <= 200; ++n) writer.Hand(Nth(n));
   }
   EXPECT_EQ(LoadJournal(file).match, Nth(200));

@@ -227,19 +227,5 @@ TEST_F(MatchJournal, AReadOnlyFolderIsNamed) {
                        m_folder.Path().string() + ": Permission denied");
 }
 
-TEST_F(MatchJournal, OpeningChecksTheFolderBeforeLookingForTheFile) {
-  const fs::path file = m_folder.Path() / "no-such-folder" / "match.json";
-  const JournalLoad load = OpenJournal(file);
-  EXPECT_EQ(load.outcome, JournalLoad::Outcome::kFailed);
-  EXPECT_EQ(load.message, CheckJournalFolder(file));
-}
-
-TEST_F(MatchJournal, OpeningAWritableFolderLoadsTheJournal) {
-  ASSERT_EQ(SaveJournal(m_file, kSecondHalf), "");
-  const JournalLoad load = OpenJournal(m_file);
-  EXPECT_EQ(load.outcome, JournalLoad::Outcome::kRestored);
-  EXPECT_EQ(load.match, kSecondHalf);
-}
-
 }  // namespace
 }  // namespace velmarch::test

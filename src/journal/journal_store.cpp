@@ -1,0 +1,123 @@
+#include "journal_store.h"
+
+#include <system_error>
+#include <utility>
+
+#include "durable_file.h"
+
+namespace velmarch {
+namespace {
+
+namespace fs = std::filesystem;
+
+// file's name with suffix added, beside it.
+fs::path Beside(const fs::path& file, const char* suffix) {
+  fs::path path = file;
+  path += suffix;
+  return path;
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(path, ignored));
+}
+
+// Opens or makes path as creation says and takes bytes of room for it; why not, or empty.
+std::string MakeRoom(const fs::path& path, SystemFile::Creation creation, std::uint64_t bytes, SystemFile::Room room) {
+  SystemFile opened = SystemFile::Create(path, creation, 0644);
+  if (opened.Result() != SystemFile::Outcome::kOpened) return opened.Error();
+  const std::string error = opened.Reserve(bytes, room);
+  const std::string closing = opened.Close();
+  return error.empty() ? closing : error;
+}
+
+// The folder of file for a message, "." for a bare name.
+std::string FolderText(const fs::path& file) {
+  return file.has_parent_path() ? PathText(file.parent_path()) : std::string(".");
+}
+
+}  // namespace
+
+JournalStore::JournalStore(fs::path file, SystemFile lock) : m_file(std::move(file)), m_lock(std::move(lock)) {}
+
+JournalStore::Opening JournalStore::Open(const fs::path& file) {
+  const auto failed = [](std::string message) {
+    return Opening{{JournalLoad::Outcome::kFailed, {}, std::move(message)}, nullptr};
+  };
+  if (std::string error = CheckJournalFolder(file); !error.empty()) return failed(std::move(error));
+  // Before anything is read: a second program must not set aside or restore what the first keeps.
+  SystemFile lock = SystemFile::Create(Beside(file, ".lock"), SystemFile::Creation::kKeep, 0644);
+  std::string error = lock.Error();
+  const SystemFile::Lock locked =
+      lock.Result() == SystemFile::Outcome::kOpened ? lock.TryLock(error) : SystemFile::Lock::kFailed;
+  if (locked == SystemFile::Lock::kInUse) {
+    return failed("the journal " + PathText(file) + " is in use by another Velmarch");
+  }
+  if (locked == SystemFile::Lock::kFailed) return failed("cannot lock the journal " + PathText(file) + ": " + error);
+  Opening opening{LoadJournal(file), nullptr};
+  if (opening.load.outcome == JournalLoad::Outcome::kFailed) return opening;
+  std::unique_ptr<JournalStore> store(new JournalStore(file, std::move(lock)));
+  for (const fs::path& kept : {file, PreviousPathFor(file)}) {
+    if (!Exists(kept)) continue;
+    if (error = MakeRoom(kept, SystemFile::Creation::kKeep, kMaxJournalBytes, SystemFile::Room::kBeyondEnd);
+        !error.empty()) {
+      break;
+    }
+  }
+  if (error.empty()) error = store->TakeRoom();
+  if (!error.empty()) {
+    std::error_code ignored;
+    fs::remove(TemporaryPathFor(file), ignored);
+    fs::remove(Beside(file, ".room"), ignored);
+    return failed("there is no room for the journal " + PathText(file) + " in the folder " + FolderText(file) +
+                  " (it takes " + std::to_string(3 * kMaxJournalBytes / (1024 * 1024)) + " MB): " + error);
+  }
+  opening.store = std::move(store);
+  return opening;
+}
+
+std::string JournalStore::TakeRoom() {
+  const fs::path room = Beside(m_file, ".room");
+  // The room of the files not there yet is given back first, so the new temporary file can take it.
+  std::error_code ignored;
+  fs::remove(room, ignored);
+  const std::string error =
+      MakeRoom(TemporaryPathFor(m_file), SystemFile::Creation::kReplace, kMaxJournalBytes, SystemFile::Room::kBeyondEnd);
+  if (!error.empty()) return "cannot make " + PathText(TemporaryPathFor(m_file)) + ": " + error;
+  m_temporaryReady = true;
+  const int missing = static_cast<int>(!Exists(m_file)) + static_cast<int>(!Exists(PreviousPathFor(m_file)));
+  if (missing == 0) return {};
+  const std::string roomError =
+      MakeRoom(room, SystemFile::Creation::kReplace, missing * std::uint64_t{kMaxJournalBytes}, SystemFile::Room::kAsSize);
+  return roomError.empty() ? roomError : "cannot make " + PathText(room) + ": " + roomError;
+}
+
+std::string JournalStore::WriteTemporary(std::string_view text) {
+  const fs::path temporary = TemporaryPathFor(m_file);
+  if (text.size() > kMaxJournalBytes) return "the match takes more than " + std::to_string(kMaxJournalBytes) + " bytes";
+  // Written once: whatever happens next, the following save makes the file afresh.
+  m_temporaryReady = false;
+  SystemFile opened = SystemFile::Create(temporary, SystemFile::Creation::kKeep, 0644);
+  if (opened.Result() != SystemFile::Outcome::kOpened) return "cannot open " + PathText(temporary) + ": " + opened.Error();
+  std::string error = opened.WriteAndFlush(text);
+  const std::string closing = opened.Close();
+  if (error.empty()) error = closing;
+  return error.empty() ? error : "cannot write " + PathText(temporary) + ": " + error;
+}
+
+std::string JournalStore::Save(std::string_view text) {
+  if (!m_temporaryReady) {
+    if (std::string error = TakeRoom(); !m_temporaryReady) return error;
+  }
+  if (std::string error = WriteTemporary(text); !error.empty()) return error;
+  if (Exists(m_file)) {
+    if (std::string error = RenameOver(m_file, PreviousPathFor(m_file)); !error.empty()) return error;
+  }
+  if (std::string error = RenameOver(TemporaryPathFor(m_file), m_file); !error.empty()) return error;
+  if (std::string error = FlushFolderOf(m_file); !error.empty()) return error;
+  // The save is kept; room that cannot be taken now is taken, or found missing, by the next save.
+  TakeRoom();
+  return {};
+}
+
+}  // namespace velmarch
