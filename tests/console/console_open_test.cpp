@@ -91,12 +91,14 @@ TEST(ConsoleOpen, BackgroundConditionsShowInTheTitleAtTheNextTick) {
   struct Row {
     bool brokerOffline;
     bool journalFailing;
+    bool journalRestoredPrevious;
     std::wstring_view title;
   };
-  constexpr Row kRows[] = {{true, false, L"Velmarch - broker offline"},
-                           {false, true, L"Velmarch - journal not saved"},
-                           {true, true, L"Velmarch - broker offline - journal not saved"},
-                           {false, false, L"Velmarch"}};
+  constexpr Row kRows[] = {{true, false, false, L"Velmarch - broker offline"},
+                           {false, true, false, L"Velmarch - journal not saved"},
+                           {true, true, false, L"Velmarch - broker offline - journal not saved"},
+                           {false, false, true, L"Velmarch - journal: the save before the newest restored"},
+                           {false, false, false, L"Velmarch"}};
   ConsoleHarness h;
   h.Open();
   h.view.Tick();
@@ -105,6 +107,7 @@ TEST(ConsoleOpen, BackgroundConditionsShowInTheTitleAtTheNextTick) {
     std::thread([conditions = h.console.Conditions(), row] {
       conditions->SetBrokerOffline(row.brokerOffline);
       conditions->SetJournalFailing(row.journalFailing);
+      conditions->SetJournalRestoredPrevious(row.journalRestoredPrevious);
     }).join();
     h.view.Tick();
     EXPECT_EQ(h.view.windowTitle, row.title);

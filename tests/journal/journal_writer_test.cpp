@@ -1,12 +1,16 @@
 // The writer thread: the UI thread only hands matches over, the newest waiting one is saved, the
-// last one handed over is saved before the writer goes, and a failing save is told once and retried.
+// last one handed over is saved before the writer goes, a failing save is told once and retried,
+// and a wait for a publication ends once it is saved, or once its save has failed.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -138,6 +142,77 @@ TEST(JournalWriter, AFailedSaveIsRetriedWithoutANewerMatch) {
   writer.Hand(Nth(1));
   ASSERT_TRUE(save.AwaitSaves(2));
   EXPECT_EQ(save.Saves(), (std::vector<MatchState>{Nth(1), Nth(1)}));
+}
+
+// Whether done comes to hold within half a minute, asked every 5 ms.
+bool Eventually(const std::function<bool()>& done) {
+  for (int poll = 0; poll < 6000; ++poll) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
+// What the waits for publications were told, from the writer thread.
+struct Told {
+  std::mutex mutex;
+  std::vector<std::pair<int, bool>> results;
+  JournalWriter::Done For(int name) {
+    return [this, name](bool saved) {
+      const std::lock_guard lock(mutex);
+      results.emplace_back(name, saved);
+    };
+  }
+  std::vector<std::pair<int, bool>> Results() {
+    const std::lock_guard lock(mutex);
+    return results;
+  }
+};
+
+// A 200 went out before the journal was saved: a wait now ends only once its publication is on disk.
+TEST(JournalWriter, AWaitEndsOnlyOnceItsPublicationOrALaterOneIsSaved) {
+  ScriptedSave save;
+  Reports reports;
+  Told told;
+  {
+    JournalWriter writer([&save](const MatchState& m) { return save(m); }, reports.Sink(), 4);
+    writer.WhenSaved(3, told.For(3));  // already in the file
+    EXPECT_EQ(told.Results(), (std::vector<std::pair<int, bool>>{{3, true}}));
+    save.AllowOnly(0);
+    writer.Hand(Nth(5), 5);
+    writer.WhenSaved(5, told.For(5));
+    writer.WhenSaved(6, told.For(6));
+    ASSERT_TRUE(save.AwaitSaves(1));
+    EXPECT_EQ(told.Results().size(), 1U);  // the save of 5 has begun, not ended
+    writer.Hand(Nth(7), 7);
+    save.AllowOnly(SIZE_MAX);
+    ASSERT_TRUE(Eventually([&] { return told.Results().size() == 3; }));
+    EXPECT_TRUE(writer.Saving());
+    EXPECT_EQ(writer.Finish(), std::nullopt);
+  }
+  EXPECT_EQ(told.Results(), (std::vector<std::pair<int, bool>>{{3, true}, {5, true}, {6, true}}));
+}
+
+TEST(JournalWriter, AFailedSaveEndsItsWaitsUnsavedAndFinishNamesWhatIsNotKept) {
+  ScriptedSave save({"disk full", "disk full", "disk full"});
+  Reports reports;
+  Told told;
+  JournalWriter writer([&save](const MatchState& m) { return save(m); }, reports.Sink());
+  save.AllowOnly(0);
+  writer.Hand(Nth(1), 1);
+  writer.WhenSaved(1, told.For(1));
+  ASSERT_TRUE(save.AwaitSaves(1));
+  save.AllowOnly(1);
+  ASSERT_TRUE(Eventually([&] { return !told.Results().empty(); }));
+  EXPECT_EQ(told.Results(), (std::vector<std::pair<int, bool>>{{1, false}}));
+  EXPECT_FALSE(writer.Saving());
+  writer.WhenSaved(2, told.For(2));  // never handed over: ends with the writer
+  save.AllowOnly(SIZE_MAX);
+  const auto unsaved = writer.Finish();
+  ASSERT_TRUE(unsaved);
+  EXPECT_EQ(unsaved->first, Nth(1));
+  EXPECT_EQ(unsaved->second, "disk full");
+  EXPECT_EQ(told.Results(), (std::vector<std::pair<int, bool>>{{1, false}, {2, false}}));
 }
 
 }  // namespace
