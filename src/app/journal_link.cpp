@@ -21,10 +21,10 @@ std::string TeamsKept(const std::filesystem::path& file) {
          "--journal to start a new match with them)";
 }
 
-// The match the journal does not hold, as the operator last saw it: "2-1 in Time 2, 7 events".
+// The match the journal does not hold, as the operator last saw it: "score 2-1, Time 2, 7 events".
 std::string MatchSummary(const MatchState& match) {
   const std::size_t events = match.events ? match.events->events.size() : 0;
-  return std::to_string(match.score1) + "-" + std::to_string(match.score2) + " in " +
+  return "score " + std::to_string(match.score1) + "-" + std::to_string(match.score2) + ", " +
          ActiveFormat().EntryName(match.period) + ", " + std::to_string(events) + (events == 1 ? " event" : " events");
 }
 

@@ -63,20 +63,23 @@ void OperatorConsole::SubmitControl(const ControlCommand& command, std::shared_p
   m_view.PostToUiThread([this, command, ticket = std::move(ticket)] {
     if (!ticket->Claim()) return;
     const ControlOutcome outcome = ApplyControl(command);
-    if (m_keeper == nullptr || outcome.status != 200) {
+    if (m_keeper == nullptr || outcome.verdict != ControlVerdict::kApplied) {
       ticket->Complete(outcome);
       return;
     }
     m_keeper->WhenKept(PublishedRevision(), [ticket, outcome](bool kept) {
       ticket->Complete(kept ? outcome
-                            : Refusal(503, "The journal cannot be saved; the change shows on the desk but is not kept."));
+                            : Refusal(ControlVerdict::kBusy,
+                                      "The journal cannot be saved; the change shows on the desk but is not kept."));
     });
   });
 }
 
 ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
   // What could not be kept must not be acknowledged: nothing changes while the journal fails.
-  if (m_keeper != nullptr && !m_keeper->Keeping()) return Refusal(503, "The journal cannot be saved; nothing was changed.");
+  if (m_keeper != nullptr && !m_keeper->Keeping()) {
+    return Refusal(ControlVerdict::kBusy, "The journal cannot be saved; nothing was changed.");
+  }
   // Checked under the lock that counts publications, so no other change can slip in between.
   if (command.ifMatch && *command.ifMatch != PublishedRevision()) {
     return Refusal(ControlVerdict::kStale, "The match has changed since your view; nothing was changed.");

@@ -62,7 +62,7 @@ TEST_F(ConsoleKeeper, AnAppliedCommandIsAnsweredOnlyOnceItsPublicationIsKept) {
   EXPECT_EQ(keeper.waits.front().first, h.console.PublishedRevision());
   keeper.Settle(true);
   ASSERT_TRUE(ticket->outcome);
-  EXPECT_EQ(ticket->outcome->status, 200);
+  EXPECT_EQ(ticket->outcome->verdict, ControlVerdict::kApplied);
 }
 
 TEST_F(ConsoleKeeper, ARecordedEventKeepsItsIdThroughTheWait) {
@@ -74,7 +74,7 @@ TEST_F(ConsoleKeeper, ARecordedEventKeepsItsIdThroughTheWait) {
   const auto recorded = Submit(h, EventControl(goal));
   keeper.Settle(true);
   ASSERT_TRUE(recorded->outcome);
-  EXPECT_EQ(recorded->outcome->status, 200);
+  EXPECT_EQ(recorded->outcome->verdict, ControlVerdict::kApplied);
   EXPECT_GT(recorded->outcome->eventId, 0);
 }
 
@@ -82,7 +82,7 @@ TEST_F(ConsoleKeeper, AChangeThatCouldNotBeKeptIsAnswered503) {
   const auto ticket = Submit(h, Command(kScore2, kSet, 3));
   keeper.Settle(false);
   ASSERT_TRUE(ticket->outcome);
-  EXPECT_EQ(ticket->outcome->status, 503);
+  EXPECT_EQ(ticket->outcome->verdict, ControlVerdict::kBusy);
   EXPECT_EQ(ticket->outcome->error, "The journal cannot be saved; the change shows on the desk but is not kept.");
 }
 
@@ -91,7 +91,7 @@ TEST_F(ConsoleKeeper, WhileTheJournalCannotBeSavedCommandsChangeNothing) {
   const std::uint64_t revision = h.console.PublishedRevision();
   const auto ticket = Submit(h, Command(kScore1, kAdd, 1));
   ASSERT_TRUE(ticket->outcome);
-  EXPECT_EQ(ticket->outcome->status, 503);
+  EXPECT_EQ(ticket->outcome->verdict, ControlVerdict::kBusy);
   EXPECT_EQ(ticket->outcome->error, "The journal cannot be saved; nothing was changed.");
   EXPECT_EQ(h.view.FieldValue(kScore1Field), 0);
   EXPECT_EQ(h.console.PublishedRevision(), revision);
@@ -101,7 +101,7 @@ TEST_F(ConsoleKeeper, WhileTheJournalCannotBeSavedCommandsChangeNothing) {
 TEST_F(ConsoleKeeper, ARefusedCommandIsAnsweredAtOnceWithoutWaiting) {
   const auto ticket = Submit(h, Command(kScore1, kAdd, -1));
   ASSERT_TRUE(ticket->outcome);
-  EXPECT_EQ(ticket->outcome->status, 400);
+  EXPECT_EQ(ticket->outcome->verdict, ControlVerdict::kInvalid);
   EXPECT_TRUE(keeper.waits.empty());
 }
 

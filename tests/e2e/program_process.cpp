@@ -41,6 +41,13 @@ pid_t Launch(const std::string& program, const std::vector<std::string>& options
   _exit(127);
 }
 
+std::optional<HttpResponse> PostControl(std::uint16_t port, const std::string& key, const std::string& name,
+                                        const std::string& body) {
+  return Exchange(port, "POST /control/" + name + " HTTP/1.1\r\nHost: pitch\r\nContent-Type: application/json\r\n"
+                        "Authorization: Bearer " + key + "\r\nContent-Length: " + std::to_string(body.size()) +
+                            "\r\n\r\n" + body);
+}
+
 std::optional<int> WaitForExit(pid_t child) {
   for (int poll = 0; poll < kExitPolls; ++poll) {
     int status = 0;

@@ -9,6 +9,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "raw_http_client.h"
+
 namespace velmarch::test {
 
 // Starts program with the given options, standard output silenced, standard error into errorFile
@@ -27,6 +29,10 @@ std::string OwnLines(const std::string& errorFile);
 
 // Whether done comes to hold within half a minute, asked every 50 ms.
 bool Eventually(const std::function<bool()>& done);
+
+// POST /control/NAME with a JSON body and the control key; the reply, or nothing without one.
+std::optional<HttpResponse> PostControl(std::uint16_t port, const std::string& key, const std::string& name,
+                                        const std::string& body);
 
 // Ends the child at once with SIGKILL and reaps it.
 void KillNow(pid_t child);

@@ -57,10 +57,7 @@ Served ServeAndKill(const fs::path& journal, const fs::path& errors, const std::
 
 // POST /control/NAME with a JSON body and the key; the reply's status line, empty without one.
 std::string Control(std::uint16_t port, const std::string& key, const std::string& name, const std::string& body) {
-  const std::optional<HttpResponse> reply =
-      Exchange(port, "POST /control/" + name + " HTTP/1.1\r\nHost: pitch\r\nContent-Type: application/json\r\n"
-                     "Authorization: Bearer " + key + "\r\nContent-Length: " + std::to_string(body.size()) +
-                         "\r\n\r\n" + body);
+  const std::optional<HttpResponse> reply = PostControl(port, key, name, body);
   return reply ? reply->statusLine : std::string();
 }
 
