@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -190,6 +191,23 @@ TEST_F(JournalLink, ABadJournalIsToldAndTheConsoleOpensEmpty) {
   EXPECT_EQ(h.console.PublishedMatch(), MatchState{});
   EXPECT_EQ(m_lines, std::vector<std::string>{"the journal " + m_file.string() + " is unusable (the file is empty); "
                                               "kept it as " + m_file.string() + ".bad and started a fresh match"});
+}
+
+TEST_F(JournalLink, ADamagedJournalGivesWayToTheSaveBeforeItAndSaysSo) {
+  const MatchState before{2, OnMatchDay(15, 50, 0), 2, 1, 0};
+  WriteText(m_file.string() + ".prev", JournalText(before));
+  WriteText(m_file, "{\"version\": 4, \"period\": 2, \"sc");
+  ConsoleHarness h;
+  bool told = false;
+  const auto link = ConnectJournal(m_file, h.console, Collect(), CollectNews(), {}, [&told] { told = true; });
+  ASSERT_TRUE(link);
+  h.Open();
+  EXPECT_TRUE(told);
+  EXPECT_EQ(ClockFields(h.console.PublishedMatch()), before);
+  ASSERT_EQ(m_lines.size(), 1U);
+  EXPECT_NE(m_lines[0].find("and restored the save before it, " + m_file.string() + ".prev"), std::string::npos)
+      << m_lines[0];
+  EXPECT_EQ(link->Finish(), std::nullopt);
 }
 
 TEST_F(JournalLink, AMissingFolderIsToldAndNothingIsConnected) {
