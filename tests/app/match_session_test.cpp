@@ -311,12 +311,15 @@ TEST_F(MatchSessionTest, AJournalThatCannotBeSavedIsANoticeAndShowsInTheTitle) {
   ASSERT_TRUE(session.Attach(h.console));
   h.Open();
 
-  fs::remove_all(folder);
+  // A folder where the next save is written; the journal's folder itself stays, locked on Windows.
+  const fs::path temporary = folder / "match.json.tmp";
+  fs::remove(temporary);
+  fs::create_directory(temporary);
   h.view.Type(kScore1Field, 1);
   EXPECT_TRUE(TickUntil(h, [&] { return h.view.windowTitle == L"Velmarch - journal not saved"; }));
   EXPECT_EQ(m_output.Notices().rfind("velmarch: the journal cannot be saved: ", 0), 0u) << m_output.Notices();
 
-  fs::create_directories(folder);
+  fs::remove(temporary);
   EXPECT_TRUE(TickUntil(h, [&] { return h.view.windowTitle == L"Velmarch"; }));
   EXPECT_TRUE(m_output.Notices().ends_with("velmarch: the journal is saved again\n")) << m_output.Notices();
   EXPECT_EQ(m_output.Error(), "");
