@@ -234,19 +234,22 @@ std::string SystemFile::Reserve(std::uint64_t bytes, Room room) {
   if (::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) return {};
   if (errno != EOPNOTSUPP && errno != ENOSYS) return LastSystemError();
 #endif
-  // No room beyond the end on this file system: check that there is room now, then give it back.
+  // No room beyond the end on this file system: an empty file checks that there is room now, then
+  // gives it back. One with contents is left alone, lest a crash leave it padded with zeros.
   struct stat status {};
   if (::fstat(m_fd, &status) != 0) return LastSystemError();
+  if (status.st_size != 0) return {};
   const int failure = ::posix_fallocate(m_fd, 0, length);
-  const bool restored = ::ftruncate(m_fd, status.st_size) == 0;
+  const bool restored = ::ftruncate(m_fd, 0) == 0;
   if (failure != 0) return std::generic_category().message(failure);
   return restored ? std::string() : LastSystemError();
 }
 
 SystemFile::Lock SystemFile::TryLock(std::string& error) {
   if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) return Lock::kTaken;
+  const bool inUse = errno == EWOULDBLOCK;
   error = LastSystemError();
-  return errno == EWOULDBLOCK ? Lock::kInUse : Lock::kFailed;
+  return inUse ? Lock::kInUse : Lock::kFailed;
 }
 
 std::string SystemFile::Close() {
