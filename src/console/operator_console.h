@@ -128,6 +128,10 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   // Changes what became of a kick already taken, then publishes and shows the standing recomputed;
   // otherwise the sentence that says why not.
   std::optional<std::string> CorrectShootoutKick(int team, int number, KickResult result);
+  // Applies change to the working shoot-out while it runs, then publishes and shows it; otherwise,
+  // or when change gives a refusal (having changed nothing), that sentence.
+  using ShootoutChange = std::function<std::optional<std::string>(Shootout&)>;
+  std::optional<std::string> ChangeShootout(const ShootoutChange& change);
   // Enables the kick and undo buttons and writes the next-kick text as the working shoot-out stands.
   void ShowShootout();
   // Writes the working teams' names above the score fields.
