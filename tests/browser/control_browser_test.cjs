@@ -479,7 +479,7 @@ async function checkShootout(browser) {
   await expectEnabled(page, ["#kick-undo"], true);
   const decided = await matchOf(port);
   const shootout = { kicks1: ["scored", "scored", "scored"], kicks2: ["missed", "missed", "missed"], goals1: 3, goals2: 0,
-                     next: 1, decided: true, winner: 1 };
+                     next: 1, decided: true, winner: 1, first: 1 };
   if (JSON.stringify(decided.shootout) !== JSON.stringify(shootout) || decided.score1 !== 1 || decided.score2 !== 0) {
     throw new Error(`the server holds ${JSON.stringify(decided)}`);
   }
