@@ -1,4 +1,5 @@
-// OperatorConsole's shoot-out: the kick and undo buttons, the kicks they record, and their publication.
+// OperatorConsole's shoot-out: the kick and undo buttons, the kicks they record, the coin toss and
+// corrected kicks of the control API, and their publication.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,11 +13,6 @@ namespace {
 constexpr std::string_view kNoShootout = "No shoot-out is running.";
 constexpr std::string_view kNoKickToUndo = "There is no kick to undo.";
 
-// The line under the kick buttons: whose kick comes next, while the shoot-out runs undecided.
-std::wstring NextKickText(const ShootoutStanding& standing) {
-  return L"Next kick: Team " + std::to_wstring(standing.next);
-}
-
 }  // namespace
 
 void OperatorConsole::OnKick1Scored() { RecordShootoutKick(1, KickResult::kScored); }
@@ -27,7 +23,23 @@ void OperatorConsole::OnUndoKick() { UndoShootoutKick(); }
 
 std::optional<std::string> OperatorConsole::RecordShootoutKick(int team, KickResult result) {
   if (!IsShootoutPeriod(m_period)) return std::string(kNoShootout);
-  if (auto refusal = RecordKick(m_shootout, team, result)) return refusal;
+  if (auto refusal = RecordKick(m_shootout, team, result, m_teams)) return refusal;
+  PublishShootout();
+  ShowShootout();
+  return std::nullopt;
+}
+
+std::optional<std::string> OperatorConsole::SetShootoutFirst(int team) {
+  if (!IsShootoutPeriod(m_period)) return std::string(kNoShootout);
+  if (auto refusal = SetFirstKicker(m_shootout, team)) return refusal;
+  PublishShootout();
+  ShowShootout();
+  return std::nullopt;
+}
+
+std::optional<std::string> OperatorConsole::CorrectShootoutKick(int team, int number, KickResult result) {
+  if (!IsShootoutPeriod(m_period)) return std::string(kNoShootout);
+  if (auto refusal = CorrectKick(m_shootout, team, number, result, m_teams)) return refusal;
   PublishShootout();
   ShowShootout();
   return std::nullopt;
@@ -48,7 +60,7 @@ void OperatorConsole::ShowShootout() {
   const ShootoutStanding standing = StandingOf(m_shootout);
   const bool open = running && !standing.decided;
   m_view.EnableKickButtons(open, running && !m_shootout.kicks.empty());
-  m_view.SetNextKickText(open ? NextKickText(standing) : std::wstring());
+  m_view.SetNextKickText(open ? NextKickLine(m_shootout, m_teams) : std::wstring());
 }
 
 void OperatorConsole::PublishShootout() {

@@ -45,19 +45,15 @@ int TenthsShown(int milliseconds) { return std::min((milliseconds + 49) / 100, 9
 // A restored value as a field can hold it.
 std::int32_t WithinField(Field field, std::int32_t value) { return std::clamp(value, 0, FieldMaximum(field)); }
 
-// A restored shoot-out as the buttons could have recorded it: none where the format has none or the
-// match names no period of it, and only the kicks the Laws let follow each other (none after the
-// decision, at most kMostKicksPerTeam a team).
+// A restored shoot-out as the console could have left it: none where the format has none or the
+// match names no period of it, and none that recording, correcting and undoing could not leave.
+// Corrections can leave kicks after a decision, so those stay.
 Shootout RestoredShootout(const MatchState& match) {
   if (!ActiveFormat().HasPenalties() || (match.period != 0 && !IsRunningPeriod(match.period)) ||
-      !match.shootout.begun) {
+      !match.shootout.begun || !IsKeepableShootout(match.shootout)) {
     return {};
   }
-  Shootout restored{.begun = true};
-  for (const Kick& kick : match.shootout.kicks) {
-    if (RecordKick(restored, kick.team, kick.result)) break;
-  }
-  return restored;
+  return match.shootout;
 }
 
 // Working records as the state shares them: null while empty, the published copy while unchanged,
@@ -99,6 +95,7 @@ void OperatorConsole::RestoreMatch(const MatchState& match, bool startUtcOffsetK
   restored.score1 = WithinField(kScore1Field, match.score1);
   restored.score2 = WithinField(kScore2Field, match.score2);
   restored.additionalMinutes = WithinField(kAdditionalField, match.additionalMinutes);
+  restored.additionalPeriod = match.additionalPeriod == restored.period ? restored.period : 0;
   restored.shootout = RestoredShootout(match);
   if (match.teams != nullptr) m_teams = *match.teams;
   restored.teams = Shared(match.teams, m_teams);
@@ -285,7 +282,7 @@ std::optional<Field> OperatorConsole::FieldBeingTyped() const {
 // Recomputes the clock face from the working copy and the wall clock; any timer refreshes it.
 void OperatorConsole::OnTimer() {
   const ClockReading reading = m_clock.Read();
-  m_view.SetClockText(FaceText(m_period, m_start, m_shootout, InOffset(reading, m_startUtcOffset)));
+  m_view.SetClockText(FaceText(m_period, m_start, m_shootout, m_teams, InOffset(reading, m_startUtcOffset)));
   ShowTitle();
   if (ClockStepped(reading) && m_period != 0) PublishClockStep();
 }
@@ -355,6 +352,8 @@ void OperatorConsole::PublishPeriodStart() {
     state.start = m_start;
     state.startUtcOffset = m_startUtcOffset;
     state.shootout = m_shootout;
+    // Minutes announced for one period are not those of the next, nor of this one played again.
+    state.additionalPeriod = 0;
   });
 }
 
@@ -374,7 +373,10 @@ void OperatorConsole::PublishScores(std::int32_t first, std::int32_t second) {
 }
 
 void OperatorConsole::PublishAdditionalMinutes(std::int32_t minutes) {
-  Publish([minutes](MatchState& state) { state.additionalMinutes = minutes; });
+  Publish([this, minutes](MatchState& state) {
+    state.additionalMinutes = minutes;
+    state.additionalPeriod = m_period;
+  });
 }
 
 void OperatorConsole::PublishRecords() { Publish([](MatchState&) {}); }

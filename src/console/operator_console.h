@@ -122,6 +122,12 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   // Takes back the last kick while the shoot-out runs, then publishes and shows it; otherwise the
   // sentence that says why not.
   std::optional<std::string> UndoShootoutKick();
+  // Sets who kicks first (the coin toss) before the first kick, then publishes and shows it;
+  // otherwise the sentence that says why not.
+  std::optional<std::string> SetShootoutFirst(int team);
+  // Changes what became of a kick already taken, then publishes and shows the standing recomputed;
+  // otherwise the sentence that says why not.
+  std::optional<std::string> CorrectShootoutKick(int team, int number, KickResult result);
   // Enables the kick and undo buttons and writes the next-kick text as the working shoot-out stands.
   void ShowShootout();
   // Writes the working teams' names above the score fields.

@@ -145,6 +145,9 @@ ControlOutcome OperatorConsole::ApplyFieldControl(Field field, const ControlComm
 // offset's wall-clock time.
 ControlOutcome OperatorConsole::ApplyStartControl(std::int64_t tenths) {
   if (m_period == 0) return Refusal(ControlVerdict::kConflict, "No period is running; there is no kick-off to move.");
+  if (IsShootoutPeriod(m_period)) {
+    return Refusal(ControlVerdict::kConflict, "The shoot-out is running; it has no clock and no kick-off to move.");
+  }
   if (auto refusal = TypingRefusal(kStartHourField)) return *refusal;
   constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / kTicksPerTenth;
   LocalTicks movedUtc = 0;
@@ -160,11 +163,20 @@ ControlOutcome OperatorConsole::ApplyStartControl(std::int64_t tenths) {
   return {};
 }
 
-// Records or takes back a kick as the shoot-out's buttons do; a kick the shoot-out cannot take is a
-// conflict with the match as it stands, not a malformed command.
+// Records or takes back a kick as the shoot-out's buttons do, sets who kicks first or corrects a
+// kick taken; a command the shoot-out cannot take is a conflict with the match as it stands, not a
+// malformed command.
 ControlOutcome OperatorConsole::ApplyShootoutControl(const ControlCommand& command) {
-  const std::optional<std::string> refusal =
-      command.undo ? UndoShootoutKick() : RecordShootoutKick(command.team, command.kick);
+  std::optional<std::string> refusal;
+  if (command.undo) {
+    refusal = UndoShootoutKick();
+  } else if (command.first != 0) {
+    refusal = SetShootoutFirst(command.first);
+  } else if (command.kickNumber != 0) {
+    refusal = CorrectShootoutKick(command.team, command.kickNumber, command.kick);
+  } else {
+    refusal = RecordShootoutKick(command.team, command.kick);
+  }
   if (refusal) return Refusal(ControlVerdict::kConflict, *refusal);
   return {};
 }

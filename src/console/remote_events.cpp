@@ -112,6 +112,11 @@ ControlOutcome OperatorConsole::RecordRemoteEvent(const EventCommand& command) {
   SetMembers(event, command, m_teams);
   const bool goal = event.type == EventType::kGoal;
   if (goal) {
+    // A kick of the shoot-out is no goal of the match: the score it would raise is the match's.
+    if (IsShootoutPeriod(m_period)) {
+      return Refusal(ControlVerdict::kConflict,
+                     "The shoot-out is running: record its kicks as kicks; no goal was recorded.");
+    }
     const Field field = ScoreField(event.team);
     if (auto refusal = TypingRefusal(field)) return *refusal;
     if (FieldValue(field) >= FieldMaximum(field)) {
@@ -188,6 +193,8 @@ ControlOutcome OperatorConsole::ApplyTeamsControl(const ControlCommand& command)
   m_teams = std::move(teams);
   PublishRecords();
   ShowTeamNames();
+  // The next-kick line names the teams too.
+  ShowShootout();
   return {};
 }
 

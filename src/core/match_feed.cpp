@@ -162,6 +162,8 @@ std::string MatchMembers(const MatchSnapshot& snapshot, bool withEvents) {
   AppendJsonString(json, teams.Team(1).shortName);
   AppendName(json, "short2");
   AppendJsonString(json, teams.Team(2).shortName);
+  AppendName(json, "additionalShown");
+  AppendNumber(json, AdditionalShown(state));
   if (withEvents) {
     AppendName(json, "events");
     json += EventsJson(EventsOf(state));
@@ -236,6 +238,9 @@ std::string ShootoutJson(const Shootout& shootout) {
   json += standing.decided ? "true" : "false";
   AppendName(json, "winner");
   AppendNumber(json, standing.winner);
+  AppendName(json, "first");
+  const int first = FirstKicker(shootout);
+  AppendNumberOrNull(json, first == 0 ? std::nullopt : std::optional<std::int64_t>(first));
   return json + '}';
 }
 

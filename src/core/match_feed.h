@@ -21,7 +21,7 @@ std::optional<std::string> OffsetInstantText(LocalTicks instant, LocalTicks utcO
 // One compact UTF-8 JSON object, its fields always present and in this order:
 //   "schema"            2; raised when a field changes meaning or goes away. Schema 2 added the
 //                       members from "periodName" on, which a reader of schema 1 may ignore;
-//                       members added later are added the same way, at the end
+//                       members added later are added the same way, at the end before "events"
 //   "period"            0 no period, then the format's periods from 1 (the period box's index)
 //   "running"           true while a period runs (period != 0)
 //   "score1", "score2"  the two scores
@@ -46,7 +46,9 @@ std::optional<std::string> OffsetInstantText(LocalTicks instant, LocalTicks utcO
 //   "teams"             TeamsJson of the match's teams: null until set up
 //   "scoreText"         ScoreText below, "2 - 1"
 //   "short1", "short2"  each team's short name, "" when not set up
-//   "events"            EventsJson of the match's events, in the order recorded
+//   "additionalShown"   AdditionalShown of the match: the additional minutes while the period they
+//                       were announced in runs, 0 at a break and in later periods; what graphics show
+//   "events"            EventsJson of the match's events, in the order recorded; always the last
 // A graphics system runs the clock itself between snapshots from the last three: the face's
 // milliseconds are elapsedMs, or elapsedMs + 1 when elapsedMs is negative (the face rounds toward
 // the start), then the face's own steps give the text. An instant whose date has no four-digit
@@ -58,7 +60,8 @@ std::string MatchJson(const MatchSnapshot& snapshot);
 std::string FormatJson(const MatchFormat& format);
 
 // null before the shoot-out has begun, then {"kicks1": ["scored", "missed", ...], "kicks2": [...], "goals1": n,
-// "goals2": n, "next": 1 or 2, "decided": bool, "winner": 0, 1 or 2}.
+// "goals2": n, "next": 1 or 2, "decided": bool, "winner": 0, 1 or 2, "first": 1, 2 or null}; "first"
+// is who kicks first (FirstKicker), null before the coin toss is set and before any kick.
 std::string ShootoutJson(const Shootout& shootout);
 
 // The same object without "events", which an event stream sends one at a time rather than with every

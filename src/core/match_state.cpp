@@ -26,12 +26,17 @@ const MatchEvents& EventsOf(const MatchState& state) {
   return state.events ? *state.events : kNone;
 }
 
-std::wstring FaceText(const MatchState& state, LocalTicks now) {
-  return FaceText(state.period, state.start, state.shootout, now);
+std::int32_t AdditionalShown(const MatchState& state) {
+  return state.period != 0 && state.additionalPeriod == state.period ? state.additionalMinutes : 0;
 }
 
-std::wstring FaceText(Period period, LocalTicks start, const Shootout& shootout, LocalTicks now) {
-  if (IsShootoutPeriod(period)) return ShootoutFace(shootout);
+std::wstring FaceText(const MatchState& state, LocalTicks now) {
+  return FaceText(state.period, state.start, state.shootout, TeamsOf(state), now);
+}
+
+std::wstring FaceText(Period period, LocalTicks start, const Shootout& shootout, const MatchTeams& teams,
+                      LocalTicks now) {
+  if (IsShootoutPeriod(period)) return ShootoutFace(shootout, teams);
   return ClockText(period, start, now);
 }
 

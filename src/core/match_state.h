@@ -28,6 +28,10 @@ struct MatchState {
   // The UTC offset in force at start (local minus UTC, ticks). A running period's "now" is composed
   // in it, so a daylight-saving change while it runs does not move its clock.
   LocalTicks startUtcOffset = 0;
+  // The period the additional minutes were announced in, 0 for none: graphics show them only while
+  // that period runs, so the minutes of Time 1 are not on air at the break or in Time 2. Every
+  // period start and end clears it.
+  Period additionalPeriod = 0;
   // The penalty shoot-out: none until the format's shoot-out period first starts; kept when the
   // period ends, so the result stays in the feeds, and dropped when a period with a clock starts.
   Shootout shootout = {};
@@ -53,10 +57,16 @@ struct ReportSeconds {
 
 ReportSeconds ComputeReportSeconds(const MatchState& state, LocalTicks now);
 
-// The clock face of the match at now: ClockText's, or during the shoot-out its score, "Pens 4-3".
+// The additional minutes graphics show: the minutes announced, while the period they were
+// announced in runs; 0 at a break and in every later period until the next announcement.
+std::int32_t AdditionalShown(const MatchState& state);
+
+// The clock face of the match at now: ClockText's, or during the shoot-out its score, "Pens 4-3",
+// with the winner named by the teams once decided.
 std::wstring FaceText(const MatchState& state, LocalTicks now);
 // The same of a period started at start with its shoot-out, without a whole state to copy.
-std::wstring FaceText(Period period, LocalTicks start, const Shootout& shootout, LocalTicks now);
+std::wstring FaceText(Period period, LocalTicks start, const Shootout& shootout, const MatchTeams& teams,
+                      LocalTicks now);
 
 // The report "score1 score2 matchSeconds overtimeSeconds additionalMinutes": single spaces, no line end.
 std::string StateText(const MatchState& state, LocalTicks now);

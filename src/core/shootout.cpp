@@ -2,11 +2,23 @@
 
 #include <algorithm>
 
+#include "json_writing.h"
+
 namespace velmarch {
 namespace {
 
 // The rounds every team takes before sudden death.
 constexpr int kRegularRounds = 5;
+
+// "Team 1" or "Team 2", how the shoot-out calls a team nothing names.
+std::string NumberedTeam(int team) { return "Team " + std::to_string(team); }
+
+// The face's call of a team: its short name, else its name, else "Team 1".
+std::string ShortTeamName(const MatchTeams& teams, int team) {
+  const TeamSetup& setup = teams.Team(team);
+  if (!setup.shortName.empty()) return setup.shortName;
+  return setup.name.empty() ? NumberedTeam(team) : setup.name;
+}
 
 }  // namespace
 
@@ -22,12 +34,12 @@ ShootoutStanding StandingOf(const Shootout& shootout) {
       standing.goals2 += scored;
     }
   }
-  // Whoever kicked first opens every round.
-  const int first = shootout.kicks.empty() ? 1 : shootout.kicks.front().team;
+  // Whoever kicks first opens every round.
+  const int first = FirstKicker(shootout);
   if (standing.kicks1 != standing.kicks2) {
     standing.next = standing.kicks1 < standing.kicks2 ? 1 : 2;
   } else {
-    standing.next = first;
+    standing.next = first == 0 ? 1 : first;
   }
   // The kicks each team has left in the round under way: five rounds, then one round at a time.
   // With this the early decision and sudden death are one rule: a team wins once the other cannot
@@ -41,26 +53,70 @@ ShootoutStanding StandingOf(const Shootout& shootout) {
   return standing;
 }
 
-std::optional<std::string> RecordKick(Shootout& shootout, int team, KickResult result) {
+int FirstKicker(const Shootout& shootout) {
+  if (shootout.tossed != 0) return shootout.tossed;
+  return shootout.kicks.empty() ? 0 : shootout.kicks.front().team;
+}
+
+std::string ShootoutTeamName(const MatchTeams& teams, int team) {
+  const TeamSetup& setup = teams.Team(team);
+  if (!setup.name.empty()) return setup.name;
+  return setup.shortName.empty() ? NumberedTeam(team) : setup.shortName;
+}
+
+std::optional<std::string> RecordKick(Shootout& shootout, int team, KickResult result, const MatchTeams& teams) {
   if (team != 1 && team != 2) return "The team must be 1 or 2.";
   const ShootoutStanding standing = StandingOf(shootout);
   if (standing.decided) {
-    return "The shoot-out is decided: Team " + std::to_string(standing.winner) +
+    return "The shoot-out is decided: " + ShootoutTeamName(teams, standing.winner) +
            " has won; undo the last kick to change it.";
   }
   const int taken = team == 1 ? standing.kicks1 : standing.kicks2;
   if (taken >= static_cast<int>(Shootout::kMostKicksPerTeam)) {
-    return "Team " + std::to_string(team) + " has taken " + std::to_string(Shootout::kMostKicksPerTeam) +
+    return ShootoutTeamName(teams, team) + " has taken " + std::to_string(Shootout::kMostKicksPerTeam) +
            " kicks, the most one shoot-out keeps.";
   }
   shootout.kicks.push_back({team, result});
   return std::nullopt;
 }
 
+std::optional<std::string> SetFirstKicker(Shootout& shootout, int team) {
+  if (team != 1 && team != 2) return "The team must be 1 or 2.";
+  if (!shootout.kicks.empty()) return "A kick has been taken; who kicks first can no longer change.";
+  shootout.tossed = team;
+  return std::nullopt;
+}
+
+std::optional<std::string> CorrectKick(Shootout& shootout, int team, int number, KickResult result,
+                                       const MatchTeams& teams) {
+  if (team != 1 && team != 2) return "The team must be 1 or 2.";
+  int seen = 0;
+  for (Kick& kick : shootout.kicks) {
+    if (kick.team == team && ++seen == number) {
+      kick.result = result;
+      return std::nullopt;
+    }
+  }
+  const std::string name = ShootoutTeamName(teams, team);
+  if (seen == 0) return name + " has taken no kick yet; there is none to correct.";
+  return name + " has taken " + std::to_string(seen) + (seen == 1 ? " kick" : " kicks") +
+         "; there is no kick " + std::to_string(number) + " to correct.";
+}
+
 bool UndoLastKick(Shootout& shootout) {
   if (shootout.kicks.empty()) return false;
   shootout.kicks.pop_back();
   return true;
+}
+
+bool IsKeepableShootout(const Shootout& shootout) {
+  if (shootout.tossed < 0 || shootout.tossed > 2) return false;
+  std::size_t kicks1 = 0, kicks2 = 0;
+  for (const Kick& kick : shootout.kicks) {
+    if (kick.team != 1 && kick.team != 2) return false;
+    ++(kick.team == 1 ? kicks1 : kicks2);
+  }
+  return kicks1 <= Shootout::kMostKicksPerTeam && kicks2 <= Shootout::kMostKicksPerTeam;
 }
 
 std::string_view KickResultName(KickResult result) { return result == KickResult::kScored ? "scored" : "missed"; }
@@ -71,11 +127,16 @@ std::optional<KickResult> KickResultNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::wstring ShootoutFace(const Shootout& shootout) {
+std::wstring ShootoutFace(const Shootout& shootout, const MatchTeams& teams) {
   const ShootoutStanding standing = StandingOf(shootout);
   std::wstring face = L"Pens " + std::to_wstring(standing.goals1) + L"-" + std::to_wstring(standing.goals2);
-  if (standing.decided) face += L" Team " + std::to_wstring(standing.winner);
+  if (standing.decided) face += L" " + FromUtf8(ShortTeamName(teams, standing.winner));
   return face;
+}
+
+std::wstring NextKickLine(const Shootout& shootout, const MatchTeams& teams) {
+  if (FirstKicker(shootout) == 0) return L"First kick: either team";
+  return L"Next kick: " + FromUtf8(ShootoutTeamName(teams, StandingOf(shootout).next));
 }
 
 }  // namespace velmarch

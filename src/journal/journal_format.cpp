@@ -21,11 +21,12 @@ namespace {
 // The latest instant whose startLocal still has a four-digit year: 9999-12-31T23:59:59.999.
 constexpr LocalTicks kLastWritableStart = 2'650'467'743'999'990'000;
 
-// The first versions that have the start's offset, the format and the shoot-out, and the teams and
-// the events.
+// The first versions that have the start's offset, the format and the shoot-out, the teams and
+// the events, and the coin toss with the period of the additional minutes.
 constexpr int kOffsetVersion = 2;
 constexpr int kFormatVersion = 3;
 constexpr int kEventsVersion = 4;
+constexpr int kTossVersion = 5;
 
 // Far more ids than any match gives, and far from where counting on from one would overflow.
 constexpr std::int64_t kHighestEventId = 999'999'999;
@@ -45,7 +46,7 @@ struct NumericField {
 constexpr std::int64_t kWidestOffsetSeconds = 18 * 3600;
 
 // The period is checked against the journal's own format once that is read.
-constexpr std::array<NumericField, 8> kNumericFields{
+constexpr std::array<NumericField, 10> kNumericFields{
     {{"version", kOldestJournalVersion, kJournalVersion},
      {"period", 0, MatchFormat::kHighestPeriod},
      {"start", 0, kLastWritableStart},
@@ -53,12 +54,16 @@ constexpr std::array<NumericField, 8> kNumericFields{
      {"score1", 0, kHighestScore},
      {"score2", 0, kHighestScore},
      {"additionalMinutes", 0, kHighestAdditionalMinutes},
-     {"lastEventId", 0, kHighestEventId, kEventsVersion}}};
+     {"lastEventId", 0, kHighestEventId, kEventsVersion},
+     {"additionalPeriod", 0, MatchFormat::kHighestPeriod, kTossVersion},
+     {"shootoutFirst", 0, 2, kTossVersion}}};
 constexpr std::size_t kVersionField = 0;
 constexpr std::size_t kPeriodField = 1;
 constexpr std::size_t kStartField = 2;
 constexpr std::size_t kOffsetField = 3;
 constexpr std::size_t kLastEventIdField = 7;
+constexpr std::size_t kAdditionalPeriodField = 8;
+constexpr std::size_t kShootoutFirstField = 9;
 
 // A kick as the journal writes it: the team, a space and what became of the kick, "1 scored".
 std::string KickText(const Kick& kick) {
@@ -527,8 +532,9 @@ std::string ReadString(Scanner& scanner, const std::string& quoted, std::optiona
   return {};
 }
 
-// Reads the shoot-out: null, or a list of kicks, each one the program could have recorded after
-// the ones before it; an error clause, empty on success.
+// Reads the shoot-out: null, or a list of kicks, at most Shootout::kMostKicksPerTeam a team: any
+// order and any results, since a corrected kick can leave kicks after a decision. An error
+// clause, empty on success.
 std::string ReadShootoutValue(Scanner& scanner, Shootout& shootout) {
   if (scanner.TakeWord("null")) return {};
   if (!scanner.Take('[')) return "field \"shootout\" is neither null nor a list of kicks";
@@ -539,8 +545,8 @@ std::string ReadShootoutValue(Scanner& scanner, Shootout& shootout) {
     const std::optional<std::string_view> text = scanner.String();
     const std::optional<Kick> kick = text ? KickNamed(*text) : std::nullopt;
     if (!kick) return number + " is not \"1 scored\", \"1 missed\", \"2 scored\" or \"2 missed\"";
-    if (RecordKick(shootout, kick->team, kick->result)) {
-      if (StandingOf(shootout).decided) return number + " comes after the shoot-out was decided";
+    shootout.kicks.push_back(*kick);
+    if (!IsKeepableShootout(shootout)) {
       return "field \"shootout\" has more than " + std::to_string(Shootout::kMostKicksPerTeam) + " kicks of team " +
              std::to_string(kick->team);
     }
@@ -691,8 +697,9 @@ std::string JournalText(const MatchState& match, const MatchFormat& format) {
          number("period", match.period) + number("start", match.start) + "  \"startLocal\": \"" +
          LocalText(match.start) + "\",\n" + number("startUtcOffsetSeconds", match.startUtcOffset / kTicksPerSecond) +
          number("score1", match.score1) + number("score2", match.score2) +
-         number("additionalMinutes", match.additionalMinutes) + "  \"shootout\": " + ShootoutText(match.shootout) +
-         ",\n  \"teams\": " + TeamsText(TeamsOf(match)) + ",\n" + number("lastEventId", events.lastId) +
+         number("additionalMinutes", match.additionalMinutes) + number("additionalPeriod", match.additionalPeriod) +
+         "  \"shootout\": " + ShootoutText(match.shootout) + ",\n" + number("shootoutFirst", match.shootout.tossed) +
+         "  \"teams\": " + TeamsText(TeamsOf(match)) + ",\n" + number("lastEventId", events.lastId) +
          "  \"events\": " + EventsText(events) + ",\n  \"kickOffs\": " + KickOffsText(events) + "\n}\n";
 }
 
@@ -709,6 +716,12 @@ JournalReading ReadJournalText(std::string_view text) {
   if (!parsed.format) return {std::nullopt, "field \"format\" is not a match format"};
   const Shootout shootout = fields.shootout.value_or(Shootout{});
   const auto period = static_cast<Period>(*n[kPeriodField]);
+  if (n[kAdditionalPeriodField].value_or(0) != 0 && *n[kAdditionalPeriodField] != period) {
+    return {std::nullopt, "field \"additionalPeriod\" is neither 0 nor field \"period\""};
+  }
+  if (n[kShootoutFirstField].value_or(0) != 0 && !shootout.begun) {
+    return {std::nullopt, "field \"shootoutFirst\" is not 0 with a null shoot-out"};
+  }
   if (std::string error = CheckAgainstFormat(period, shootout, fields.kickOffs.value_or(std::vector<PeriodKickOff>{}),
                                              *parsed.format);
       !error.empty()) {
@@ -721,7 +734,10 @@ JournalReading ReadJournalText(std::string_view text) {
   MatchState match{period, *n[kStartField], static_cast<std::int32_t>(*n[4]), static_cast<std::int32_t>(*n[5]),
                    static_cast<std::int32_t>(*n[6])};
   match.startUtcOffset = n[kOffsetField].value_or(0) * kTicksPerSecond;
+  // Before the period was kept the minutes showed in whatever period ran.
+  match.additionalPeriod = static_cast<Period>(n[kAdditionalPeriodField].value_or(period));
   match.shootout = shootout;
+  match.shootout.tossed = static_cast<int>(n[kShootoutFirstField].value_or(0));
   const MatchTeams teams = fields.teams.value_or(MatchTeams{});
   if (!teams.Empty()) match.teams = std::make_shared<const MatchTeams>(teams);
   match.events = std::move(*events);

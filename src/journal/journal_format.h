@@ -12,8 +12,9 @@ namespace velmarch {
 
 // Raised whenever a field comes, changes meaning or goes away. Version 1 had no start offset,
 // version 2 neither format nor shoot-out (both were a 2x45 match's), version 3 no teams and no
-// events; a reader takes them and refuses any other older or newer version.
-inline constexpr int kJournalVersion = 4;
+// events, version 4 neither the coin toss nor the period of the additional minutes; a reader takes
+// them and refuses any other older or newer version.
+inline constexpr int kJournalVersion = 5;
 inline constexpr int kOldestJournalVersion = 1;
 
 // The match kept for format as an indented JSON object, one field a line, ending in a line end:
@@ -26,8 +27,12 @@ inline constexpr int kOldestJournalVersion = 1;
 //                           names one instant whatever the zone or the season when it is read
 //   "score1", "score2"      0 to kHighestScore
 //   "additionalMinutes"     0 to kHighestAdditionalMinutes
+//   "additionalPeriod"      the period the minutes were announced in, 0 or "period"; a journal before
+//                           version 5 reads as if they were announced in its period
 //   "shootout"              null until the shoot-out has begun, then its kicks in the order they were
-//                           recorded, each "TEAM RESULT": ["1 scored", "2 missed"]
+//                           recorded, each "TEAM RESULT": ["1 scored", "2 missed"], as corrected
+//   "shootoutFirst"         the team the coin toss sent first, 1 or 2; 0 while not set (always
+//                           with a null shoot-out); 0 before version 5
 //   "teams"                 null while nothing is set up, else {"home": TEAM, "away": TEAM} as a teams
 //                           file writes them: each TEAM {"name", "short", "colour", "textColour",
 //                           "squad": [{"number", "name"}, ...]}, a member that is not set left out
@@ -53,7 +58,8 @@ struct JournalReading {
 
 // Accepts exactly what JournalText writes, up to JSON whitespace and the order of the fields and
 // members: every field once, nothing else, whole numbers in range, startLocal agreeing with start,
-// a period and a shoot-out the journal's own format has, and kicks the program could have recorded;
+// a period and a shoot-out the journal's own format has, and kicks the program could have recorded
+// and corrected (at most Shootout::kMostKicksPerTeam a team, in any order);
 // names as NameRefusal takes them, colours as IsColour does, minutes as IsEventMinute does (or empty,
 // for a goal whose minute is not known), squads of unique numbers 1 to 99 at most
 // MatchTeams::kLargestSquad long, event ids rising and none above lastEventId, at most kHighestScore

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -99,26 +100,51 @@ ReadBody ReadJson(std::string_view body) {
 
 // The shoot-out's bodies as a refusal spells them out; the sentences never repeat what the client sent.
 constexpr std::string_view kShootoutBodies =
-    R"(The body must be exactly {"team": 1 or 2, "kick": "scored" or "missed"}, or {"undo": true}.)";
+    R"(The body must be exactly {"team": 1 or 2, "kick": "scored" or "missed"}, {"undo": true}, )"
+    R"({"first": 1 or 2}, or {"team": 1 or 2, "number": N, "kick": "scored" or "missed"} to correct a kick.)";
 
-// A shoot-out body, already read as JSON without a repeated member: a kick or the undo.
+// Whether a shoot-out body has exactly these members.
+bool HasExactly(const nlohmann::json& document, std::initializer_list<std::string_view> names) {
+  if (!document.is_object() || document.size() != names.size()) return false;
+  for (const std::string_view name : names) {
+    if (!document.contains(name)) return false;
+  }
+  return true;
+}
+
+// A shoot-out body, already read as JSON without a repeated member: a kick, the undo, the coin toss
+// or the correction of a kick.
 ControlParse ParseShootout(const nlohmann::json& document) {
   ControlCommand command;
   command.target = ControlTarget::kShootout;
-  if (document.is_object() && document.size() == 1 && document.contains("undo")) {
+  if (HasExactly(document, {"undo"})) {
     const nlohmann::json& undo = document.at("undo");
     if (!undo.is_boolean() || !undo.get<bool>()) return Refused(R"("undo" must be true.)");
     command.undo = true;
     return {command, {}};
   }
-  if (!document.is_object() || document.size() != 2 || !document.contains("team") || !document.contains("kick")) {
-    return Refused(std::string(kShootoutBodies));
+  if (HasExactly(document, {"first"})) {
+    const std::optional<int> first = TeamOf(document.at("first"));
+    if (!first) return Refused(R"("first" must be 1 or 2.)");
+    command.first = *first;
+    return {command, {}};
   }
+  const bool correction = HasExactly(document, {"team", "number", "kick"});
+  if (!correction && !HasExactly(document, {"team", "kick"})) return Refused(std::string(kShootoutBodies));
   const std::optional<int> team = TeamOf(document.at("team"));
   if (!team) return Refused(R"("team" must be 1 or 2.)");
   const nlohmann::json& kick = document.at("kick");
   const std::optional<KickResult> result = kick.is_string() ? KickResultNamed(kick.get<std::string>()) : std::nullopt;
   if (!result) return Refused(R"("kick" must be "scored" or "missed".)");
+  if (correction) {
+    const nlohmann::json& number = document.at("number");
+    const std::optional<std::int64_t> value = IsWhole(number) ? As64Bits(number) : std::nullopt;
+    if (!value || *value < 1 || *value > static_cast<std::int64_t>(Shootout::kMostKicksPerTeam)) {
+      return Refused("\"number\" must be a whole number from 1 to " + std::to_string(Shootout::kMostKicksPerTeam) +
+                     ", the kick of the team to correct.");
+    }
+    command.kickNumber = static_cast<int>(*value);
+  }
   command.team = *team;
   command.kick = *result;
   return {command, {}};

@@ -58,10 +58,13 @@ struct ControlCommand {
   bool restart = false;
   // The revision the sender's view showed (If-Match); a command based on a stale view is refused.
   std::optional<std::uint64_t> ifMatch;
-  // A shoot-out command records a kick of team (1 or 2), or takes back the last kick with undo.
+  // A shoot-out command records a kick of team (1 or 2), or takes back the last kick with undo,
+  // or sets who kicks first (first, 1 or 2), or with kickNumber (from 1) corrects that kick of team.
   int team = 0;
   KickResult kick = KickResult::kScored;
   bool undo = false;
+  int first = 0;
+  int kickNumber = 0;
   // The event command of kEvent, and each team's texts (home, then away) of kTeams.
   std::optional<EventCommand> event = std::nullopt;
   std::array<TeamTexts, 2> teams = {};
@@ -82,7 +85,8 @@ struct ControlParse {
 // ("add" or "set" for the scores, "set" for the additional minutes and the period, "addTenths" for
 // the start), whose value is a whole number (1.0 counts as 1; "addTenths" within an hour either way);
 // a period body may also say "restart": true. A shoot-out body is exactly {"team": 1 or 2, "kick":
-// "scored" or "missed"} or {"undo": true}. An event body records one ({"type", "team"} and the
+// "scored" or "missed"}, {"undo": true}, {"first": 1 or 2} or {"team": 1 or 2, "number": 1 to
+// Shootout::kMostKicksPerTeam, "kick": "scored" or "missed"}. An event body records one ({"type", "team"} and the
 // players and marks its type takes), edits one ({"id"} and the players, "minute" or marks that change)
 // or deletes one (exactly {"id", "delete": true}); a teams body gives "home", "away" or both, each
 // with one or more of "name", "short", "colour", "textColour". Names are checked as names, colours

@@ -146,7 +146,7 @@ TEST_F(ConsoleFormatMatch, TwoHalvesExtraTimeAndAShootoutToItsDecision) {
   EXPECT_EQ(h.Last().period, 5);
   EXPECT_EQ(h.Last().shootout, (Shootout{.begun = true}));
   EXPECT_EQ(FaceAndState(OnMatchDay(17, 6, 0)), Face(L"Pens 0-0", "1 1 6000 0 0"));
-  EXPECT_EQ(Buttons(), ButtonStates(true, false, L"Next kick: Team 1"));
+  EXPECT_EQ(Buttons(), ButtonStates(true, false, L"First kick: either team"));
 
   // Team 1 wins 4-3 after five kicks each; the order is the operator's, here the usual one.
   struct KickStep {
@@ -180,7 +180,7 @@ TEST_F(ConsoleFormatMatch, TwoHalvesExtraTimeAndAShootoutToItsDecision) {
   EXPECT_NE(decided.find(R"("periodName":"Penalties")"), std::string::npos) << decided;
   EXPECT_NE(decided.find(R"("shootout":{"kicks1":["scored","scored","scored","missed","scored"],)"
                          R"("kicks2":["scored","missed","scored","scored","missed"],"goals1":4,"goals2":3,)"
-                         R"("next":1,"decided":true,"winner":1})"),
+                         R"("next":1,"decided":true,"winner":1,"first":1})"),
             std::string::npos)
       << decided;
 
@@ -205,7 +205,7 @@ TEST_F(ConsoleFormatMatch, TwoHalvesExtraTimeAndAShootoutToItsDecision) {
   EXPECT_EQ(h.Last().shootout.kicks.size(), 10u);
   EXPECT_EQ(FaceAndState(OnMatchDay(17, 10, 0)), Face(L"---", "1 1 0 0 0"));
   EXPECT_EQ(Buttons(), ButtonStates(false, false, L""));
-  EXPECT_NE(MatchDocument().find(R"("decided":true,"winner":1})"), std::string::npos);
+  EXPECT_NE(MatchDocument().find(R"("decided":true,"winner":1,"first":1})"), std::string::npos);
 }
 
 }  // namespace

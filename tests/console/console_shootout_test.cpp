@@ -129,7 +129,17 @@ INSTANTIATE_TEST_SUITE_P(
         RemoteCase{"KickAfterTheDecision", kPenalties, 6, KickCommand(2, kScored), ControlVerdict::kConflict,
                    "The shoot-out is decided: Team 1 has won; undo the last kick to change it."},
         RemoteCase{"FirstKick", kPenalties, 0, KickCommand(2, kMissed), ControlVerdict::kApplied, ""},
-        RemoteCase{"UndoAfterTheDecision", kPenalties, 6, UndoKickCommand(), ControlVerdict::kApplied, ""}),
+        RemoteCase{"UndoAfterTheDecision", kPenalties, 6, UndoKickCommand(), ControlVerdict::kApplied, ""},
+        RemoteCase{"TossBeforeAnyKick", kPenalties, 0, TossCommand(2), ControlVerdict::kApplied, ""},
+        RemoteCase{"TossAfterAKick", kPenalties, 1, TossCommand(2), ControlVerdict::kConflict,
+                   "A kick has been taken; who kicks first can no longer change."},
+        RemoteCase{"TossInExtra2", 4, 0, TossCommand(1), ControlVerdict::kConflict, "No shoot-out is running."},
+        RemoteCase{"CorrectionThatReopens", kPenalties, 6, CorrectKickCommand(2, 1, kScored),
+                   ControlVerdict::kApplied, ""},
+        RemoteCase{"CorrectionOfAKickNotTaken", kPenalties, 2, CorrectKickCommand(2, 2, kScored),
+                   ControlVerdict::kConflict, "Team 2 has taken 1 kick; there is no kick 2 to correct."},
+        RemoteCase{"CorrectionInTime1", 1, 0, CorrectKickCommand(1, 1, kMissed), ControlVerdict::kConflict,
+                   "No shoot-out is running."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConsoleShootout, AnEndedShootoutTakesNoRemoteKick) {
@@ -159,7 +169,7 @@ void PrintTo(const RestoreCase& c, std::ostream* out) { *out << c.name; }
 
 class ConsoleShootoutRestore : public ::testing::TestWithParam<RestoreCase> {};
 
-TEST_P(ConsoleShootoutRestore, KeepsOnlyAShootoutTheFormatAndTheButtonsCouldHaveRecorded) {
+TEST_P(ConsoleShootoutRestore, KeepsOnlyAShootoutTheFormatAndTheConsoleCouldHaveLeft) {
   const RestoreCase& c = GetParam();
   ScopedFormat format(c.format);
   ConsoleHarness h;
@@ -177,7 +187,7 @@ TEST_P(ConsoleShootoutRestore, KeepsOnlyAShootoutTheFormatAndTheButtonsCouldHave
 
 const Shootout kOneKick{.begun = true, .kicks = {{1, kScored}}};
 const Shootout kDecided{.begun = true, .kicks = kDecidingKicks};
-// The deciding kicks, then one more that the buttons would have refused.
+// The deciding kicks, then one more, as a correction of an early kick can leave them.
 Shootout WithKickAfterTheDecision() {
   Shootout shootout = kDecided;
   shootout.kicks.push_back({1, kScored});
@@ -190,9 +200,11 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"Running", kFormat, {.period = kPenalties, .shootout = kOneKick}, kOneKick, true,
                     L"Next kick: Team 2", L"Pens 1-0"},
         RestoreCase{"EndedKeepsItsResult", kFormat, {.shootout = kDecided}, kDecided, false, L"", L"---"},
-        RestoreCase{"KicksAfterTheDecisionAreDropped", kFormat,
-                    {.period = kPenalties, .shootout = WithKickAfterTheDecision()}, kDecided, false, L"",
-                    L"Pens 3-0 Team 1"},
+        RestoreCase{"KicksACorrectionLeftAfterTheDecisionAreKept", kFormat,
+                    {.period = kPenalties, .shootout = WithKickAfterTheDecision()}, WithKickAfterTheDecision(), false,
+                    L"", L"Pens 4-0 Team 1"},
+        RestoreCase{"TheCoinTossIsKept", kFormat, {.period = kPenalties, .shootout = {.begun = true, .tossed = 2}},
+                    {.begun = true, .tossed = 2}, true, L"Next kick: Team 2", L"Pens 0-0"},
         RestoreCase{"AFormatWithoutAShootout", "2x45", {.shootout = kOneKick}, {}, false, L"", L"---"},
         RestoreCase{"APeriodTheFormatLacks", kFormat, {.period = 9, .shootout = kOneKick}, {}, false, L"", L"---"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -50,6 +50,21 @@ inline ControlCommand UndoKickCommand() {
   return command;
 }
 
+// A shoot-out command setting who kicks first, as the coin toss gave it.
+inline ControlCommand TossCommand(int first) {
+  ControlCommand command;
+  command.target = ControlTarget::kShootout;
+  command.first = first;
+  return command;
+}
+
+// A shoot-out command changing what became of team's kick number (from 1).
+inline ControlCommand CorrectKickCommand(int team, int number, KickResult kick) {
+  ControlCommand command = KickCommand(team, kick);
+  command.kickNumber = number;
+  return command;
+}
+
 // An event command: records one without an id, edits or deletes the event with one.
 inline ControlCommand EventControl(EventCommand event) {
   ControlCommand command;

@@ -121,7 +121,8 @@ MatchSnapshot TrickyMatch() {
 TEST(MatchDocuments, CarryTeamsScoreTextAndEventsAndTheStreamLeavesTheListOut) {
   const MatchSnapshot snapshot = TrickyMatch();
   const std::string json = MatchJson(snapshot);
-  EXPECT_NE(json.find(R"("scoreText":"2 - 1","short1":"B&","short2":"=AW","events":[{"id":1,)"), std::string::npos)
+  EXPECT_NE(json.find(R"("scoreText":"2 - 1","short1":"B&","short2":"=AW","additionalShown":0,"events":[{"id":1,)"),
+            std::string::npos)
       << json;
   EXPECT_NE(json.find(R"("teams":{"home":{"name":"<b>&\"")"), std::string::npos) << json;
   const std::string stream = MatchStreamJson(snapshot);

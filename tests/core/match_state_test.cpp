@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 
 #include <string>
@@ -92,6 +93,34 @@ TEST(StateReport, IsFiveDecimalNumbersAndFourSpacesOnly) {
     EXPECT_EQ(numbers, 5u) << report;
   }
 }
+
+// The minutes announced in a period, and what graphics show as the match goes on: the report's
+// last number keeps the minutes whatever the period.
+struct ShownCase {
+  const char* what;
+  Period period;
+  Period announcedIn;
+  std::int32_t shown;
+};
+
+void PrintTo(const ShownCase& c, std::ostream* out) { *out << c.what; }
+
+class AdditionalOnAir : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(AdditionalOnAir, FollowsThePeriodTheMinutesWereAnnouncedIn) {
+  const ShownCase& c = GetParam();
+  MatchState state{.period = c.period, .start = OnMatchDay(15, 0, 0), .additionalMinutes = 2};
+  state.additionalPeriod = c.announcedIn;
+  EXPECT_EQ(AdditionalShown(state), c.shown);
+  EXPECT_TRUE(StateText(state, OnMatchDay(15, 1, 0)).ends_with(" 2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, AdditionalOnAir,
+    ::testing::Values(ShownCase{"while the period they were announced in runs", 1, 1, 2},
+                      ShownCase{"at the break", 0, 0, 0},
+                      ShownCase{"in the next period", 2, 0, 0},
+                      ShownCase{"in a later period that kept another's", 2, 1, 0}));
 
 }  // namespace
 }  // namespace velmarch

@@ -1,6 +1,7 @@
 // The journal reader on any bytes: it never crashes, and whatever it accepts is a match in range
-// for the format it names, with a shoot-out the program could have recorded, teams and events the
-// console could hold, that writes back to a text it reads as the same match of the same format.
+// for the format it names, with a shoot-out the program could have recorded and corrected, teams
+// and events the console could hold, that writes back to a text it reads as the same match of the
+// same format.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,13 +15,10 @@ using velmarch::fuzz::Require;
 
 namespace {
 
-// Whether a shoot-out is one RecordKick could have built, kick by kick.
+// Whether a shoot-out is one recording, correcting and undoing could have left: kicks of team 1 or 2
+// within the bound, in any order and with any results, and a coin toss only once it has begun.
 bool Recordable(const velmarch::Shootout& shootout) {
-  velmarch::Shootout replayed{shootout.begun};
-  for (const velmarch::Kick& kick : shootout.kicks) {
-    if (velmarch::RecordKick(replayed, kick.team, kick.result)) return false;
-  }
-  return replayed == shootout;
+  return velmarch::IsKeepableShootout(shootout) && (shootout.begun || shootout.tossed == 0);
 }
 
 // Whether a text that is set is a name.
@@ -95,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(match.score1 >= 0 && match.score1 <= 999 && match.score2 >= 0 && match.score2 <= 999,
           "scores are 0 to 999");
   Require(match.additionalMinutes >= 0 && match.additionalMinutes <= 99, "additional minutes are 0 to 99");
+  Require(match.additionalPeriod == 0 || match.additionalPeriod == match.period,
+          "the additional minutes belong to no period or to the one that runs");
   Require(!match.shootout.begun || format.HasPenalties(), "a shoot-out only in a format that has one");
   Require(match.shootout.begun || match.shootout.kicks.empty(), "kicks only once the shoot-out has begun");
   Require(match.shootout.kicks.size() <= 2 * velmarch::Shootout::kMostKicksPerTeam && Recordable(match.shootout),

@@ -35,10 +35,10 @@ MatchState InTheShootout(Shootout shootout) {
 }
 
 TEST(JournalText, IsIndentedJsonWithTheReadableStartBesideTheTicks) {
-  const MatchState match{2, OnMatchDay(20, 47, 10), 2, 1, 4, 2 * 3600 * kTicksPerSecond};
+  const MatchState match{2, OnMatchDay(20, 47, 10), 2, 1, 4, 2 * 3600 * kTicksPerSecond, 2};
   EXPECT_EQ(JournalText(match, MatchFormat::Standard()),
             "{\n"
-            "  \"version\": 4,\n"
+            "  \"version\": 5,\n"
             "  \"format\": \"2x45\",\n"
             "  \"period\": 2,\n"
             "  \"start\": " + std::to_string(match.start) + ",\n"
@@ -47,7 +47,9 @@ TEST(JournalText, IsIndentedJsonWithTheReadableStartBesideTheTicks) {
             "  \"score1\": 2,\n"
             "  \"score2\": 1,\n"
             "  \"additionalMinutes\": 4,\n"
+            "  \"additionalPeriod\": 2,\n"
             "  \"shootout\": null,\n"
+            "  \"shootoutFirst\": 0,\n"
             "  \"teams\": null,\n"
             "  \"lastEventId\": 0,\n"
             "  \"events\": [],\n"
@@ -106,6 +108,7 @@ TEST(JournalText, KeepsTheTeamsTheEventsAndTheKickOffsOneALine) {
   const std::string text = JournalText(kFullMatch, MatchFormat::Standard());
   const std::string expected =
       "  \"shootout\": null,\n"
+      "  \"shootoutFirst\": 0,\n"
       "  \"teams\": {\n"
       "    \"home\": {\n"
       "      \"name\": \"Northfield Rovers\",\n"
@@ -223,6 +226,14 @@ INSTANTIATE_TEST_SUITE_P(
         Kept{"last quarter", "4x10", MatchState{4, OnMatchDay(20, 0, 0), 40, 38, 2}},
         Kept{"shoot-out just begun", "2x40+2x10+pen", InTheShootout(Kicks({}))},
         Kept{"shoot-out under way", "2x40+2x10+pen", InTheShootout(Kicks({"2 scored", "1 missed"}))},
+        Kept{"the coin toss before any kick", "2x40+2x10+pen", InTheShootout({.begun = true, .tossed = 2})},
+        Kept{"kicks a correction left after the decision", "2x40+2x10+pen",
+             InTheShootout({.begun = true,
+                            .kicks = Kicks({"1 scored", "2 missed", "1 scored", "2 missed", "1 scored", "2 missed",
+                                            "1 missed", "2 scored"})
+                                         .kicks,
+                            .tossed = 1})},
+        Kept{"minutes announced in the period running", "2x45", MatchState{2, OnMatchDay(20, 0, 0), 0, 0, 3, 0, 2}},
         Kept{"longest shoot-out", "2x45+2x15+pen", InTheShootout(LongestShootout())},
         Kept{"ended after penalties", "2x30+pen", EndedAfterPenalties()},
         Kept{"one period", "1x60", MatchState{1, OnMatchDay(20, 0, 0), 0, 0, 0}},
@@ -238,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A journal written before the start's offset was kept still restores: its start is a wall-clock
 // time, and the reader says the offset is not known.
 TEST(ReadJournalText, TakesAVersion1JournalWithoutTheOffset) {
-  const MatchState match{1, OnMatchDay(15, 2, 7, 300), 1, 0, 3};
+  // Before version 5 the minutes showed in whatever period ran: they read as the running period's.
+  const MatchState match{1, OnMatchDay(15, 2, 7, 300), 1, 0, 3, 0, 1};
   const std::string text = " {\"score2\":0,\t\"additionalMinutes\" : 3,\r\n\"startLocal\":\"2026-05-16T15:02:07.300\","
                            "\"period\":1,\"score1\":1,\"version\":1,\"start\":" +
                            std::to_string(match.start) + "}";
@@ -251,7 +263,7 @@ TEST(ReadJournalText, TakesAVersion1JournalWithoutTheOffset) {
 // Before the format was kept every match was a standard one: a version 2 journal reads as 2x45,
 // without a shoot-out, and its period must be one of two halves.
 TEST(ReadJournalText, TakesAVersion2JournalAsAStandardMatch) {
-  const MatchState match{2, OnMatchDay(20, 47, 10), 2, 1, 4, 2 * 3600 * kTicksPerSecond};
+  const MatchState match{2, OnMatchDay(20, 47, 10), 2, 1, 4, 2 * 3600 * kTicksPerSecond, 2};
   const std::string text = "{\"version\": 2, \"period\": 2, \"start\": " + std::to_string(match.start) +
                            ", \"startLocal\": \"2026-05-16T20:47:10.000\", \"startUtcOffsetSeconds\": 7200, "
                            "\"score1\": 2, \"score2\": 1, \"additionalMinutes\": 4}";
@@ -292,7 +304,7 @@ TEST(ReadJournalText, TakesGoalsThatDoNotNumberTheScoresAsWritten) {
 }
 
 TEST(ReadJournalText, AcceptsAnyFieldOrderAndJsonWhitespace) {
-  const MatchState match{1, OnMatchDay(15, 2, 7, 300), 1, 0, 3};
+  const MatchState match{1, OnMatchDay(15, 2, 7, 300), 1, 0, 3, 0, 1};
   const std::string text = " {\"score2\":0,\t\"additionalMinutes\" : 3,\r\n\"startLocal\":\"2026-05-16T15:02:07.300\","
                            "\"period\":1,\"startUtcOffsetSeconds\":0,\"shootout\" :null,\"score1\":1,\"version\":4,"
                            "\"format\":\"2x45\",\"kickOffs\":[ ],\"events\":[],\"lastEventId\":0,\"teams\":null,"
@@ -397,8 +409,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"an array", "[1, 2]", "it is not a JSON object"},
         BadText{"empty object", "{}", "field \"version\" is missing"},
         BadText{"text after the object", With("kickOffs", "[]\n}\n{"), "something follows the object"},
-        BadText{"newer version", With("version", "5"), "it is version 5, this program reads versions 1 to 4"},
-        BadText{"version 0", With("version", "0"), "it is version 0, this program reads versions 1 to 4"},
+        BadText{"newer version", With("version", "6"), "it is version 6, this program reads versions 1 to 5"},
+        BadText{"version 0", With("version", "0"), "it is version 0, this program reads versions 1 to 5"},
         BadText{"version 1 with an offset", With("version", "1"),
                 "unknown field \"startUtcOffsetSeconds\" in version 1"},
         BadText{"version 2 with a format", With("version", "2", kVersion3), "unknown field \"format\" in version 2"},
@@ -463,9 +475,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "kick 2 of field \"shootout\" is not \"1 scored\", \"1 missed\", \"2 scored\" or \"2 missed\""},
         BadText{"kicks without a comma", InShootoutWith("shootout", "[\"1 scored\" \"2 missed\"]"),
                 "field \"shootout\" is not a list of kicks"},
-        BadText{"kick after the decision",
-                ShootoutOf({"1 scored", "2 missed", "1 scored", "2 missed", "1 scored", "2 missed", "2 scored"}),
-                "kick 7 of field \"shootout\" comes after the shoot-out was decided"},
+        BadText{"minutes of another period", With("additionalPeriod", "2"),
+                "field \"additionalPeriod\" is neither 0 nor field \"period\""},
+        BadText{"minutes of a period the format lacks", With("additionalPeriod", "99"),
+                "field \"additionalPeriod\" is 99, outside 0 to 7"},
+        BadText{"no period for the minutes", Without("additionalPeriod"), "field \"additionalPeriod\" is missing"},
+        BadText{"a coin toss before the shoot-out", With("shootoutFirst", "1"),
+                "field \"shootoutFirst\" is not 0 with a null shoot-out"},
+        BadText{"a coin toss for a third team", InShootoutWith("shootoutFirst", "3"),
+                "field \"shootoutFirst\" is 3, outside 0 to 2"},
+        BadText{"a coin toss in version 4", With("version", "4"), "unknown field \"additionalPeriod\" in version 4"},
+        BadText{"no coin toss", Without("shootoutFirst"), "field \"shootoutFirst\" is missing"},
         BadText{"more kicks than a team may take", [] {
                   std::vector<std::string> kicks = kFiftyMissed;
                   kicks.push_back("1 missed");

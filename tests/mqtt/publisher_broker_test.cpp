@@ -178,14 +178,15 @@ TEST_F(PublisherWithBroker, ShootoutTopicIsNullUntilTheShootoutBeginsThenCarries
   publisher->Publish(match);
   EXPECT_TRUE(subscriber->WaitForPayload(
       kPrefix + "/shootout",
-      R"({"kicks1":[],"kicks2":[],"goals1":0,"goals2":0,"next":1,"decided":false,"winner":0})"));
+      R"({"kicks1":[],"kicks2":[],"goals1":0,"goals2":0,"next":1,"decided":false,"winner":0,"first":null})"));
   for (const Kick kick : {Kick{1, KickResult::kScored}, Kick{2, KickResult::kMissed}, Kick{1, KickResult::kScored}}) {
     match.shootout.kicks.push_back(kick);
     publisher->Publish(match);
   }
   EXPECT_TRUE(subscriber->WaitForPayload(
       kPrefix + "/shootout",
-      R"({"kicks1":["scored","scored"],"kicks2":["missed"],"goals1":2,"goals2":0,"next":2,"decided":false,"winner":0})"));
+      R"({"kicks1":["scored","scored"],"kicks2":["missed"],"goals1":2,"goals2":0,"next":2,"decided":false,)"
+      R"("winner":0,"first":1})"));
   EXPECT_TRUE(Sees(*subscriber, match));
   // Retained, like the match: a late subscriber gets the record at once.
   EXPECT_TRUE(Sees(*Subscribe(), match));

@@ -1,6 +1,7 @@
 // Prints, for every period of several formats and around the shoot-out, the label and the clock the
-// scorebug must show beside the match feed: "label<TAB>runs<TAB>json" a line, so the page's reading
-// of the format can be checked against the program's own table.
+// scorebug must show beside the match feed, with the additional minutes it shows and the team it
+// marks as the shoot-out's winner: "label<TAB>runs<TAB>added<TAB>winner<TAB>json" a line, so the
+// page's reading of the feed can be checked against the program's own.
 #include <cstdio>
 #include <string>
 
@@ -23,7 +24,9 @@ void PrintCase(const MatchState& state) {
     label = format.ShortName(state.period);
   }
   const bool runs = state.period != 0 && !format.IsShootout(state.period);
-  std::printf("%s\t%d\t%s\n", label.c_str(), runs ? 1 : 0, MatchJson({state, kStart + 60 * kTicksPerSecond}).c_str());
+  const int winner = shootoutShown ? StandingOf(state.shootout).winner : 0;
+  std::printf("%s\t%d\t%d\t%d\t%s\n", label.c_str(), runs ? 1 : 0, AdditionalShown(state), winner,
+              MatchJson({state, kStart + 60 * kTicksPerSecond}).c_str());
 }
 
 }  // namespace
@@ -34,10 +37,22 @@ int main() {
   for (const char* text : {"2x45", "4x10", "2x35+2x5", "2x40+2x10+pen", "2x30+pen", "1x60+pen"}) {
     UseFormat(*MatchFormat::Parse(text).format);
     const MatchFormat& format = ActiveFormat();
-    for (Period period = 0; period <= format.LastPeriod(); ++period) PrintCase({period, kStart, 1, 1, 0});
+    for (Period period = 0; period <= format.LastPeriod(); ++period) {
+      // Three minutes announced in the period shown, and two announced in another: only the three show.
+      PrintCase({period, kStart, 1, 1, 3, 0, period});
+      PrintCase({period, kStart, 1, 1, 2, 0, period == 1 ? 2 : 1});
+    }
     if (!format.HasPenalties()) continue;
     MatchState shootout{format.PenaltiesPeriod(), kStart, 1, 1, 0};
-    shootout.shootout = {true, {{1, KickResult::kScored}, {2, KickResult::kMissed}}};
+    shootout.shootout = {.begun = true, .kicks = {{1, KickResult::kScored}, {2, KickResult::kMissed}}};
+    PrintCase(shootout);
+    // Decided for the away team, then for the home team by a corrected kick.
+    shootout.shootout.kicks = {{1, KickResult::kMissed}, {2, KickResult::kScored}, {1, KickResult::kMissed},
+                               {2, KickResult::kScored}, {1, KickResult::kMissed}, {2, KickResult::kScored}};
+    PrintCase(shootout);
+    shootout.shootout = {.begun = true,
+                         .kicks = {{1, KickResult::kScored}, {2, KickResult::kMissed}, {1, KickResult::kScored},
+                                   {2, KickResult::kMissed}, {1, KickResult::kScored}, {2, KickResult::kMissed}}};
     PrintCase(shootout);
     // Ended, the result stays on screen; a period with a clock started again has dropped it.
     shootout.period = 0;

@@ -1,6 +1,7 @@
-// Checks the scorebug's period label and the shoot-out's dots: the label and whether the clock runs
-// against the program's own format table (node period_check.js <cases program> <overlay.html>), the
-// dots against what each stage of a shoot-out must show.
+// Checks the scorebug's period label and the shoot-out's dots: the label, whether the clock runs,
+// the additional minutes shown and the shoot-out's winner against the program's own feed (node
+// period_check.js <cases program> <overlay.html>), the dots against what each stage of a shoot-out
+// must show.
 "use strict";
 const { execFileSync } = require("child_process");
 const fs = require("fs");
@@ -9,12 +10,12 @@ const pageFunctions = require("./page_functions.js");
 const [casesProgram, pagePath] = process.argv.slice(2);
 const page = fs.readFileSync(pagePath, "utf8");
 
-const { periodLabel, shownShootout, clockRuns, kickMarks } = new Function(
+const { periodLabel, shownShootout, clockRuns, kickMarks, addedMinutes, winnerSide } = new Function(
   ["STANDARD_FORMAT", "SHOOTOUT_LABEL", "FIRST_ROUNDS", "MOST_KICKS"].map((name) => pageFunctions.constantSource(page, name))
     .join("") +
-  ["formatPeriods", "inShootout", "shownShootout", "periodLabel", "clockRuns", "kickMarks"]
-    .map((name) => pageFunctions.functionSource(page, name)).join("") +
-  "return { periodLabel, shownShootout, clockRuns, kickMarks };")();
+  ["formatPeriods", "inShootout", "shownShootout", "periodLabel", "clockRuns", "kickMarks", "addedMinutes",
+   "winnerSide"].map((name) => pageFunctions.functionSource(page, name)).join("") +
+  "return { periodLabel, shownShootout, clockRuns, kickMarks, addedMinutes, winnerSide };")();
 
 let failures = 0;
 const fail = (message) => {
@@ -23,12 +24,24 @@ const fail = (message) => {
 };
 
 const lines = execFileSync(casesProgram, { encoding: "utf8" }).trimEnd().split("\n");
+const SIDES = { 0: null, 1: "home", 2: "away" };
 for (const line of lines) {
-  const [label, runs, json] = line.split("\t");
+  const [label, runs, added, winner, json] = line.split("\t");
   const s = JSON.parse(json);
+  const where = `${s.format.name} period ${s.period}`;
   const shown = periodLabel(s, shownShootout(s));
-  if (shown !== label) fail(`${s.format.name} period ${s.period}: label "${shown}", expected "${label}"`);
-  if (clockRuns(s) !== (runs === "1")) fail(`${s.format.name} period ${s.period}: the clock runs is ${clockRuns(s)}`);
+  if (shown !== label) fail(`${where}: label "${shown}", expected "${label}"`);
+  if (clockRuns(s) !== (runs === "1")) fail(`${where}: the clock runs is ${clockRuns(s)}`);
+  if (addedMinutes(s) !== Number(added)) fail(`${where}: shows +${addedMinutes(s)}, expected +${added}`);
+  const side = winnerSide(shownShootout(s));
+  if (side !== SIDES[winner]) fail(`${where}: marks ${side} as the winner, expected ${SIDES[winner]}`);
+}
+// What no program sends still marks nothing and adds nothing.
+for (const s of [{ additionalMinutes: 4 }, { additionalShown: -1 }, { additionalShown: "2" }]) {
+  if (addedMinutes(s) !== 0) fail(`${JSON.stringify(s)}: shows +${addedMinutes(s)}`);
+}
+for (const record of [null, { decided: true, winner: 3 }, { decided: false, winner: 1 }, { decided: "yes", winner: 1 }]) {
+  if (winnerSide(record) !== null) fail(`${JSON.stringify(record)}: marks ${winnerSide(record)} as the winner`);
 }
 
 const S = "scored", M = "missed", P = "pending";

@@ -135,6 +135,20 @@ ControlCommand ShootoutCommand(int team, KickResult kick, bool undo = false) {
   return command;
 }
 
+// The coin toss: first kicks first.
+ControlCommand TossCommand(int first) {
+  ControlCommand command = ShootoutCommand(0, KickResult::kScored);
+  command.first = first;
+  return command;
+}
+
+// The correction of team's kick number.
+ControlCommand CorrectionCommand(int team, int number, KickResult kick) {
+  ControlCommand command = ShootoutCommand(team, kick);
+  command.kickNumber = number;
+  return command;
+}
+
 class ShootoutBodies : public ::testing::TestWithParam<ShootoutCase> {};
 
 TEST_P(ShootoutBodies, AcceptOrExplain) {
@@ -145,7 +159,9 @@ TEST_P(ShootoutBodies, AcceptOrExplain) {
 }
 
 const std::string kShootoutShape =
-    R"(The body must be exactly {"team": 1 or 2, "kick": "scored" or "missed"}, or {"undo": true}.)";
+    R"(The body must be exactly {"team": 1 or 2, "kick": "scored" or "missed"}, {"undo": true}, )"
+    R"({"first": 1 or 2}, or {"team": 1 or 2, "number": N, "kick": "scored" or "missed"} to correct a kick.)";
+const std::string kBadNumber = R"("number" must be a whole number from 1 to 50, the kick of the team to correct.)";
 const std::string kBadTeam = R"("team" must be 1 or 2.)";
 const std::string kBadKick = R"("kick" must be "scored" or "missed".)";
 
@@ -183,6 +199,24 @@ INSTANTIATE_TEST_SUITE_P(
         ShootoutCase{R"({"team": 1, "kick": "scored\u0000"})", std::nullopt, kBadKick},
         ShootoutCase{R"({"team": 1, "kick": "scored", "team": 2})", std::nullopt, "The body names a member twice."},
         ShootoutCase{R"({"undo": true, "undo": true})", std::nullopt, "The body names a member twice."},
+        ShootoutCase{R"({"first": 2})", TossCommand(2), ""},
+        ShootoutCase{R"({"first": 1.0})", TossCommand(1), ""},
+        ShootoutCase{R"({"first": 0})", std::nullopt, R"("first" must be 1 or 2.)"},
+        ShootoutCase{R"({"first": null})", std::nullopt, R"("first" must be 1 or 2.)"},
+        ShootoutCase{R"({"first": "2"})", std::nullopt, R"("first" must be 1 or 2.)"},
+        ShootoutCase{R"({"first": 1, "team": 1})", std::nullopt, kShootoutShape},
+        ShootoutCase{R"({"team": 1, "number": 3, "kick": "missed"})", CorrectionCommand(1, 3, KickResult::kMissed), ""},
+        ShootoutCase{R"({"number": 50, "kick": "scored", "team": 2})", CorrectionCommand(2, 50, KickResult::kScored),
+                     ""},
+        ShootoutCase{R"({"team": 1, "number": 0, "kick": "missed"})", std::nullopt, kBadNumber},
+        ShootoutCase{R"({"team": 1, "number": 51, "kick": "missed"})", std::nullopt, kBadNumber},
+        ShootoutCase{R"({"team": 1, "number": 1.5, "kick": "missed"})", std::nullopt, kBadNumber},
+        ShootoutCase{R"({"team": 1, "number": "3", "kick": "missed"})", std::nullopt, kBadNumber},
+        ShootoutCase{R"({"team": 1, "number": 1e30, "kick": "missed"})", std::nullopt, kBadNumber},
+        ShootoutCase{R"({"team": 3, "number": 1, "kick": "missed"})", std::nullopt, kBadTeam},
+        ShootoutCase{R"({"team": 1, "number": 1, "kick": "saved"})", std::nullopt, kBadKick},
+        ShootoutCase{R"({"team": 1, "number": 1})", std::nullopt, kShootoutShape},
+        ShootoutCase{R"({"team": 1, "number": 1, "kick": "missed", "undo": true})", std::nullopt, kShootoutShape},
         ShootoutCase{std::string("{\"undo\": true}\0", 15), std::nullopt, "The body must not contain a NUL byte."},
         ShootoutCase{"", std::nullopt, "The body is not valid JSON."},
         ShootoutCase{"{\"team\": 1, \"kick\": \"\xff\"}", std::nullopt, "The body is not valid JSON."}));

@@ -200,7 +200,7 @@ void DialogShootoutTest::aMatchWithExtraTimeAndPenaltiesToItsDecision() {
   QCOMPARE(begun["kicks1"].toArray().size(), 0);
   QCOMPARE(begun["decided"].toBool(true), false);
   QVERIFY(KicksEnabled() && !UndoEnabled());
-  QCOMPARE(NextKick(), QStringLiteral("Next kick: Team 1"));
+  QCOMPARE(NextKick(), QStringLiteral("First kick: either team"));
 
   // Tab reaches the first kick button from the second score.
   h.Field("IDC_SCORE2")->setFocus();

@@ -1,12 +1,14 @@
 // The team names over the score fields of the real dialog: none without teams, each team's name
 // above its score as typed, and a name too long for its place cut with an ellipsis.
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
 
 #include <string>
 
 #include "dialog_harness.h"
+#include "scoped_format.h"
 
 namespace velmarch::test {
 
@@ -17,6 +19,7 @@ class DialogTeamsTest : public QObject {
   void withoutTeamsTheNamesAreEmpty();
   void eachNameStandsAboveItsScoreAsTyped();
   void aNameTooLongForItsPlaceEndsInAnEllipsis();
+  void theShootoutCallsTheTeamsByTheirNames();
 };
 
 namespace {
@@ -72,6 +75,28 @@ void DialogTeamsTest::aNameTooLongForItsPlaceEndsInAnEllipsis() {
   QVERIFY(label->text().endsWith(QChar(0x2026)));
   QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
   QCOMPARE(NameLabel(h, 2)->text(), QStringLiteral("Short"));
+}
+
+// The next-kick line names the team to kick with letters beyond ASCII, and the face the winner by
+// its short name: what the console tells the view reaches the dialog's widgets as it is.
+void DialogTeamsTest::theShootoutCallsTheTeamsByTheirNames() {
+  ScopedFormat format("2x45+pen");
+  DialogHarness h;
+  MatchTeams teams;
+  teams.Team(1) = {.name = "Northfield Rovers", .shortName = "NFR"};
+  teams.Team(2).name = "S\u00f6dra \u00c5sen";
+  h.dialog.Console().SetTeams(teams);
+  using enum KickResult;
+  h.dialog.Console().RestoreMatch({.period = 3, .shootout = {.begun = true, .kicks = {{1, kScored}}}});
+  h.dialog.show();
+  QCOMPARE(Find<QLabel>(h.dialog, "IDC_NEXT_KICK")->text(), QString::fromUtf8("Next kick: S\u00f6dra \u00c5sen"));
+
+  for (const char* button : {"IDC_KICK2_MISSED", "IDC_KICK1_SCORED", "IDC_KICK2_MISSED", "IDC_KICK1_SCORED",
+                             "IDC_KICK2_MISSED"}) {
+    Find<QPushButton>(h.dialog, button)->click();
+  }
+  h.Tick();
+  QCOMPARE(h.ClockFace()->text(), QStringLiteral("Pens 3-0 NFR"));
 }
 
 }  // namespace velmarch::test
