@@ -56,7 +56,9 @@ function watchPolicy(page) {
 
 // Fails if any phone's page broke its policy or its script failed.
 function expectNoViolations() {
-  if (violations.length) throw new Error(`the page broke its policy: ${violations.join("; ")}`);
+  if (violations.length) {
+    throw new Error(`the page broke its policy ${violations.length} times, first: ${violations.slice(0, 2).join("; ")}`);
+  }
 }
 
 // A new phone with the page open on the key given in its address, shown live, in the view asked

@@ -54,7 +54,7 @@ async function checkPolicyEnforced(browser, port) {
     const script = document.createElement("script");
     script.textContent = "window.inlineRan = true;";
     document.body.append(script);
-    document.body.setAttribute("style", "color: red");
+    document.body.setAttribute("style", "outline: 3px solid red");
     return new Promise((resolve) => setTimeout(() => resolve({ directives, ran: window.inlineRan === true }), 200));
   });
   if (refused.ran || !refused.directives.some((name) => name.startsWith("script-src")) ||
@@ -130,6 +130,10 @@ async function expectListedAsServer(page, port, what) {
 async function checkEventsFromStream(browser, port) {
   const page = await openPhone(browser, port, { view: "events" });
   const stray = { id: 999, type: "goal", team: 2, minute: "1'", player: null, ownGoal: false, penalty: false };
+  // Notes the stray event should the page ever draw it, however briefly.
+  await page.evaluate(() => new MutationObserver(() => {
+    if (document.getElementById("event-999")) window.strayShown = true;
+  }).observe(document.body, { subtree: true, childList: true }));
   // One reply claims an event that does not exist, the next carries no list at all.
   for (const doctor of [(body) => ({ ...body, events: [stray] }), ({ events, ...body }) => body]) {
     await page.route("**/control/event", async (route) => {
@@ -142,7 +146,7 @@ async function checkEventsFromStream(browser, port) {
     await page.unroute("**/control/event");
     await expectListedAsServer(page, port, "the recorded card to be listed");
   }
-  if (await page.locator("#event-999").count() !== 0) throw new Error("the page took the event list of a reply");
+  if (await page.evaluate(() => window.strayShown === true)) throw new Error("the page took the event list of a reply");
 
   if (await command(port, "event", { type: "goal", team: 2, player: 4 }) !== 200) throw new Error("a goal was refused");
   await expectListedAsServer(page, port, "Companion's goal to be listed");
