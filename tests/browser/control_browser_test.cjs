@@ -542,7 +542,6 @@ async function main() {
     // The page shows the additional minutes only in its own field, so ask the server until it has them.
     const match = await matchOnceItHolds(port, (m) => m.additionalMinutes === 4, "the additional minutes");
     if (match.score1 !== 1 || match.score2 !== 1 || match.period !== 2) throw new Error(`the server holds ${JSON.stringify(match)}`);
-    if (process.env.VELMARCH_CONTROL_SCREENSHOT) await page.screenshot({ path: process.env.VELMARCH_CONTROL_SCREENSHOT });
     await checkRestart(page, port);
 
     // The key was kept: a reload without it in the address still drives the match.

@@ -222,6 +222,26 @@ async function checkShootoutPanel(browser) {
   await stopFixture(fixture);
 }
 
+// The remote-control guide's picture, where VELMARCH_CONTROL_SCREENSHOT names its file: the events
+// view of an upright phone during a cup match with named teams.
+async function takeScreenshot(browser, file) {
+  const { fixture, ports } = startFixture(fixturePath, [KEY, SHOOTOUT_FORMAT]);
+  const { first: port } = await ports;
+  await command(port, "teams", { home: { name: "Northfield Rovers", short: "NFR" }, away: { name: "Southbank United", short: "SBU" } });
+  await command(port, "period", { set: 2 });
+  await command(port, "additional", { set: 3 });
+  await command(port, "event", { type: "goal", team: 1, player: 9 });
+  await command(port, "event", { type: "yellow", team: 2, player: 4 });
+  const page = await openPhone(browser, port, { viewport: UPRIGHT, view: "events" });
+  await page.tap("#event-team-1");
+  await page.tap("#event-kind-goal");
+  await page.locator("#event-player-squad").waitFor();
+  await expectListedAsServer(page, port, "the events to be listed");
+  await page.screenshot({ path: file });
+  await page.context().close();
+  await stopFixture(fixture);
+}
+
 async function main() {
   const { fixture, ports } = startFixture(fixturePath, [KEY]);
   const { first: port } = await ports;
@@ -233,6 +253,7 @@ async function main() {
     await checkEventsFromStream(browser, port);
     await checkAdditionalOnAir(browser, port);
     await checkShootoutPanel(browser);
+    if (process.env.VELMARCH_CONTROL_SCREENSHOT) await takeScreenshot(browser, process.env.VELMARCH_CONTROL_SCREENSHOT);
     expectNoViolations();
   } finally {
     await browser.close();
