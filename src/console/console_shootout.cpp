@@ -22,32 +22,28 @@ void OperatorConsole::OnKick2Missed() { RecordShootoutKick(2, KickResult::kMisse
 void OperatorConsole::OnUndoKick() { UndoShootoutKick(); }
 
 std::optional<std::string> OperatorConsole::RecordShootoutKick(int team, KickResult result) {
-  if (!IsShootoutPeriod(m_period)) return std::string(kNoShootout);
-  if (auto refusal = RecordKick(m_shootout, team, result, m_teams)) return refusal;
-  PublishShootout();
-  ShowShootout();
-  return std::nullopt;
-}
-
-std::optional<std::string> OperatorConsole::SetShootoutFirst(int team) {
-  if (!IsShootoutPeriod(m_period)) return std::string(kNoShootout);
-  if (auto refusal = SetFirstKicker(m_shootout, team)) return refusal;
-  PublishShootout();
-  ShowShootout();
-  return std::nullopt;
-}
-
-std::optional<std::string> OperatorConsole::CorrectShootoutKick(int team, int number, KickResult result) {
-  if (!IsShootoutPeriod(m_period)) return std::string(kNoShootout);
-  if (auto refusal = CorrectKick(m_shootout, team, number, result, m_teams)) return refusal;
-  PublishShootout();
-  ShowShootout();
-  return std::nullopt;
+  return ChangeShootout([&](Shootout& shootout) { return RecordKick(shootout, team, result, m_teams); });
 }
 
 std::optional<std::string> OperatorConsole::UndoShootoutKick() {
+  return ChangeShootout([](Shootout& shootout) -> std::optional<std::string> {
+    if (!UndoLastKick(shootout)) return std::string(kNoKickToUndo);
+    return std::nullopt;
+  });
+}
+
+std::optional<std::string> OperatorConsole::SetShootoutFirst(int team) {
+  return ChangeShootout([team](Shootout& shootout) { return SetFirstKicker(shootout, team); });
+}
+
+std::optional<std::string> OperatorConsole::CorrectShootoutKick(int team, int number, KickResult result) {
+  return ChangeShootout(
+      [&](Shootout& shootout) { return CorrectKick(shootout, team, number, result, m_teams); });
+}
+
+std::optional<std::string> OperatorConsole::ChangeShootout(const ShootoutChange& change) {
   if (!IsShootoutPeriod(m_period)) return std::string(kNoShootout);
-  if (!UndoLastKick(m_shootout)) return std::string(kNoKickToUndo);
+  if (auto refusal = change(m_shootout)) return refusal;
   PublishShootout();
   ShowShootout();
   return std::nullopt;

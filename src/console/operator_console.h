@@ -51,8 +51,10 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   void AddPublicationListener(PublicationListener listener);
   // Opens the dialog with this match instead of the empty one (a restored journal): call before
   // OnInitDialog. A running period goes on from its start instant without the question. Values no
-  // field can hold are brought into its range, and a shoot-out is kept only as far as the active
-  // format and the kick buttons could have recorded it; a call after OnInitDialog changes nothing.
+  // field can hold are brought into its range, a shoot-out is kept only where the active format has
+  // one and recording, correcting and undoing could have left it, and the additional minutes stay
+  // on air only when they were announced in the restored period; a call after OnInitDialog changes
+  // nothing.
   // Without startUtcOffsetKnown (an older journal) the offset is the zone's at the start's wall-clock
   // time.
   // The restored teams replace those SetTeams gave, where the journal has some; the restored events
@@ -128,6 +130,10 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   // Changes what became of a kick already taken, then publishes and shows the standing recomputed;
   // otherwise the sentence that says why not.
   std::optional<std::string> CorrectShootoutKick(int team, int number, KickResult result);
+  // Applies change to the working shoot-out while it runs, then publishes and shows it; otherwise,
+  // or when change gives a refusal (having changed nothing), that sentence.
+  using ShootoutChange = std::function<std::optional<std::string>(Shootout&)>;
+  std::optional<std::string> ChangeShootout(const ShootoutChange& change);
   // Enables the kick and undo buttons and writes the next-kick text as the working shoot-out stands.
   void ShowShootout();
   // Writes the working teams' names above the score fields.

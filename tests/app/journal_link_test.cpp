@@ -57,7 +57,8 @@ TEST_F(JournalLink, TheSavedMatchIsOpenedAndEveryPublicationIsSaved) {
     h.view.ClickUpdateAdditional();
   }
   const MatchState kept = LoadJournal(m_file).match;
-  EXPECT_EQ(ClockFields(kept), (MatchState{1, saved.start, 1, 1, 4}));
+  // The minutes announced in Time 1 are kept as Time 1's.
+  EXPECT_EQ(ClockFields(kept), (MatchState{1, saved.start, 1, 1, 4, 0, 1}));
   EXPECT_TRUE(GoalsNumberTheScores(kept));
   EXPECT_TRUE(m_lines.empty());
 }

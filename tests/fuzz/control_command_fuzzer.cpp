@@ -85,7 +85,10 @@ std::string BodyOf(const velmarch::ControlCommand& command) {
   if (command.target == velmarch::ControlTarget::kTeams) return TeamsBodyOf(command);
   if (command.target == velmarch::ControlTarget::kShootout) {
     if (command.undo) return R"({"undo":true})";
-    return "{\"team\":" + std::to_string(command.team) + ",\"kick\":\"" +
+    if (command.first != 0) return "{\"first\":" + std::to_string(command.first) + "}";
+    const std::string number =
+        command.kickNumber != 0 ? ",\"number\":" + std::to_string(command.kickNumber) : std::string();
+    return "{\"team\":" + std::to_string(command.team) + number + ",\"kick\":\"" +
            std::string(velmarch::KickResultName(command.kick)) + "\"}";
   }
   const std::string restart = command.restart ? ",\"restart\":true" : "";
@@ -143,8 +146,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(parse.error.empty(), "an accepted body has no error");
     Require(parse.command->target == target, "the command is for the path's target");
     if (target == velmarch::ControlTarget::kShootout) {
-      Require(parse.command->undo ? parse.command->team == 0 : parse.command->team == 1 || parse.command->team == 2,
-              "a kick is for team 1 or 2, an undo for none");
+      const velmarch::ControlCommand& command = *parse.command;
+      const bool kick = !command.undo && command.first == 0;
+      Require(kick ? command.team == 1 || command.team == 2 : command.team == 0,
+              "a kick or a correction is for team 1 or 2, an undo or a coin toss for none");
+      Require(command.first >= 0 && command.first <= 2 && command.kickNumber >= 0 && command.kickNumber <= 50,
+              "a coin toss names team 1 or 2, a correction a kick from 1 to 50");
     }
     if (target == velmarch::ControlTarget::kEvent) CheckEvent(*parse.command);
     if (target == velmarch::ControlTarget::kTeams) CheckTeams(*parse.command);

@@ -33,12 +33,13 @@ function delayedPage(delayMs) {
   const make = new Function("performance", "setTimeout", "clearTimeout", "$",
     constants +
     source(["later", "releaseDelayed", "isSnapshot", "apply", "formatPeriods", "inShootout", "clockRuns", "pad2",
-            "clockFace", "msUntilFaceChanges", "renderClock"]) +
+            "clockFace", "msUntilFaceChanges", "renderClock", "addedMinutes"]) +
     `const delayMs = ${delayMs}; let delayed = []; let delayTimer = null; let last = null; let receivedAt = 0;
      let teams = null; let clockTimer = null; let shootout = null;
      const showTeams = () => {}; const eventsListed = () => {}; const showCaption = () => {};
      const shownShootout = () => null;
-     const showPeriod = () => {}; const showKicks = () => {}; const periodLabel = () => "";
+     const showPeriod = () => {}; const showKicks = () => {}; const showWinner = () => {};
+     const periodLabel = () => "";
      return { later, apply, waiting: () => delayed.length };`);
   return { ...make(time.performance, time.setTimeout, time.clearTimeout, $), time, $ };
 }

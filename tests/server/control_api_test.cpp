@@ -157,7 +157,8 @@ TEST_F(ControlApi, TheSendersRevisionAndARestartReachTheOperatorsSide) {
   EXPECT_EQ(*m_operator.last, (ControlCommand{ControlTarget::kPeriod, ControlOperation::kSet, 1, true, 5}));
 }
 
-// A kick or an undo reaches the operator's side as the body says, and the side's refusal comes back.
+// A kick, an undo, the coin toss and a correction reach the operator's side as the body says, and the
+// side's refusal comes back.
 TEST_F(ControlApi, AShootoutCommandReachesTheOperatorsSideAndItsAnswerComesBack) {
   const auto kick = Exchange(Port(), PostRequest("/control/shootout", R"({"team": 2, "kick": "missed"})",
                                                  kAuthorization + "If-Match: \"0\"\r\n"));
@@ -174,11 +175,17 @@ TEST_F(ControlApi, AShootoutCommandReachesTheOperatorsSideAndItsAnswerComesBack)
 
   EXPECT_EQ(Post("//control//shootout", R"({"undo": true})")->statusLine, "HTTP/1.1 200 OK");
   EXPECT_TRUE(m_operator.last->undo);
+  EXPECT_EQ(Post("/control/shootout", R"({"first": 2})")->statusLine, "HTTP/1.1 200 OK");
+  EXPECT_EQ(m_operator.last->first, 2);
+  EXPECT_EQ(Post("/control/shootout", R"({"team": 1, "number": 3, "kick": "missed"})")->statusLine,
+            "HTTP/1.1 200 OK");
+  EXPECT_EQ(std::tuple(m_operator.last->team, m_operator.last->kickNumber, m_operator.last->kick),
+            std::tuple(1, 3, KickResult::kMissed));
   m_operator.refusal = Refusal(ControlVerdict::kConflict, "No shoot-out is running.");
   const auto refused = Post("/control/shootout", R"({"team": 1, "kick": "scored"})");
   EXPECT_EQ(refused->statusLine, "HTTP/1.1 409 Conflict");
   EXPECT_EQ(refused->body, R"({"error":"No shoot-out is running."})");
-  EXPECT_EQ(m_operator.submitted, 3);
+  EXPECT_EQ(m_operator.submitted, 5);
 }
 
 // A recorded event's reply is the match with the event's id; an edit, a deletion and a teams
