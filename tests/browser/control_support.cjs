@@ -57,7 +57,8 @@ function watchPolicy(page) {
 // Fails if any phone's page broke its policy or its script failed.
 function expectNoViolations() {
   if (violations.length) {
-    throw new Error(`the page broke its policy or its script failed ${violations.length} times, first: ${violations.slice(0, 2).join("; ")}`);
+    const first = violations.slice(0, 2).join("; ");
+    throw new Error(`the page broke its policy or its script failed ${violations.length} times, first: ${first}`);
   }
 }
 
