@@ -78,7 +78,13 @@ void OperatorConsole::AddPublicationListener(PublicationListener listener) {
   m_listeners.push_back(std::move(listener));
 }
 
-void OperatorConsole::EnableControl(std::string key) { m_server.SetControl({this, std::move(key), std::string(ControlPage())}); }
+void OperatorConsole::EnableControl(std::string key) {
+  ControlSettings settings{this, std::move(key), std::string(ControlPage()), {}};
+  for (const ControlPageResource& file : ControlPageResources()) {
+    settings.pageFiles.push_back({std::string(file.name), std::string(file.body)});
+  }
+  m_server.SetControl(std::move(settings));
+}
 
 // Takes the match as the working copy and the published state; ignored once the dialog is open,
 // where the fields would no longer show it.

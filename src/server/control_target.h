@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "control_command.h"
 
@@ -52,12 +53,20 @@ class IControlTarget {
   virtual void SubmitControl(const ControlCommand& command, std::shared_ptr<ControlTicket> ticket) = 0;
 };
 
+// One file the control page loads: its script ("NAME.js") or its style ("NAME.css").
+struct ControlPageFile {
+  std::string name;
+  std::string body;
+};
+
 // What the server is given to serve the control API; without a target and a key there is none.
 struct ControlSettings {
   IControlTarget* target = nullptr;
   std::string key;
   // The control page that GET /control serves.
   std::string page;
+  // The page's script and style, each served at /control/ followed by its name.
+  std::vector<ControlPageFile> pageFiles;
 };
 
 }  // namespace velmarch

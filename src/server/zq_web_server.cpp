@@ -14,6 +14,7 @@
 
 #include "accept_backoff.h"
 #include "control_endpoint.h"
+#include "control_page_routes.h"
 #include "event_base_factory.h"
 #include "event_stream_hub.h"
 #include "http_replies.h"
@@ -59,14 +60,6 @@ std::optional<std::string> RoutingPath(evhttp_request* request) {
   if (path == nullptr) return std::nullopt;
   return NormalisedPath(path);
 }
-
-// What the control page may do in a browser: load and talk to this server only, run its own inline
-// script and style, and never be shown inside another site's frame.
-const HeaderLines kControlPageHeaders{
-    {"Content-Security-Policy",
-     "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'; connect-src 'self'; "
-     "img-src 'self' data:; frame-ancestors 'none'; base-uri 'none'; form-action 'none'"},
-    {"X-Frame-Options", "DENY"}};
 
 // libevent 2.1 takes an absolute-form target ("GET http://host/state") whose host it does not know
 // for a proxy request: it then closes the connection after the reply without announcing it and
@@ -235,11 +228,7 @@ void ZqWebServer::BuildRoutes() {
   if (m_controlEndpoint) {
     // The page holds no secret; the commands are answered by the endpoint, which refuses every
     // method but POST itself, so that a wrong method hears 405 rather than 404.
-    m_routes.Add({std::string(kControlPagePath), PathMatch::Exact, getOrHead,
-                  {.serverName = m_serverName, .contentType = "text/html; charset=utf-8", .allowAnyOrigin = false},
-                  [page = m_control.page](evhttp_request* request, const Route& route) {
-                    SendReply(request, route.head, [&page] { return page; }, kControlPageHeaders);
-                  }});
+    AddControlPageRoutes(m_routes, m_control, m_serverName);
     m_routes.Add({std::string(kControlPagePath) + "/", PathMatch::Prefix,
                   getOrHead | EVHTTP_REQ_POST | EVHTTP_REQ_PUT | EVHTTP_REQ_DELETE,
                   {.serverName = m_serverName, .contentType = "application/json", .allowAnyOrigin = false},

@@ -12,62 +12,24 @@
 // playwright-core is missing.
 "use strict";
 const { chromiumOrSkip, launch, startFixture, stopFixture, expectText, run } = require("./browser_support.cjs");
+const {
+  KEY, matchOf, command, until, matchOnceItHolds, openPhone, chooseView, expectEnabled, expectNoViolations,
+} = require("./control_support.cjs");
 const { startHoldingRelay } = require("./holding_relay.cjs");
 
 const [fixturePath, browserPath = "/usr/bin/chromium"] = process.argv.slice(2);
 const chromium = chromiumOrSkip(browserPath);
-const KEY = "browser-test-key-0123456789";
-const PHONE = { viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true };
 const NOT_CONFIRMED = "Not confirmed within 2 s: check the match before pressing again.";
-const WAIT_TRIES = 200;
 const SHOOTOUT_FORMAT = "2x40+2x10+pen";
 // The format with the most periods: three rows of period buttons.
 const CROWDED_FORMAT = "4x10+2x5+pen";
-// The page's controls that are shown: the shoot-out's are hidden in a format without one.
-const CONTROLS = "#panel :is(button, input):not([hidden] *)";
+// The page's controls that are shown: those of the view shown, and the views' buttons; the shoot-out's
+// view is offered only in a format with one.
+const CONTROLS = ":is(#top, #panel) :is(button, input):not([hidden], [hidden] *)";
 const KICK_BUTTONS = ["#kick1-scored", "#kick1-missed", "#kick2-scored", "#kick2-missed"];
 // The fixture's squads as the page lists them, after its prompt.
 const HOME_SQUAD = ["Squad list", "9 A. Striker", "14 D. Bench"];
 const AWAY_SQUAD = ["Squad list", "4 B. Back", '1 <b>&"'];
-
-// The match as the server has it now.
-async function matchOf(port) {
-  return (await fetch(`http://127.0.0.1:${port}/match.json`)).json();
-}
-
-// Sends a command as Companion does, without a revision or a deadline; resolves with the status.
-async function command(port, target, body) {
-  const reply = await fetch(`http://127.0.0.1:${port}/control/${target}`, {
-    method: "POST", headers: { "Authorization": `Bearer ${KEY}`, "Content-Type": "application/json" },
-    body: JSON.stringify(body),
-  });
-  return reply.status;
-}
-
-// Waits, in a bounded loop, until condition() holds; fails with what (a description) otherwise.
-async function until(condition, what) {
-  for (let tries = 0; tries < WAIT_TRIES; ++tries) {
-    if (await condition()) return;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error(`gave up waiting: ${what}`);
-}
-
-// The match as the server has it once it satisfies holds.
-async function matchOnceItHolds(port, holds, what) {
-  let match;
-  await until(async () => holds(match = await matchOf(port)), what);
-  return match;
-}
-
-// A new phone with the page open on the key given in its address, shown live.
-async function openPhone(browser, port, { viewport = PHONE.viewport, key = KEY, live = true } = {}) {
-  const phone = await browser.newContext({ ...PHONE, viewport });
-  const page = await phone.newPage();
-  await page.goto(`http://127.0.0.1:${port}/control#key=${encodeURIComponent(key)}`);
-  if (live) await expectText(page, "#status", "Live");
-  return page;
-}
 
 // The place of every control on the page, in page coordinates.
 async function controlPlaces(page) {
@@ -95,19 +57,24 @@ async function mainControlsBottom(page) {
   CONTROLS);
 }
 
-// At each size every control is reachable, the landscape phone sees all of them without scrolling
-// (all but the panels', which may scroll), and neither a message nor an empty field's refusal
-// moves a control.
+// At each size every control of every view is reachable, the landscape phone sees all of the desk's
+// without scrolling (all but the panels', which may scroll), and neither a message nor an empty
+// field's refusal moves a control.
 async function checkLayout(browser, port) {
   await command(port, "additional", { set: 4 });
   for (const viewport of [{ width: 640, height: 360 }, { width: 320, height: 568 }]) {
     const size = `${viewport.width}x${viewport.height}`;
     const page = await openPhone(browser, port, { viewport });
+    const views = await page.locator("#views button:not([hidden])").evaluateAll((buttons) => buttons.map((b) => b.dataset.view));
+    for (const view of [...views.filter((name) => name !== "desk"), "desk"]) {
+      await chooseView(page, view);
+      const unreachable = await unreachableControls(page);
+      if (unreachable.length) throw new Error(`${size}, ${view}: cannot reach ${unreachable.join(", ")}`);
+      const scroll = await page.evaluate(() => [document.documentElement.scrollWidth]);
+      if (scroll[0] > viewport.width) throw new Error(`${size}, ${view}: the page is ${scroll[0]} px wide`);
+    }
+    await page.evaluate(() => scrollTo(0, 0));
     const before = await controlPlaces(page);
-    const unreachable = await unreachableControls(page);
-    if (unreachable.length) throw new Error(`${size}: cannot reach ${unreachable.join(", ")}`);
-    const scroll = await page.evaluate(() => [document.documentElement.scrollWidth]);
-    if (scroll[0] > viewport.width) throw new Error(`${size}: the page is ${scroll[0]} px wide`);
     const bottom = await mainControlsBottom(page);
     if (viewport.width > viewport.height && bottom > viewport.height) {
       throw new Error(`${size}: the main controls reach down to ${bottom} px, so some need scrolling`);
@@ -218,9 +185,11 @@ async function checkWrongKey(browser, port) {
   await page.tap("#key-save");
   await page.locator("#key-form").waitFor({ state: "hidden" });
   // The squads are read once the key is accepted.
+  await chooseView(page, "events");
   await page.tap("#event-team-1");
   await expectSquadList(page, "#event-player-squad", HOME_SQUAD);
   const score = (await matchOf(port)).score1;
+  await chooseView(page, "desk");
   await page.tap("#score1-plus");
   await expectText(page, "#score1", String(score + 1));
   await page.context().close();
@@ -304,6 +273,7 @@ async function checkEventsAndTeams(browser, port) {
 
   // Each team's list is its own squad; an own goal's scorer is picked from the other team's, and a
   // substitution lists the team's squad for both players. The names are text, never markup.
+  await chooseView(page, "events");
   await page.tap("#event-team-2");
   await page.tap("#event-kind-goal");
   await expectSquadList(page, "#event-player-squad", AWAY_SQUAD);
@@ -387,14 +357,6 @@ async function expectShootout(page, { standing, next, kicks1, kicks2 }) {
   await expectText(page, "#kicks2", kicks2);
 }
 
-// Waits until each button's disabled state is the expected one.
-async function expectEnabled(page, selectors, enabled) {
-  for (const selector of selectors) {
-    await until(async () => (await page.locator(selector).isEnabled()) === enabled,
-                `${selector} to be ${enabled ? "enabled" : "disabled"}`);
-  }
-}
-
 // Under the standard format the page has the two halves and no shoot-out.
 async function checkStandardFormat(page) {
   const periods = await textsOf(page, "#periods button");
@@ -448,15 +410,19 @@ async function checkShootout(browser) {
   await expectEnabled(page, KICK_BUTTONS, false);
   await page.tap("#period-5");
   await expectText(page, "#period-name", "Penalties");
-  await expectShootout(page, { standing: "Pens 0-0", next: "Next kick: Home", kicks1: "", kicks2: "" });
+  await chooseView(page, "shootout");
+  await expectShootout(page, { standing: "Pens 0-0", next: "First kick: either team", kicks1: "", kicks2: "" });
   await expectEnabled(page, KICK_BUTTONS, true);
   await expectEnabled(page, ["#kick-undo"], false);
 
-  // A kick adds a mark and moves no control.
+  // A kick adds a mark and moves no control; the coin toss below them goes.
   const before = await controlPlaces(page);
   await page.tap("#kick1-scored");
   await expectShootout(page, { standing: "Pens 1-0", next: "Next kick: Away", kicks1: "●", kicks2: "" });
-  if (JSON.stringify(await controlPlaces(page)) !== JSON.stringify(before)) throw new Error("a kick moved the controls");
+  const after = await controlPlaces(page);
+  const moved = before.filter((place) => !place.id.startsWith("first-") &&
+                                         JSON.stringify(after.find((other) => other.id === place.id)) !== JSON.stringify(place));
+  if (moved.length) throw new Error(`a kick moved ${moved.map((place) => place.id)}`);
   await expectEnabled(page, ["#kick-undo"], true);
   await page.tap("#kick2-missed");
   await expectText(page, "#kicks2", "✕");
@@ -491,6 +457,7 @@ async function checkShootout(browser) {
   await expectEnabled(page, KICK_BUTTONS, true);
   await page.tap("#kick2-missed");
   await expectText(page, "#shootout-next", "Home wins the shoot-out.");
+  await chooseView(page, "desk");
   await page.tap("#no-time");
   await expectText(page, "#period-name", "No time");
   await expectShootout(page, { standing: "Pens 3-0", next: "Home wins the shoot-out.", kicks1: "●●●", kicks2: "✕✕✕" });
@@ -499,9 +466,11 @@ async function checkShootout(browser) {
 
   // Starting Penalties again begins a fresh shoot-out; pressing it while it runs asks before clearing.
   await page.tap("#period-5");
-  await expectShootout(page, { standing: "Pens 0-0", next: "Next kick: Home", kicks1: "", kicks2: "" });
+  await expectShootout(page, { standing: "Pens 0-0", next: "First kick: either team", kicks1: "", kicks2: "" });
+  await chooseView(page, "shootout");
   await page.tap("#kick1-missed");
   await expectText(page, "#kicks1", "✕");
+  await chooseView(page, "desk");
   answer = false;
   await page.tap("#period-5");
   await until(() => questions.length === 5, "the restart question");
@@ -573,7 +542,6 @@ async function main() {
     // The page shows the additional minutes only in its own field, so ask the server until it has them.
     const match = await matchOnceItHolds(port, (m) => m.additionalMinutes === 4, "the additional minutes");
     if (match.score1 !== 1 || match.score2 !== 1 || match.period !== 2) throw new Error(`the server holds ${JSON.stringify(match)}`);
-    if (process.env.VELMARCH_CONTROL_SCREENSHOT) await page.screenshot({ path: process.env.VELMARCH_CONTROL_SCREENSHOT });
     await checkRestart(page, port);
 
     // The key was kept: a reload without it in the address still drives the match.
@@ -602,6 +570,7 @@ async function main() {
   } finally {
     await browser.close();
   }
+  expectNoViolations();
   await stopFixture(fixture);
   console.log("control page: key kept and checked, buttons, restart question, teams and events, layout, stale and refused " +
               "commands, silent network, other origins refused, the shoot-out of " + SHOOTOUT_FORMAT + ", the periods of " +

@@ -108,7 +108,8 @@ class ControlApi : public test::ServerFixture {
   void SetUp() override { StartWithControl({}); }
   void StartWithControl(ZqWebServerLimits limits) {
     m_server.Stop();
-    m_server.SetControl({&m_operator, kKey, "<!doctype html><title>control</title>"});
+    m_server.SetControl({&m_operator, kKey, "<!doctype html><title>control</title>",
+                         {{"control.js", "show();"}, {"control.css", "body{}"}}});
     m_server.SetRefusedKeyReport([this](const std::string& line) {
       std::lock_guard lock(m_reportMutex);
       m_report.push_back(line);
@@ -454,12 +455,30 @@ TEST_F(ControlApi, ThePageNeedsNoKeyAndOtherRequestsAreUnchanged) {
   EXPECT_EQ(page->statusLine, "HTTP/1.1 200 OK");
   EXPECT_EQ(page->Header("Content-Type"), "text/html; charset=utf-8");
   EXPECT_EQ(page->body, "<!doctype html><title>control</title>");
-  // No other site may frame the page or feed it scripts.
-  EXPECT_EQ(page->Header("X-Frame-Options"), "DENY");
-  const std::string policy = page->Header("Content-Security-Policy").value_or("");
-  for (const char* directive : {"default-src 'self'", "frame-ancestors 'none'", "connect-src 'self'", "base-uri 'none'"}) {
-    EXPECT_NE(policy.find(directive), std::string::npos) << directive;
+  // The page and each of its files: from no cache, typed as they are, framed by no other site and
+  // running this server's own script and style alone, nothing inline.
+  const std::tuple<const char*, const char*, const char*> files[] = {
+      {"/control", "text/html; charset=utf-8", "<!doctype html><title>control</title>"},
+      {"/control/control.js", "text/javascript; charset=utf-8", "show();"},
+      {"/control/control.css", "text/css; charset=utf-8", "body{}"}};
+  for (const auto& [path, type, body] : files) {
+    const auto reply = Exchange(Port(), std::string("GET ") + path + " HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(reply) << path;
+    EXPECT_EQ(reply->statusLine, "HTTP/1.1 200 OK") << path;
+    EXPECT_EQ(reply->Header("Content-Type"), type) << path;
+    EXPECT_EQ(reply->body, body) << path;
+    EXPECT_EQ(reply->Header("Cache-Control"), "no-store") << path;
+    EXPECT_EQ(reply->Header("X-Content-Type-Options"), "nosniff") << path;
+    EXPECT_EQ(reply->Header("X-Frame-Options"), "DENY") << path;
+    const std::string policy = reply->Header("Content-Security-Policy").value_or("");
+    for (const char* directive : {"default-src 'self'", "script-src 'self';", "style-src 'self';", "frame-ancestors 'none'",
+                                  "connect-src 'self'", "base-uri 'none'"}) {
+      EXPECT_NE(policy.find(directive), std::string::npos) << path << ": " << directive;
+    }
+    EXPECT_EQ(policy.find("unsafe"), std::string::npos) << path << ": " << policy;
   }
+  // A file the page does not have is the control API's, which knows no such command.
+  EXPECT_EQ(Exchange(Port(), "GET /control/other.js HTTP/1.1\r\n\r\n")->statusLine, "HTTP/1.1 404 Not Found");
   // The browser's preflight is refused by the library, so no page elsewhere may send the key.
   EXPECT_EQ(Exchange(Port(), "OPTIONS /control/score1 HTTP/1.1\r\n\r\n")->statusLine.substr(0, 12), "HTTP/1.1 501");
   EXPECT_EQ(Exchange(Port(), "POST /state HTTP/1.1\r\nContent-Length: 0\r\n\r\n")->statusLine, "HTTP/1.1 404 Not Found");
