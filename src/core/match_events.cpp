@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <limits>
+#include <utility>
 
 namespace velmarch {
 namespace {
@@ -112,6 +115,23 @@ bool IsEventMinute(std::string_view text) {
     if (!digits()) return false;
   }
   return text == "'";
+}
+
+std::vector<MatchEvent> InMinuteOrder(const std::vector<MatchEvent>& events) {
+  // The minute and the stoppage minutes after it; no minute sorts after every one.
+  const auto key = [](const MatchEvent& event) {
+    if (!IsEventMinute(event.minute)) return std::pair{std::numeric_limits<int>::max(), 0};
+    int minute = 0;
+    int stoppage = 0;
+    const std::string_view text = event.minute;
+    const std::size_t plus = text.find('+');
+    std::from_chars(text.data(), text.data() + text.size(), minute);
+    if (plus != std::string_view::npos) std::from_chars(text.data() + plus + 1, text.data() + text.size(), stoppage);
+    return std::pair{minute, stoppage};
+  };
+  std::vector<MatchEvent> ordered = events;
+  std::ranges::stable_sort(ordered, {}, key);
+  return ordered;
 }
 
 void RecordKickOff(MatchEvents& events, Period period, LocalTicks start, LocalTicks startUtcOffset) {

@@ -110,6 +110,11 @@ std::vector<EventChange> EventChanges(const MatchEvents& before, const MatchEven
 // optionally '+' and one to three more, then an apostrophe).
 bool IsEventMinute(std::string_view text);
 
+// The events in the order of their minutes, stoppage time after its minute ("45'", "45+2'", "46'"),
+// those of one minute in the order recorded, and those recorded without a minute last: an edited
+// minute sorts into place.
+std::vector<MatchEvent> InMinuteOrder(const std::vector<MatchEvent>& events);
+
 // Notes that period kicked off at start; a period started again moves its row to the end.
 void RecordKickOff(MatchEvents& events, Period period, LocalTicks start, LocalTicks startUtcOffset);
 

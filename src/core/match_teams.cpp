@@ -41,7 +41,9 @@ std::optional<std::u32string> CodePoints(std::string_view text) {
 }
 
 // C0, DEL, C1, and the line and paragraph separators, which break a caption's line as a line end does.
-bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029; }
+bool IsControl(char32_t code) {
+  return code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029;
+}
 
 // The marks and embeddings that turn the text around them: a name holding one can show reversed on
 // air ("\u202eregnirts"), and the words after it with it.
