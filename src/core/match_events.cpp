@@ -11,13 +11,17 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kTypeNames{"goal", "yellow", "red", "substitution"};
 
-// The place of team's latest goal, or none.
-std::optional<std::size_t> LatestGoal(const MatchEvents& events, int team) {
+// The place of the goal a score taken down by 1 takes off: team's latest goal without a scorer, and
+// only when every goal has one its latest goal. A -1 must not undo the scorer a spotter just named.
+std::optional<std::size_t> GoalToTakeOff(const MatchEvents& events, int team) {
+  std::optional<std::size_t> latest;
   for (std::size_t at = events.events.size(); at-- > 0;) {
     const MatchEvent& event = events.events[at];
-    if (event.type == EventType::kGoal && event.team == team) return at;
+    if (event.type != EventType::kGoal || event.team != team) continue;
+    if (!event.player.Known()) return at;
+    if (!latest) latest = at;
   }
-  return std::nullopt;
+  return latest;
 }
 
 }  // namespace
@@ -76,7 +80,7 @@ void NumberGoals(MatchEvents& events, int team, int score, const std::string& mi
     }
   }
   for (int goals = GoalCount(events, team); goals > score; --goals) {
-    const auto latest = events.events.begin() + static_cast<std::ptrdiff_t>(*LatestGoal(events, team));
+    const auto latest = events.events.begin() + static_cast<std::ptrdiff_t>(*GoalToTakeOff(events, team));
     if (setAside) setAside->push_back(*latest);
     events.events.erase(latest);
   }

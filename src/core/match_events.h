@@ -85,7 +85,8 @@ const MatchEvent* EventWithId(const MatchEvents& events, int id);
 bool DeleteEvent(MatchEvents& events, int id);
 
 // Makes team's goals number its score: adds goals without a scorer at minute while there are
-// fewer, removes the latest while there are more. With setAside, the goals removed are kept there
+// fewer, and while there are more removes the latest without a scorer, or the latest once every
+// goal has one. With setAside, the goals removed are kept there
 // and the goals added are first taken back from it, as they were: a score retyped digit by digit
 // ("11" over "11" passes through "1") keeps its scorers.
 void NumberGoals(MatchEvents& events, int team, int score, const std::string& minute,
