@@ -33,8 +33,6 @@ std::string FieldName(Field field) {
   }
 }
 
-ControlOutcome Refusal(int status, std::string error) { return {status, std::move(error)}; }
-
 // A wide text of the dialog as the UTF-8 of a refusal; the dialog's texts are ASCII.
 std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
 
@@ -66,12 +64,13 @@ void OperatorConsole::SubmitControl(const ControlCommand& command, std::shared_p
 ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
   // Checked under the lock that counts publications, so no other change can slip in between.
   if (command.ifMatch && *command.ifMatch != PublishedRevision()) {
-    return Refusal(412, "The match has changed since your view; nothing was changed.");
+    return Refusal(ControlVerdict::kStale, "The match has changed since your view; nothing was changed.");
   }
   // While a period question is open the period is in the operator's hands: a command now would
   // be overtaken by the answer. Scores, additional minutes, events and teams go on being counted.
   if (m_asking && TouchesPeriod(command.target)) {
-    return Refusal(409, "The operator is answering \"" + Narrow(*m_asking) + "\" in the dialog; try again.");
+    return Refusal(ControlVerdict::kConflict,
+                   "The operator is answering \"" + Narrow(*m_asking) + "\" in the dialog; try again.");
   }
   switch (command.target) {
     case ControlTarget::kScore1:
@@ -80,7 +79,7 @@ ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
       return ApplyFieldControl(kScore2Field, command);
     case ControlTarget::kAdditional: {
       const ControlOutcome outcome = ApplyFieldControl(kAdditionalField, command);
-      if (outcome.status == 200) OnUpdateAdditionalTime();
+      if (outcome.verdict == ControlVerdict::kApplied) OnUpdateAdditionalTime();
       return outcome;
     }
     case ControlTarget::kPeriod:
@@ -94,7 +93,7 @@ ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
     case ControlTarget::kTeams:
       return ApplyTeamsControl(command);
   }
-  return Refusal(400, "Unknown command.");
+  return Refusal(ControlVerdict::kInvalid, "Unknown command.");
 }
 
 // Why a remote change to field must wait: the operator is typing in it (or in another field of its
@@ -102,17 +101,18 @@ ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
 std::optional<ControlOutcome> OperatorConsole::TypingRefusal(Field field) const {
   const std::optional<Field> typing = FieldBeingTyped();
   if (!typing || FieldName(*typing) != FieldName(field)) return std::nullopt;
-  return Refusal(409, "The operator is typing in " + FieldName(*typing) + " in the dialog; nothing was changed.");
+  return Refusal(ControlVerdict::kConflict,
+                 "The operator is typing in " + FieldName(*typing) + " in the dialog; nothing was changed.");
 }
 
 // Starts or ends a period; a double press must not restart the half that runs, so that needs restart.
 ControlOutcome OperatorConsole::ApplyPeriodControl(const ControlCommand& command) {
   if (command.value < 0 || command.value > LastPeriod()) {
-    return Refusal(400, PeriodRangeRefusal());
+    return Refusal(ControlVerdict::kInvalid, PeriodRangeRefusal());
   }
   const auto period = static_cast<Period>(command.value);
   if (period != 0 && period == m_period && !command.restart) {
-    return Refusal(409, Narrow(PeriodEntryName(period)) + " is already running");
+    return Refusal(ControlVerdict::kConflict, Narrow(PeriodEntryName(period)) + " is already running");
   }
   if (period != 0) {
     if (auto refusal = TypingRefusal(kStartHourField)) return *refusal;
@@ -132,7 +132,10 @@ ControlOutcome OperatorConsole::ApplyFieldControl(Field field, const ControlComm
   // Any value beyond the field's range refuses the same way, whatever its size, without overflow.
   const bool fits = adding ? command.value >= -current && command.value <= maximum - current
                            : command.value >= 0 && command.value <= maximum;
-  if (!fits) return Refusal(400, FieldName(field) + " must stay between 0 and " + std::to_string(maximum) + ".");
+  if (!fits) {
+    return Refusal(ControlVerdict::kInvalid,
+                   FieldName(field) + " must stay between 0 and " + std::to_string(maximum) + ".");
+  }
   m_view.SetFieldValue(field, static_cast<int>(adding ? current + command.value : command.value));
   return {};
 }
@@ -141,7 +144,7 @@ ControlOutcome OperatorConsole::ApplyFieldControl(Field field, const ControlComm
 // would, and publishes the result once. Across a change of the UTC offset the fields show the new
 // offset's wall-clock time.
 ControlOutcome OperatorConsole::ApplyStartControl(std::int64_t tenths) {
-  if (m_period == 0) return Refusal(409, "No period is running; there is no kick-off to move.");
+  if (m_period == 0) return Refusal(ControlVerdict::kConflict, "No period is running; there is no kick-off to move.");
   if (auto refusal = TypingRefusal(kStartHourField)) return *refusal;
   constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / kTicksPerTenth;
   LocalTicks movedUtc = 0;
@@ -150,7 +153,7 @@ ControlOutcome OperatorConsole::ApplyStartControl(std::int64_t tenths) {
   const LocalTicks offset = representable ? m_clock.OffsetAt(movedUtc) : 0;
   LocalTicks moved = 0;
   if (!representable || __builtin_add_overflow(movedUtc, offset, &moved) || !SplitLocalTicks(moved)) {
-    return Refusal(400, "The start time cannot move that far.");
+    return Refusal(ControlVerdict::kInvalid, "The start time cannot move that far.");
   }
   SetStartFields(moved, offset);
   PublishStart();
@@ -162,7 +165,7 @@ ControlOutcome OperatorConsole::ApplyStartControl(std::int64_t tenths) {
 ControlOutcome OperatorConsole::ApplyShootoutControl(const ControlCommand& command) {
   const std::optional<std::string> refusal =
       command.undo ? UndoShootoutKick() : RecordShootoutKick(command.team, command.kick);
-  if (refusal) return Refusal(409, *refusal);
+  if (refusal) return Refusal(ControlVerdict::kConflict, *refusal);
   return {};
 }
 

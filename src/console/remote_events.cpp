@@ -12,8 +12,6 @@
 namespace velmarch {
 namespace {
 
-ControlOutcome Refusal(int status, std::string error) { return {status, std::move(error)}; }
-
 // The score field of team 1 or 2.
 Field ScoreField(int team) { return team == 1 ? kScore1Field : kScore2Field; }
 
@@ -93,7 +91,7 @@ std::optional<std::string> SetTeamText(std::string& text, const std::optional<st
 
 // One event command: an id names the event to edit or delete; without one it records a new event.
 ControlOutcome OperatorConsole::ApplyEventControl(const ControlCommand& command) {
-  if (!command.event) return Refusal(400, "Unknown command.");
+  if (!command.event) return Refusal(ControlVerdict::kInvalid, "Unknown command.");
   const EventCommand& event = *command.event;
   if (event.id == 0) return RecordRemoteEvent(event);
   if (event.remove) return DeleteRemoteEvent(event.id);
@@ -103,24 +101,30 @@ ControlOutcome OperatorConsole::ApplyEventControl(const ControlCommand& command)
 // A goal counts in its team's score at once: one the score field cannot take is refused before
 // anything changes, as is one while the operator types in that field.
 ControlOutcome OperatorConsole::RecordRemoteEvent(const EventCommand& command) {
-  if (!command.type) return Refusal(400, "An event needs its \"type\": goal, yellow, red or substitution.");
-  if (command.team != 1 && command.team != 2) return Refusal(400, "An event needs its \"team\": 1 or 2.");
+  if (!command.type) {
+    return Refusal(ControlVerdict::kInvalid, "An event needs its \"type\": goal, yellow, red or substitution.");
+  }
+  if (command.team != 1 && command.team != 2) {
+    return Refusal(ControlVerdict::kInvalid, "An event needs its \"team\": 1 or 2.");
+  }
   MatchEvent event{.type = *command.type, .team = command.team, .minute = MinuteNow()};
-  if (auto refusal = MembersRefusal(event, command)) return Refusal(400, *refusal);
+  if (auto refusal = MembersRefusal(event, command)) return Refusal(ControlVerdict::kInvalid, *refusal);
   SetMembers(event, command, m_teams);
   const bool goal = event.type == EventType::kGoal;
   if (goal) {
     const Field field = ScoreField(event.team);
     if (auto refusal = TypingRefusal(field)) return *refusal;
     if (FieldValue(field) >= FieldMaximum(field)) {
-      return Refusal(409, "Score " + std::to_string(event.team) + " is at its highest, " +
-                              std::to_string(FieldMaximum(field)) + "; the goal was not recorded.");
+      return Refusal(ControlVerdict::kConflict, "Score " + std::to_string(event.team) + " is at its highest, " +
+                                                    std::to_string(FieldMaximum(field)) +
+                                                    "; the goal was not recorded.");
     }
   }
   const std::optional<int> id = RecordEvent(m_events, std::move(event));
   if (!id) {
-    return Refusal(409, "The match keeps no more than " + std::to_string(MatchEvents::kMostOtherEvents) +
-                            " cards and substitutions.");
+    return Refusal(
+        ControlVerdict::kConflict,
+        "The match keeps no more than " + std::to_string(MatchEvents::kMostOtherEvents) + " cards and substitutions.");
   }
   if (goal) {
     StepScoreField(command.team, 1);
@@ -135,11 +139,12 @@ ControlOutcome OperatorConsole::RecordRemoteEvent(const EventCommand& command) {
 // An event keeps its type and team: the score a goal counts in and the members it has follow them.
 ControlOutcome OperatorConsole::EditRemoteEvent(const EventCommand& command) {
   if (command.type || command.team != 0) {
-    return Refusal(400, "An event's type and team cannot be changed; delete it and record it again.");
+    return Refusal(ControlVerdict::kInvalid,
+                   "An event's type and team cannot be changed; delete it and record it again.");
   }
   MatchEvent* event = EventWithId(m_events, command.id);
-  if (event == nullptr) return Refusal(404, "No event " + std::to_string(command.id) + ".");
-  if (auto refusal = MembersRefusal(*event, command)) return Refusal(400, *refusal);
+  if (event == nullptr) return Refusal(ControlVerdict::kNotFound, "No event " + std::to_string(command.id) + ".");
+  if (auto refusal = MembersRefusal(*event, command)) return Refusal(ControlVerdict::kInvalid, *refusal);
   SetMembers(*event, command, m_teams);
   PublishRecords();
   return {};
@@ -148,7 +153,7 @@ ControlOutcome OperatorConsole::EditRemoteEvent(const EventCommand& command) {
 // A goal deleted takes its 1 off its team's score, which the operator must not be typing in.
 ControlOutcome OperatorConsole::DeleteRemoteEvent(int id) {
   const MatchEvent* event = EventWithId(m_events, id);
-  if (event == nullptr) return Refusal(404, "No event " + std::to_string(id) + ".");
+  if (event == nullptr) return Refusal(ControlVerdict::kNotFound, "No event " + std::to_string(id) + ".");
   if (event->type != EventType::kGoal) {
     DeleteEvent(m_events, id);
     PublishRecords();
@@ -177,7 +182,7 @@ ControlOutcome OperatorConsole::ApplyTeamsControl(const ControlCommand& command)
                          SetTeamText(setup.shortName, given.shortName, false, team, "short name"),
                          SetTeamText(setup.colour, given.colour, true, team, "colour"),
                          SetTeamText(setup.textColour, given.textColour, true, team, "text colour")}) {
-      if (refusal) return Refusal(400, *refusal);
+      if (refusal) return Refusal(ControlVerdict::kInvalid, *refusal);
     }
   }
   m_teams = std::move(teams);

@@ -64,6 +64,19 @@ std::int64_t EpochMilliseconds() {
       .count();
 }
 
+// The HTTP status that says what the operator's side made of a command.
+int StatusOf(ControlVerdict verdict) {
+  switch (verdict) {
+    case ControlVerdict::kApplied: return 200;
+    case ControlVerdict::kInvalid: return 400;
+    case ControlVerdict::kConflict: return 409;
+    case ControlVerdict::kStale: return 412;
+    case ControlVerdict::kBusy: return 503;
+    case ControlVerdict::kNotFound: return 404;
+  }
+  return 500;
+}
+
 // The squad lists of the match source publishes, read at that moment.
 std::function<std::string()> CurrentSquads(IMatchStateSource* source) {
   return [source] { return SquadsJson(TeamsOf(source->GetMatchSnapshot().state)); };
@@ -209,7 +222,8 @@ void ControlEndpoint::OnCompleted(evutil_socket_t, short, void* argument) {
 void ControlEndpoint::OnExpired(evutil_socket_t, short, void* argument) {
   auto* pending = static_cast<Pending*>(argument);
   if (!pending->Expire()) return;
-  pending->owner->Reply(*pending, {503, "The dialog did not apply the command in time; nothing was changed."});
+  pending->owner->Reply(
+      *pending, Refusal(ControlVerdict::kBusy, "The dialog did not apply the command in time; nothing was changed."));
 }
 
 // Reports the refused keys that arrived since the last report.
@@ -219,8 +233,8 @@ void ControlEndpoint::OnReportDue(evutil_socket_t, short, void* argument) {
 
 void ControlEndpoint::Reply(Pending& pending, const ControlOutcome& outcome) {
   pending.timer.reset();
-  if (outcome.status != 200) {
-    Send(pending.request, ErrorReply(outcome.status, outcome.error));
+  if (outcome.verdict != ControlVerdict::kApplied) {
+    Send(pending.request, ErrorReply(StatusOf(outcome.verdict), outcome.error));
   } else {
     try {
       Send(pending.request, MatchReply(m_policy.currentMatch(), outcome.eventId));

@@ -3,18 +3,34 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "control_command.h"
 
 namespace velmarch {
 
-// What became of a command: 200, or the status and sentence of a refusal (nothing changed then).
+// What became of a command, in the operator logic's words; only the server says it in HTTP.
+enum class ControlVerdict {
+  kApplied,   // the command changed the match as asked
+  kInvalid,   // it cannot mean anything: a value out of range, a name that is refused
+  kConflict,  // it does not fit the match as it stands: no period to move, a question open
+  kStale,     // the client's view of the match is older than the match
+  kBusy,      // it could not be taken now; the same command may go through later
+  kNotFound,  // the event it names is not in the match
+};
+
+// What became of a command: applied, or refused with the sentence for people (nothing changed then).
 struct ControlOutcome {
-  int status = 200;
+  ControlVerdict verdict = ControlVerdict::kApplied;
   std::string error;
   // The id of the event a command recorded; 0 for every other command.
   int eventId = 0;
 };
+
+// A command refused for this reason, with the sentence that says why.
+inline ControlOutcome Refusal(ControlVerdict verdict, std::string sentence) {
+  return {verdict, std::move(sentence), 0};
+}
 
 // One command waiting for the UI thread. The server gives up on it after a while (503); a command
 // claimed before that is applied and completed, one claimed after is never applied.

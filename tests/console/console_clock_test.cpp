@@ -128,7 +128,7 @@ TEST_P(KickOffMoveThroughChange, MovesByTheTenthsOfRealTime) {
   move.target = ControlTarget::kStart;
   move.operation = ControlOperation::kAdd;
   move.value = c.tenths;
-  ASSERT_EQ(Apply(h, move).status, 200);
+  ASSERT_EQ(Apply(h, move).verdict, ControlVerdict::kApplied);
   h.view.Tick();
 
   EXPECT_EQ(h.view.clockText, c.face);

@@ -65,14 +65,14 @@ TEST(ConsoleEvents, CardsAndSubstitutionsAreRecordedWithTheMinuteAndTheSquadsNam
 TEST(ConsoleEvents, AnEditChangesOnlyWhatItGivesAndADeletedCardLeavesTheScore) {
   ConsoleHarness h;
   OpenAtMinute60(h);
-  ASSERT_EQ(Apply(h, EventControl({.type = kSubstitution, .team = 1, .player = EventPlayer{.number = 7}})).status, 200);
-  ASSERT_EQ(Apply(h, EventControl({.type = kGoal, .team = 2})).status, 200);
+  ASSERT_EQ(Apply(h, EventControl({.type = kSubstitution, .team = 1, .player = EventPlayer{.number = 7}})).verdict, ControlVerdict::kApplied);
+  ASSERT_EQ(Apply(h, EventControl({.type = kGoal, .team = 2})).verdict, ControlVerdict::kApplied);
   h.published.clear();
 
-  EXPECT_EQ(Apply(h, EventControl({.id = 1, .playerOn = EventPlayer{.number = 14}, .minute = "45+2'"})).status, 200);
-  EXPECT_EQ(Apply(h, EventControl({.id = 2, .player = EventPlayer{.name = "F. Forward"}, .penalty = true})).status,
-            200);
-  EXPECT_EQ(Apply(h, EventControl({.id = 1, .remove = true})).status, 200);
+  EXPECT_EQ(Apply(h, EventControl({.id = 1, .playerOn = EventPlayer{.number = 14}, .minute = "45+2'"})).verdict, ControlVerdict::kApplied);
+  EXPECT_EQ(Apply(h, EventControl({.id = 2, .player = EventPlayer{.name = "F. Forward"}, .penalty = true})).verdict,
+            ControlVerdict::kApplied);
+  EXPECT_EQ(Apply(h, EventControl({.id = 1, .remove = true})).verdict, ControlVerdict::kApplied);
 
   EXPECT_EQ(h.published.size(), 3u);
   EXPECT_EQ(EventsNow(h), (std::vector<MatchEvent>{{.id = 2, .type = kGoal, .team = 2, .minute = "60'",
@@ -88,7 +88,7 @@ TEST(ConsoleEvents, AnEditChangesOnlyWhatItGivesAndADeletedCardLeavesTheScore) {
 struct RefusalCase {
   const char* name;
   EventCommand command;
-  int status;
+  ControlVerdict verdict;
   std::string error;
 };
 
@@ -100,14 +100,14 @@ TEST_P(ConsoleEventRefusals, NameWhatIsWrongAndChangeNothing) {
   const RefusalCase& c = GetParam();
   ConsoleHarness h;
   OpenAtMinute60(h);
-  ASSERT_EQ(Apply(h, EventControl({.type = kYellow, .team = 1})).status, 200);
-  ASSERT_EQ(Apply(h, EventControl({.type = kGoal, .team = 1})).status, 200);
+  ASSERT_EQ(Apply(h, EventControl({.type = kYellow, .team = 1})).verdict, ControlVerdict::kApplied);
+  ASSERT_EQ(Apply(h, EventControl({.type = kGoal, .team = 1})).verdict, ControlVerdict::kApplied);
   h.published.clear();
   const MatchState before = h.console.PublishedMatch();
 
   const ControlOutcome outcome = Apply(h, EventControl(c.command));
 
-  EXPECT_EQ(outcome.status, c.status);
+  EXPECT_EQ(outcome.verdict, c.verdict);
   EXPECT_EQ(outcome.error, c.error);
   EXPECT_EQ(outcome.eventId, 0);
   EXPECT_TRUE(h.published.empty());
@@ -120,31 +120,31 @@ const std::string kLongName(41, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Commands, ConsoleEventRefusals,
     ::testing::Values(
-        RefusalCase{"NoType", {.team = 1}, 400, "An event needs its \"type\": goal, yellow, red or substitution."},
-        RefusalCase{"NoTeam", {.type = kGoal}, 400, "An event needs its \"team\": 1 or 2."},
-        RefusalCase{"TeamThree", {.type = kRed, .team = 3}, 400, "An event needs its \"team\": 1 or 2."},
-        RefusalCase{"OwnGoalOnACard", {.type = kYellow, .team = 1, .ownGoal = true}, 400,
+        RefusalCase{"NoType", {.team = 1}, ControlVerdict::kInvalid, "An event needs its \"type\": goal, yellow, red or substitution."},
+        RefusalCase{"NoTeam", {.type = kGoal}, ControlVerdict::kInvalid, "An event needs its \"team\": 1 or 2."},
+        RefusalCase{"TeamThree", {.type = kRed, .team = 3}, ControlVerdict::kInvalid, "An event needs its \"team\": 1 or 2."},
+        RefusalCase{"OwnGoalOnACard", {.type = kYellow, .team = 1, .ownGoal = true}, ControlVerdict::kInvalid,
                     "\"ownGoal\" is only for a goal."},
-        RefusalCase{"PenaltyOnASubstitution", {.type = kSubstitution, .team = 1, .penalty = true}, 400,
+        RefusalCase{"PenaltyOnASubstitution", {.type = kSubstitution, .team = 1, .penalty = true}, ControlVerdict::kInvalid,
                     "\"penalty\" is only for a goal."},
-        RefusalCase{"SecondYellowOnAGoal", {.type = kGoal, .team = 1, .secondYellow = true}, 400,
+        RefusalCase{"SecondYellowOnAGoal", {.type = kGoal, .team = 1, .secondYellow = true}, ControlVerdict::kInvalid,
                     "\"secondYellow\" is only for a red card."},
-        RefusalCase{"PlayerOnForACard", {.type = kRed, .team = 2, .playerOn = EventPlayer{.number = 3}}, 400,
+        RefusalCase{"PlayerOnForACard", {.type = kRed, .team = 2, .playerOn = EventPlayer{.number = 3}}, ControlVerdict::kInvalid,
                     "\"playerOn\" is only for a substitution."},
-        RefusalCase{"NumberTooHigh", {.type = kYellow, .team = 2, .player = EventPlayer{.number = 100}}, 400,
+        RefusalCase{"NumberTooHigh", {.type = kYellow, .team = 2, .player = EventPlayer{.number = 100}}, ControlVerdict::kInvalid,
                     "\"player\" must be a shirt number from 1 to 99 or a name."},
-        RefusalCase{"NameTooLong", {.type = kSubstitution, .team = 2, .player = EventPlayer{.name = kLongName}}, 400,
+        RefusalCase{"NameTooLong", {.type = kSubstitution, .team = 2, .player = EventPlayer{.name = kLongName}}, ControlVerdict::kInvalid,
                     "\"playerOff\" must be at most 40 characters long."},
-        RefusalCase{"NameNotUtf8", {.type = kSubstitution, .team = 2, .playerOn = EventPlayer{.name = "\xC3("}}, 400,
+        RefusalCase{"NameNotUtf8", {.type = kSubstitution, .team = 2, .playerOn = EventPlayer{.name = "\xC3("}}, ControlVerdict::kInvalid,
                     "\"playerOn\" must be UTF-8 text without control characters."},
-        RefusalCase{"EditsType", {.id = 1, .type = kRed}, 400,
+        RefusalCase{"EditsType", {.id = 1, .type = kRed}, ControlVerdict::kInvalid,
                     "An event's type and team cannot be changed; delete it and record it again."},
-        RefusalCase{"EditsTeam", {.id = 2, .team = 2}, 400,
+        RefusalCase{"EditsTeam", {.id = 2, .team = 2}, ControlVerdict::kInvalid,
                     "An event's type and team cannot be changed; delete it and record it again."},
-        RefusalCase{"EditsMinute", {.id = 1, .minute = "23"}, 400, "\"minute\" must be a minute such as 23' or 45+2'."},
-        RefusalCase{"MarksTheCard", {.id = 1, .secondYellow = true}, 400, "\"secondYellow\" is only for a red card."},
-        RefusalCase{"EditsNoEvent", {.id = 7, .player = EventPlayer{.number = 4}}, 404, "No event 7."},
-        RefusalCase{"DeletesNoEvent", {.id = -3, .remove = true}, 404, "No event -3."}),
+        RefusalCase{"EditsMinute", {.id = 1, .minute = "23"}, ControlVerdict::kInvalid, "\"minute\" must be a minute such as 23' or 45+2'."},
+        RefusalCase{"MarksTheCard", {.id = 1, .secondYellow = true}, ControlVerdict::kInvalid, "\"secondYellow\" is only for a red card."},
+        RefusalCase{"EditsNoEvent", {.id = 7, .player = EventPlayer{.number = 4}}, ControlVerdict::kNotFound, "No event 7."},
+        RefusalCase{"DeletesNoEvent", {.id = -3, .remove = true}, ControlVerdict::kNotFound, "No event -3."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Events do not touch the period: one recorded while the period question is open counts at once.
@@ -157,7 +157,7 @@ TEST(ConsoleEvents, AreTakenWhileThePeriodQuestionIsOpen) {
   h.view.Choose(0);
 
   ASSERT_TRUE(duringQuestion);
-  EXPECT_EQ(duringQuestion->status, 200);
+  EXPECT_EQ(duringQuestion->verdict, ControlVerdict::kApplied);
   EXPECT_EQ(EventsNow(h).size(), 1u);
 }
 

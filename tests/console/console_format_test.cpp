@@ -70,18 +70,18 @@ TEST(ConsoleFormat, ARemotePeriodTheFormatLacksIsRefusedNamingItsEntries) {
   struct Case {
     const char* format;
     std::int64_t period;
-    int status;
+    ControlVerdict verdict;
     std::string error;
   };
   const Case cases[] = {
-      {"2x45", 3, 400, "The period must be 0 (No time), 1 (Time 1) or 2 (Time 2)."},
-      {"1x30", 2, 400, "The period must be 0 (No time) or 1 (Time 1)."},
-      {"2x40+2x10+pen", 6, 400,
+      {"2x45", 3, ControlVerdict::kInvalid, "The period must be 0 (No time), 1 (Time 1) or 2 (Time 2)."},
+      {"1x30", 2, ControlVerdict::kInvalid, "The period must be 0 (No time) or 1 (Time 1)."},
+      {"2x40+2x10+pen", 6, ControlVerdict::kInvalid,
        "The period must be 0 (No time), 1 (Time 1), 2 (Time 2), 3 (Extra 1), 4 (Extra 2) or 5 (Penalties)."},
-      {"2x40+2x10+pen", -1, 400,
+      {"2x40+2x10+pen", -1, ControlVerdict::kInvalid,
        "The period must be 0 (No time), 1 (Time 1), 2 (Time 2), 3 (Extra 1), 4 (Extra 2) or 5 (Penalties)."},
-      {"2x40+2x10+pen", 5, 200, ""},
-      {"4x10", 4, 200, ""},
+      {"2x40+2x10+pen", 5, ControlVerdict::kApplied, ""},
+      {"4x10", 4, ControlVerdict::kApplied, ""},
   };
   for (const Case& c : cases) {
     ScopedFormat format(c.format);
@@ -90,9 +90,9 @@ TEST(ConsoleFormat, ARemotePeriodTheFormatLacksIsRefusedNamingItsEntries) {
 
     const ControlOutcome outcome = Apply(h, kPeriod, kSet, c.period);
 
-    EXPECT_EQ(outcome.status, c.status) << c.format << ' ' << c.period;
+    EXPECT_EQ(outcome.verdict, c.verdict) << c.format << ' ' << c.period;
     EXPECT_EQ(outcome.error, c.error);
-    EXPECT_EQ(h.console.PublishedMatch().period, c.status == 200 ? c.period : 0);
+    EXPECT_EQ(h.console.PublishedMatch().period, c.verdict == ControlVerdict::kApplied ? c.period : 0);
   }
 }
 

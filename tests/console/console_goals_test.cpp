@@ -118,9 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                       {{1, "23'"}, {2, "41'"}}, 1, 1},
         NumberingCase{"RemoteScoreCommands",
                       [](ConsoleHarness& h) {
-                        ASSERT_EQ(Apply(h, kScore2, kAdd, 2).status, 200);
-                        ASSERT_EQ(Apply(h, kScore1, kSet, 1).status, 200);
-                        ASSERT_EQ(Apply(h, kScore2, kSet, 0).status, 200);
+                        ASSERT_EQ(Apply(h, kScore2, kAdd, 2).verdict, ControlVerdict::kApplied);
+                        ASSERT_EQ(Apply(h, kScore1, kSet, 1).verdict, ControlVerdict::kApplied);
+                        ASSERT_EQ(Apply(h, kScore2, kSet, 0).verdict, ControlVerdict::kApplied);
                       },
                       {{1, "23'"}}, 1, 0},
         NumberingCase{"InOvertime",
@@ -152,7 +152,7 @@ TEST(ConsoleGoals, ARemoteGoalAddsOneOnceAndItsDeletionTakesOneOff) {
   OpenAtMinute23(h);
 
   const ControlOutcome recorded = Apply(h, GoalOf(1, 9));
-  EXPECT_EQ(recorded.status, 200);
+  EXPECT_EQ(recorded.verdict, ControlVerdict::kApplied);
   EXPECT_EQ(recorded.eventId, 1);
   EXPECT_EQ(h.view.FieldValue(kScore1Field), 1);
   ASSERT_EQ(h.published.size(), 1u);
@@ -162,7 +162,7 @@ TEST(ConsoleGoals, ARemoteGoalAddsOneOnceAndItsDeletionTakesOneOff) {
   h.view.Step(kScore1Field, 1);
   // Once the operator's step is no longer typing, deleting the first goal leaves the desk's.
   h.clock.Set(OnMatchDay(15, 25, 3));
-  EXPECT_EQ(Apply(h, Deletion(1)).status, 200);
+  EXPECT_EQ(Apply(h, Deletion(1)).verdict, ControlVerdict::kApplied);
 
   EXPECT_EQ(h.view.FieldValue(kScore1Field), 1);
   EXPECT_EQ(h.published.size(), 3u);
@@ -179,7 +179,7 @@ TEST(ConsoleGoals, RetypingAScoreDigitByDigitKeepsItsScorers) {
     teams.Team(1).squad = {{9, "A. Striker"}};
     h.console.SetTeams(teams);
     OpenAtMinute23(h);
-    ASSERT_EQ(Apply(h, GoalOf(1, 9)).status, 200);
+    ASSERT_EQ(Apply(h, GoalOf(1, 9)).verdict, ControlVerdict::kApplied);
     h.view.Type(kScore1Field, 11);
     std::vector<Goal> goals{{1, "23'", "9 A. Striker"}};
     goals.insert(goals.end(), 10, Goal{1, "23'"});
@@ -218,11 +218,11 @@ TEST(ConsoleGoals, ARemoteGoalWaitsForTheOperatorsTypingAndStopsAtTheHighestScor
   const ControlOutcome full = Apply(h, GoalOf(2));
   const ControlOutcome deletion = Apply(h, Deletion(1));
 
-  EXPECT_EQ(typing.status, 409);
+  EXPECT_EQ(typing.verdict, ControlVerdict::kConflict);
   EXPECT_EQ(typing.error, "The operator is typing in Score 1 in the dialog; nothing was changed.");
-  EXPECT_EQ(full.status, 409);
+  EXPECT_EQ(full.verdict, ControlVerdict::kConflict);
   EXPECT_EQ(full.error, "Score 2 is at its highest, 999; the goal was not recorded.");
-  EXPECT_EQ(deletion.status, 409);
+  EXPECT_EQ(deletion.verdict, ControlVerdict::kConflict);
   EXPECT_TRUE(h.published.empty());
   EXPECT_EQ(GoalCount(EventsOf(h.console.PublishedMatch()), 1), 2);
   EXPECT_EQ(GoalCount(EventsOf(h.console.PublishedMatch()), 2), kHighestScore);

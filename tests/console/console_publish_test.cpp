@@ -108,7 +108,7 @@ void PrintTo(const ActionCase& c, std::ostream* out) { *out << c.name; }
 
 // Sends a command and expects it applied.
 std::function<void(ConsoleHarness&)> Remote(ControlCommand command) {
-  return [command](ConsoleHarness& h) { EXPECT_EQ(Apply(h, command).status, 200); };
+  return [command](ConsoleHarness& h) { EXPECT_EQ(Apply(h, command).verdict, ControlVerdict::kApplied); };
 }
 
 class ConsoleAction : public ::testing::TestWithParam<ActionCase> {};

@@ -32,9 +32,9 @@ TEST(ConsoleRemote, ScoresChangeTheFieldAndPublishLikeTheOperator) {
   ConsoleHarness h;
   h.Open();
 
-  EXPECT_EQ(Apply(h, kScore1, kAdd, 1).status, 200);
-  EXPECT_EQ(Apply(h, kScore2, kSet, 3).status, 200);
-  EXPECT_EQ(Apply(h, kScore2, kAdd, -1).status, 200);
+  EXPECT_EQ(Apply(h, kScore1, kAdd, 1).verdict, ControlVerdict::kApplied);
+  EXPECT_EQ(Apply(h, kScore2, kSet, 3).verdict, ControlVerdict::kApplied);
+  EXPECT_EQ(Apply(h, kScore2, kAdd, -1).verdict, ControlVerdict::kApplied);
 
   EXPECT_EQ(h.view.FieldValue(kScore1Field), 1);
   EXPECT_EQ(h.view.FieldValue(kScore2Field), 2);
@@ -67,13 +67,13 @@ TEST(ConsoleRemote, ResultsOutsideAFieldAreRefusedAndChangeNothing) {
   for (const Case& c : cases) {
     ConsoleHarness h;
     h.Open();
-    ASSERT_EQ(Apply(h, kPeriod, kSet, 1).status, 200);
+    ASSERT_EQ(Apply(h, kPeriod, kSet, 1).verdict, ControlVerdict::kApplied);
     h.published.clear();
     const std::vector<int> fieldsBefore = h.StartFields();
 
     const ControlOutcome outcome = Apply(h, c.target, c.operation, c.value);
 
-    EXPECT_EQ(outcome.status, 400) << c.error;
+    EXPECT_EQ(outcome.verdict, ControlVerdict::kInvalid) << c.error;
     EXPECT_EQ(outcome.error, c.error);
     EXPECT_TRUE(h.published.empty()) << c.error;
     EXPECT_EQ(h.view.FieldValue(kScore1Field), 0);
@@ -85,7 +85,7 @@ TEST(ConsoleRemote, AdditionalMinutesAreSetAndAnnounced) {
   ConsoleHarness h;
   h.Open();
 
-  EXPECT_EQ(Apply(h, kAdditional, kSet, 4).status, 200);
+  EXPECT_EQ(Apply(h, kAdditional, kSet, 4).verdict, ControlVerdict::kApplied);
 
   EXPECT_EQ(h.view.FieldValue(kAdditionalField), 4);
   EXPECT_EQ(h.published, (std::vector<MatchState>{{.additionalMinutes = 4}}));
@@ -96,7 +96,7 @@ TEST(ConsoleRemote, APeriodStartsWithoutTheQuestionAndEndsWithZero) {
   h.Open();
   h.clock.Set(OnMatchDay(15, 0, 0, 420));
 
-  EXPECT_EQ(Apply(h, kPeriod, kSet, 2).status, 200);
+  EXPECT_EQ(Apply(h, kPeriod, kSet, 2).verdict, ControlVerdict::kApplied);
 
   EXPECT_TRUE(h.view.questions.empty());
   EXPECT_EQ(h.view.selection, 2);
@@ -105,7 +105,7 @@ TEST(ConsoleRemote, APeriodStartsWithoutTheQuestionAndEndsWithZero) {
   h.clock.Set(OnMatchDay(15, 1, 0, 400));
   EXPECT_EQ(h.console.GetState(), "0 0 2760 0 0");
 
-  EXPECT_EQ(Apply(h, kPeriod, kSet, 0).status, 200);
+  EXPECT_EQ(Apply(h, kPeriod, kSet, 0).verdict, ControlVerdict::kApplied);
   EXPECT_EQ(h.view.selection, 0);
   EXPECT_EQ(h.console.GetState(), "0 0 0 0 0");
 }
@@ -114,9 +114,9 @@ TEST(ConsoleRemote, TheStartMovesByTenthsThroughTheStartTimeFields) {
   ConsoleHarness h;
   h.Open();
   h.clock.Set(OnMatchDay(23, 59, 59, 500));
-  ASSERT_EQ(Apply(h, kPeriod, kSet, 1).status, 200);
+  ASSERT_EQ(Apply(h, kPeriod, kSet, 1).verdict, ControlVerdict::kApplied);
 
-  EXPECT_EQ(Apply(h, kStart, kAdd, 10).status, 200);
+  EXPECT_EQ(Apply(h, kStart, kAdd, 10).verdict, ControlVerdict::kApplied);
 
   // Across midnight the date follows: the start is the next day's first half second.
   EXPECT_EQ(h.StartFields(), (std::vector<int>{0, 0, 0, 5}));
@@ -124,7 +124,7 @@ TEST(ConsoleRemote, TheStartMovesByTenthsThroughTheStartTimeFields) {
   h.clock.Set(OnMatchDay(23, 59, 59, 500) + 10'000'000 + 600'000'000);
   EXPECT_EQ(h.console.GetState(), "0 0 60 0 0");
 
-  EXPECT_EQ(Apply(h, kStart, kAdd, -15).status, 200);
+  EXPECT_EQ(Apply(h, kStart, kAdd, -15).verdict, ControlVerdict::kApplied);
   EXPECT_EQ(h.StartFields(), (std::vector<int>{23, 59, 59, 0}));
 }
 
@@ -132,7 +132,7 @@ TEST(ConsoleRemote, TheStartMovesByTenthsThroughTheStartTimeFields) {
 struct AskedCase {
   const char* name;
   ControlCommand command;
-  int status;
+  ControlVerdict verdict;
 };
 
 void PrintTo(const AskedCase& c, std::ostream* out) { *out << c.name; }
@@ -153,22 +153,22 @@ TEST_P(ConsoleRemoteWhileAsked, OnlyPeriodKickOffAndShootoutCommandsWaitForTheAn
   h.view.Choose(2);
 
   ASSERT_TRUE(duringQuestion);
-  EXPECT_EQ(duringQuestion->status, c.status);
-  if (c.status == 409) {
+  EXPECT_EQ(duringQuestion->verdict, c.verdict);
+  if (c.verdict == ControlVerdict::kConflict) {
     EXPECT_EQ(duringQuestion->error, "The operator is answering \"Start period now ?\" in the dialog; try again.");
   }
   // The answer's publication carries what the command changed.
-  EXPECT_EQ(h.published.size(), c.status == 200 ? 2u : 1u);
+  EXPECT_EQ(h.published.size(), c.verdict == ControlVerdict::kApplied ? 2u : 1u);
   EXPECT_EQ(h.Last().period, 2);
-  EXPECT_EQ(h.Last().score1 + h.Last().additionalMinutes, c.status == 200 ? 1 : 0);
+  EXPECT_EQ(h.Last().score1 + h.Last().additionalMinutes, c.verdict == ControlVerdict::kApplied ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ConsoleRemoteWhileAsked,
-                         ::testing::Values(AskedCase{"Score1", Command(kScore1, kAdd, 1), 200},
-                                           AskedCase{"Additional", Command(kAdditional, kSet, 1), 200},
-                                           AskedCase{"Period", Command(kPeriod, kSet, 0), 409},
-                                           AskedCase{"KickOff", Command(kStart, kAdd, 10), 409},
-                                           AskedCase{"Kick", KickCommand(1, KickResult::kScored), 409}),
+                         ::testing::Values(AskedCase{"Score1", Command(kScore1, kAdd, 1), ControlVerdict::kApplied},
+                                           AskedCase{"Additional", Command(kAdditional, kSet, 1), ControlVerdict::kApplied},
+                                           AskedCase{"Period", Command(kPeriod, kSet, 0), ControlVerdict::kConflict},
+                                           AskedCase{"KickOff", Command(kStart, kAdd, 10), ControlVerdict::kConflict},
+                                           AskedCase{"Kick", KickCommand(1, KickResult::kScored), ControlVerdict::kConflict}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConsoleRemote, CommandsWaitWhileTheOperatorIsAskedToEndThePeriod) {
@@ -182,7 +182,7 @@ TEST(ConsoleRemote, CommandsWaitWhileTheOperatorIsAskedToEndThePeriod) {
   h.view.Choose(0);
 
   ASSERT_TRUE(duringQuestion);
-  EXPECT_EQ(duringQuestion->status, 409);
+  EXPECT_EQ(duringQuestion->verdict, ControlVerdict::kConflict);
   EXPECT_EQ(duringQuestion->error, "The operator is answering \"End Time 2 now ?\" in the dialog; try again.");
   EXPECT_EQ(h.console.PublishedMatch().period, 2);
 }
@@ -192,32 +192,32 @@ TEST(ConsoleRemote, ThePeriodThatRunsRestartsOnlyWhenAsked) {
   struct Case {
     Period running;
     ControlCommand command;
-    int status;
+    ControlVerdict verdict;
     std::string error;
     LocalTicks start;
   };
   const Case cases[] = {
-      {1, Command(kPeriod, kSet, 1), 409, "Time 1 is already running", OnMatchDay(15, 0, 0)},
-      {2, Command(kPeriod, kSet, 2), 409, "Time 2 is already running", OnMatchDay(15, 0, 0)},
-      {1, Restart(1), 200, "", OnMatchDay(15, 20, 0)},
-      {1, Command(kPeriod, kSet, 2), 200, "", OnMatchDay(15, 20, 0)},
-      {0, Command(kPeriod, kSet, 0), 200, "", 0},
+      {1, Command(kPeriod, kSet, 1), ControlVerdict::kConflict, "Time 1 is already running", OnMatchDay(15, 0, 0)},
+      {2, Command(kPeriod, kSet, 2), ControlVerdict::kConflict, "Time 2 is already running", OnMatchDay(15, 0, 0)},
+      {1, Restart(1), ControlVerdict::kApplied, "", OnMatchDay(15, 20, 0)},
+      {1, Command(kPeriod, kSet, 2), ControlVerdict::kApplied, "", OnMatchDay(15, 20, 0)},
+      {0, Command(kPeriod, kSet, 0), ControlVerdict::kApplied, "", 0},
   };
   for (const Case& c : cases) {
     ConsoleHarness h;
     h.Open();
     h.clock.Set(OnMatchDay(15, 0, 0));
     if (c.running != 0) {
-      ASSERT_EQ(Apply(h, kPeriod, kSet, c.running).status, 200);
+      ASSERT_EQ(Apply(h, kPeriod, kSet, c.running).verdict, ControlVerdict::kApplied);
     }
     h.clock.Set(OnMatchDay(15, 20, 0));
     h.published.clear();
 
     const ControlOutcome outcome = Apply(h, c.command);
 
-    EXPECT_EQ(outcome.status, c.status) << c.command.value;
+    EXPECT_EQ(outcome.verdict, c.verdict) << c.command.value;
     EXPECT_EQ(outcome.error, c.error);
-    EXPECT_EQ(h.published.size(), c.status == 200 ? 1u : 0u);
+    EXPECT_EQ(h.published.size(), c.verdict == ControlVerdict::kApplied ? 1u : 0u);
     EXPECT_EQ(h.console.PublishedMatch().start, c.start);
   }
 }
@@ -228,7 +228,7 @@ TEST(ConsoleRemote, TheKickOffCannotMoveWithNoPeriodRunning) {
 
   const ControlOutcome outcome = Apply(h, kStart, kAdd, 10);
 
-  EXPECT_EQ(outcome.status, 409);
+  EXPECT_EQ(outcome.verdict, ControlVerdict::kConflict);
   EXPECT_EQ(outcome.error, "No period is running; there is no kick-off to move.");
   EXPECT_TRUE(h.published.empty());
   EXPECT_EQ(h.StartFields(), (std::vector<int>{0, 0, 0, 0}));
@@ -239,21 +239,21 @@ TEST(ConsoleRemote, TheKickOffCannotMoveWithNoPeriodRunning) {
 TEST(ConsoleRemote, IfMatchMustNameTheCurrentRevision) {
   ConsoleHarness h;
   h.Open();
-  ASSERT_EQ(Apply(h, kScore1, kAdd, 1).status, 200);
+  ASSERT_EQ(Apply(h, kScore1, kAdd, 1).verdict, ControlVerdict::kApplied);
   const std::uint64_t seen = h.console.GetMatchSnapshot().revision;
   ASSERT_EQ(seen, 1u);
   ControlCommand fromSeen = Command(kScore1, kAdd, 1);
   fromSeen.ifMatch = seen;
 
   // The first phone's +1 lands; the second phone pressed for the same goal on the same view.
-  EXPECT_EQ(Apply(h, fromSeen).status, 200);
+  EXPECT_EQ(Apply(h, fromSeen).verdict, ControlVerdict::kApplied);
   const ControlOutcome stale = Apply(h, fromSeen);
 
-  EXPECT_EQ(stale.status, 412);
+  EXPECT_EQ(stale.verdict, ControlVerdict::kStale);
   EXPECT_EQ(stale.error, "The match has changed since your view; nothing was changed.");
   EXPECT_EQ(h.view.FieldValue(kScore1Field), 2);
   EXPECT_EQ(h.console.GetMatchSnapshot().revision, 2u);
-  EXPECT_EQ(Apply(h, kScore1, kAdd, 1).status, 200);
+  EXPECT_EQ(Apply(h, kScore1, kAdd, 1).verdict, ControlVerdict::kApplied);
 }
 
 // The operator's focus and last edit, and a remote command at some time after that edit.
@@ -263,7 +263,7 @@ struct TypingCase {
   Field typedIn;
   LocalTicks after;
   ControlCommand command;
-  int status;
+  ControlVerdict verdict;
   std::string error;
 };
 
@@ -285,9 +285,9 @@ TEST_P(ConsoleRemoteTyping, AFieldTheOperatorIsTypingInIsLeftToHim) {
 
   const ControlOutcome outcome = Apply(h, c.command);
 
-  EXPECT_EQ(outcome.status, c.status);
+  EXPECT_EQ(outcome.verdict, c.verdict);
   EXPECT_EQ(outcome.error, c.error);
-  if (c.status != 200) {
+  if (c.verdict != ControlVerdict::kApplied) {
     EXPECT_EQ(h.console.PublishedMatch(), before);
   }
 }
@@ -298,18 +298,18 @@ const std::string kTypingScore1 = "The operator is typing in Score 1 in the dial
 INSTANTIATE_TEST_SUITE_P(
     Fields, ConsoleRemoteTyping,
     ::testing::Values(
-        TypingCase{"SameField", kScore1Field, kScore1Field, 1999 * kMs, Command(kScore1, kAdd, 1), 409, kTypingScore1},
-        TypingCase{"PausedTwoSeconds", kScore1Field, kScore1Field, 2000 * kMs, Command(kScore1, kAdd, 1), 200, ""},
-        TypingCase{"OtherField", kScore1Field, kScore1Field, 0, Command(kScore2, kAdd, 1), 200, ""},
-        TypingCase{"FocusElsewhere", kScore2Field, kScore1Field, 0, Command(kScore1, kAdd, 1), 200, ""},
-        TypingCase{"NoFocus", std::nullopt, kScore1Field, 0, Command(kScore1, kAdd, 1), 200, ""},
-        TypingCase{"Additional", kAdditionalField, kAdditionalField, 0, Command(kAdditional, kSet, 3), 409,
+        TypingCase{"SameField", kScore1Field, kScore1Field, 1999 * kMs, Command(kScore1, kAdd, 1), ControlVerdict::kConflict, kTypingScore1},
+        TypingCase{"PausedTwoSeconds", kScore1Field, kScore1Field, 2000 * kMs, Command(kScore1, kAdd, 1), ControlVerdict::kApplied, ""},
+        TypingCase{"OtherField", kScore1Field, kScore1Field, 0, Command(kScore2, kAdd, 1), ControlVerdict::kApplied, ""},
+        TypingCase{"FocusElsewhere", kScore2Field, kScore1Field, 0, Command(kScore1, kAdd, 1), ControlVerdict::kApplied, ""},
+        TypingCase{"NoFocus", std::nullopt, kScore1Field, 0, Command(kScore1, kAdd, 1), ControlVerdict::kApplied, ""},
+        TypingCase{"Additional", kAdditionalField, kAdditionalField, 0, Command(kAdditional, kSet, 3), ControlVerdict::kConflict,
                    "The operator is typing in Additional time in the dialog; nothing was changed."},
-        TypingCase{"KickOff", kStartSecondField, kStartSecondField, 0, Command(kStart, kAdd, 10), 409,
+        TypingCase{"KickOff", kStartSecondField, kStartSecondField, 0, Command(kStart, kAdd, 10), ControlVerdict::kConflict,
                    "The operator is typing in Start Time in the dialog; nothing was changed."},
-        TypingCase{"PeriodStart", kStartMinuteField, kStartMinuteField, 0, Command(kPeriod, kSet, 2), 409,
+        TypingCase{"PeriodStart", kStartMinuteField, kStartMinuteField, 0, Command(kPeriod, kSet, 2), ControlVerdict::kConflict,
                    "The operator is typing in Start Time in the dialog; nothing was changed."},
-        TypingCase{"PeriodEnd", kStartMinuteField, kStartMinuteField, 0, Command(kPeriod, kSet, 0), 200, ""}),
+        TypingCase{"PeriodEnd", kStartMinuteField, kStartMinuteField, 0, Command(kPeriod, kSet, 0), ControlVerdict::kApplied, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // After a period starts the focus leaves the period box, where one stray key would end the half;
@@ -331,7 +331,7 @@ TEST(ConsoleRemote, APeriodStartMovesTheFocusToTheFirstScore) {
     if (c.fromDialog) {
       h.view.Choose(1);
     } else {
-      ASSERT_EQ(Apply(h, kPeriod, kSet, 1).status, 200);
+      ASSERT_EQ(Apply(h, kPeriod, kSet, 1).verdict, ControlVerdict::kApplied);
     }
 
     EXPECT_EQ(h.view.focused, c.expected);
@@ -375,7 +375,7 @@ TEST(ConsoleRemote, CommandsFromTheServerThreadMeetOperatorEditsSafely) {
 
   EXPECT_EQ(h.view.FieldValue(kScore1Field), kCommands);
   EXPECT_EQ(h.Last().score1, kCommands);
-  for (const auto& ticket : tickets) EXPECT_EQ(ticket->outcome->status, 200);
+  for (const auto& ticket : tickets) EXPECT_EQ(ticket->outcome->verdict, ControlVerdict::kApplied);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ struct RemoteCase {
   Period running;  // kPenalties with the first kicks of kDecidingKicks, or a period with a clock
   std::size_t kicks;
   ControlCommand command;
-  int status;
+  ControlVerdict verdict;
   std::string error;
 };
 
@@ -107,9 +107,9 @@ TEST_P(ConsoleShootoutRemote, KicksAreTakenOnlyWhileTheShootoutRunsUndecided) {
 
   const ControlOutcome outcome = Apply(h, c.command);
 
-  EXPECT_EQ(outcome.status, c.status);
+  EXPECT_EQ(outcome.verdict, c.verdict);
   EXPECT_EQ(outcome.error, c.error);
-  if (c.status != 200) {
+  if (c.verdict != ControlVerdict::kApplied) {
     EXPECT_TRUE(h.published.empty());
     EXPECT_EQ(h.console.PublishedMatch(), before);
     return;
@@ -123,13 +123,13 @@ TEST_P(ConsoleShootoutRemote, KicksAreTakenOnlyWhileTheShootoutRunsUndecided) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, ConsoleShootoutRemote,
     ::testing::Values(
-        RemoteCase{"KickInTime1", 1, 0, KickCommand(1, kScored), 409, "No shoot-out is running."},
-        RemoteCase{"UndoInExtra2", 4, 0, UndoKickCommand(), 409, "No shoot-out is running."},
-        RemoteCase{"UndoOfNoKick", kPenalties, 0, UndoKickCommand(), 409, "There is no kick to undo."},
-        RemoteCase{"KickAfterTheDecision", kPenalties, 6, KickCommand(2, kScored), 409,
+        RemoteCase{"KickInTime1", 1, 0, KickCommand(1, kScored), ControlVerdict::kConflict, "No shoot-out is running."},
+        RemoteCase{"UndoInExtra2", 4, 0, UndoKickCommand(), ControlVerdict::kConflict, "No shoot-out is running."},
+        RemoteCase{"UndoOfNoKick", kPenalties, 0, UndoKickCommand(), ControlVerdict::kConflict, "There is no kick to undo."},
+        RemoteCase{"KickAfterTheDecision", kPenalties, 6, KickCommand(2, kScored), ControlVerdict::kConflict,
                    "The shoot-out is decided: Team 1 has won; undo the last kick to change it."},
-        RemoteCase{"FirstKick", kPenalties, 0, KickCommand(2, kMissed), 200, ""},
-        RemoteCase{"UndoAfterTheDecision", kPenalties, 6, UndoKickCommand(), 200, ""}),
+        RemoteCase{"FirstKick", kPenalties, 0, KickCommand(2, kMissed), ControlVerdict::kApplied, ""},
+        RemoteCase{"UndoAfterTheDecision", kPenalties, 6, UndoKickCommand(), ControlVerdict::kApplied, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConsoleShootout, AnEndedShootoutTakesNoRemoteKick) {

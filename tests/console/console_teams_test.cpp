@@ -53,7 +53,7 @@ TEST(ConsoleTeams, ACommandSetsTheGivenTextsKeepsTheOthersAndTheSquads) {
   const ControlOutcome outcome =
       Apply(h, TeamsControl({.name = "<b>&\"", .colour = "#00FF00"}, {.name = "", .shortName = "S\u00d6D"}));
 
-  EXPECT_EQ(outcome.status, 200);
+  EXPECT_EQ(outcome.verdict, ControlVerdict::kApplied);
   MatchTeams expected = FileTeams();
   expected.Team(1).name = "<b>&\"";
   expected.Team(1).colour = "#00FF00";
@@ -85,7 +85,7 @@ TEST_P(ConsoleTeamsRefusals, NameTheTextAndChangeNothing) {
 
   const ControlOutcome outcome = Apply(h, TeamsControl(c.home, c.away));
 
-  EXPECT_EQ(outcome.status, 400);
+  EXPECT_EQ(outcome.verdict, ControlVerdict::kInvalid);
   EXPECT_EQ(outcome.error, c.error);
   EXPECT_TRUE(h.published.empty());
   EXPECT_EQ(TeamsOf(h.console.PublishedMatch()), FileTeams());

@@ -72,7 +72,8 @@ ControlOutcome Apply(Harness& h, const ControlCommand& command) {
   auto ticket = std::make_shared<RecordingTicket>();
   h.console.SubmitControl(command, ticket);
   EXPECT_EQ(h.view.RunPosted(), 1U);
-  return ticket->outcome.value_or(ControlOutcome{-1, "not completed"});
+  if (!ticket->outcome) ADD_FAILURE() << "the command was not completed";
+  return ticket->outcome.value_or(Refusal(ControlVerdict::kBusy, "not completed"));
 }
 
 template <typename Harness>

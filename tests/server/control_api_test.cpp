@@ -85,7 +85,7 @@ class FakeOperator : public IControlTarget {
     if (command.target == ControlTarget::kEvent || command.target == ControlTarget::kTeams) {
       m_match.Publish(applied);
       const bool records = command.event && command.event->id == 0;
-      return {200, {}, records ? ++m_lastEventId : 0};
+      return {ControlVerdict::kApplied, {}, records ? ++m_lastEventId : 0};
     }
     applied.score1 = static_cast<std::int32_t>(command.operation == ControlOperation::kAdd ? applied.score1 + command.value
                                                                                        : command.value);
@@ -172,7 +172,7 @@ TEST_F(ControlApi, AShootoutCommandReachesTheOperatorsSideAndItsAnswerComesBack)
 
   EXPECT_EQ(Post("//control//shootout", R"({"undo": true})")->statusLine, "HTTP/1.1 200 OK");
   EXPECT_TRUE(m_operator.last->undo);
-  m_operator.refusal = ControlOutcome{409, "No shoot-out is running."};
+  m_operator.refusal = Refusal(ControlVerdict::kConflict, "No shoot-out is running.");
   const auto refused = Post("/control/shootout", R"({"team": 1, "kick": "scored"})");
   EXPECT_EQ(refused->statusLine, "HTTP/1.1 409 Conflict");
   EXPECT_EQ(refused->body, R"({"error":"No shoot-out is running."})");
@@ -206,7 +206,7 @@ TEST_F(ControlApi, AnEventCommandIsAnsweredWithTheMatchAndARecordedEventsId) {
   EXPECT_EQ(m_operator.last->teams[0], (TeamTexts{.name = "<b>&\"", .colour = "#1f4ea8"}));
   EXPECT_EQ(m_operator.last->teams[1], TeamTexts{});
 
-  m_operator.refusal = ControlOutcome{404, "There is no event 9."};
+  m_operator.refusal = Refusal(ControlVerdict::kNotFound, "There is no event 9.");
   const auto refused = Post("/control/event", R"({"id": 9, "delete": true})");
   EXPECT_EQ(refused->statusLine, "HTTP/1.1 404 Not Found");
   EXPECT_EQ(refused->body, R"({"error":"There is no event 9."})");
@@ -421,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "The squads are read with GET.", {{"Allow", "GET, HEAD"}}}));
 
 TEST_F(ControlApi, AnOutcomeFromTheDialogIsPassedOn) {
-  m_operator.refusal = ControlOutcome{409, "The operator is answering."};
+  m_operator.refusal = Refusal(ControlVerdict::kConflict, "The operator is answering.");
 
   const auto reply = Post("/control/score1", R"({"add":1})");
 
