@@ -36,16 +36,11 @@ EventPlayer FromSquad(EventPlayer player, const TeamSetup& squad) {
 }
 
 // Why a command's members do not belong to an event of its type, or do not fit; nothing when they
-// may all be set. A mark given as false says nothing and is taken anywhere.
+// may all be set.
 std::optional<std::string> MembersRefusal(const MatchEvent& event, const EventCommand& command) {
-  const bool goal = event.type == EventType::kGoal;
   const bool substitution = event.type == EventType::kSubstitution;
-  if (!goal && (command.ownGoal.value_or(false) || command.penalty.value_or(false))) {
-    return std::string(command.ownGoal.value_or(false) ? "\"ownGoal\"" : "\"penalty\"") + " is only for a goal.";
-  }
-  if (event.type != EventType::kRed && command.secondYellow.value_or(false)) {
-    return "\"secondYellow\" is only for a red card.";
-  }
+  const EventMarks marks{command.ownGoal, command.penalty, command.secondYellow};
+  if (std::optional<std::string> refusal = MarksRefusal(event.type, marks)) return *refusal + ".";
   if (!substitution && command.playerOn && command.playerOn->Known()) return "\"playerOn\" is only for a substitution.";
   if (command.minute && !IsEventMinute(*command.minute)) return "\"minute\" must be a minute such as 23' or 45+2'.";
   if (command.player) {

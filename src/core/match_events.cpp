@@ -34,6 +34,13 @@ std::optional<EventType> EventTypeNamed(std::string_view name) {
   return static_cast<EventType>(found - kTypeNames.begin());
 }
 
+std::optional<std::string> MarksRefusal(EventType type, const EventMarks& marks) {
+  if (type != EventType::kGoal && marks.ownGoal) return "\"ownGoal\" is only for a goal";
+  if (type != EventType::kGoal && marks.penalty) return "\"penalty\" is only for a goal";
+  if (type != EventType::kRed && marks.secondYellow) return "\"secondYellow\" is only for a red card";
+  return std::nullopt;
+}
+
 int GoalCount(const MatchEvents& events, int team) {
   return static_cast<int>(std::ranges::count_if(
       events.events, [team](const MatchEvent& event) { return event.type == EventType::kGoal && event.team == team; }));

@@ -42,6 +42,19 @@ struct MatchEvent {
   friend bool operator==(const MatchEvent&, const MatchEvent&) = default;
 };
 
+// The marks a command or a file gives an event, each true, false or not given.
+struct EventMarks {
+  std::optional<bool> ownGoal = {};
+  std::optional<bool> penalty = {};
+  std::optional<bool> secondYellow = {};
+};
+
+// Why marks cannot be given to an event of type: "ownGoal" and "penalty" are a goal's and
+// "secondYellow" a red card's, and a mark given to another kind of event is refused whatever its
+// value, as any member that does not belong is. The clause names the mark: "\"ownGoal\" is only for
+// a goal".
+std::optional<std::string> MarksRefusal(EventType type, const EventMarks& marks);
+
 // When a period kicked off, for the match report.
 struct PeriodKickOff {
   Period period = 0;

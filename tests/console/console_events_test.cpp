@@ -143,6 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "An event's type and team cannot be changed; delete it and record it again."},
         RefusalCase{"EditsMinute", {.id = 1, .minute = "23"}, ControlVerdict::kInvalid, "\"minute\" must be a minute such as 23' or 45+2'."},
         RefusalCase{"MarksTheCard", {.id = 1, .secondYellow = true}, ControlVerdict::kInvalid, "\"secondYellow\" is only for a red card."},
+        // A mark on the wrong kind of event is refused whatever its value, as when recording.
+        RefusalCase{"UnmarksTheCardsOwnGoal", {.id = 1, .ownGoal = false}, ControlVerdict::kInvalid, "\"ownGoal\" is only for a goal."},
+        RefusalCase{"UnmarksTheGoalsSecondYellow", {.id = 2, .secondYellow = false}, ControlVerdict::kInvalid,
+                    "\"secondYellow\" is only for a red card."},
         RefusalCase{"EditsNoEvent", {.id = 7, .player = EventPlayer{.number = 4}}, ControlVerdict::kNotFound, "No event 7."},
         RefusalCase{"DeletesNoEvent", {.id = -3, .remove = true}, ControlVerdict::kNotFound, "No event -3."}),
     [](const auto& info) { return std::string(info.param.name); });

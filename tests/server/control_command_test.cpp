@@ -287,10 +287,13 @@ INSTANTIATE_TEST_SUITE_P(
                   R"("playerOff" and "playerOn" belong to a substitution.)"},
         EventCase{R"({"type": "yellow", "team": 1, "playerOff": 9})", std::nullopt,
                   R"("playerOff" and "playerOn" belong to a substitution.)"},
-        EventCase{R"({"type": "yellow", "team": 1, "penalty": true})", std::nullopt, R"("ownGoal" and "penalty" belong to a goal.)"},
-        EventCase{R"({"type": "red", "team": 1, "ownGoal": false})", std::nullopt, R"("ownGoal" and "penalty" belong to a goal.)"},
+        // Marks on the wrong kind of event, whatever their value.
+        EventCase{R"({"type": "yellow", "team": 1, "penalty": true})", std::nullopt, R"("penalty" is only for a goal.)"},
+        EventCase{R"({"type": "red", "team": 1, "ownGoal": false})", std::nullopt, R"("ownGoal" is only for a goal.)"},
         EventCase{R"({"type": "goal", "team": 1, "secondYellow": false})", std::nullopt,
-                  R"("secondYellow" belongs to a red card.)"},
+                  R"("secondYellow" is only for a red card.)"},
+        EventCase{R"({"type": "substitution", "team": 1, "secondYellow": true})", std::nullopt,
+                  R"("secondYellow" is only for a red card.)"},
         EventCase{R"({"type": "goal", "team": 1, "ownGoal": 1})", std::nullopt, R"("ownGoal" must be true or false.)"},
         EventCase{R"({"type": "goal", "team": 1, "delete": true})", std::nullopt,
                   R"("delete" needs the "id" of the event to delete.)"}));
