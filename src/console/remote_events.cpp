@@ -50,17 +50,35 @@ std::optional<std::string> MembersRefusal(const MatchEvent& event, const EventCo
   return std::nullopt;
 }
 
-// Sets the members a command gives on event, each player completed from the squad of his team: an
-// own goal's scorer plays for the other side.
+// The team whose squad an event's player is from: an own goal's scorer plays for the other side.
+int PlayersTeam(const MatchEvent& event) { return event.ownGoal ? 3 - event.team : event.team; }
+
+// A player by number moved to another team's squad: the name the old squad gave him goes, and the
+// new squad's comes, where it lists the number; a name typed for him stays as typed.
+EventPlayer InOtherSquad(EventPlayer player, const TeamSetup& from, const TeamSetup& to) {
+  if (player.number == 0) return player;
+  const SquadPlayer* listed = PlayerNumbered(from, player.number);
+  if (!player.name.empty() && (listed == nullptr || listed->name != player.name)) return player;
+  player.name.clear();
+  return FromSquad(player, to);
+}
+
+// Sets the members a command gives on event, each player completed from the squad of his team. A
+// goal made an own goal, or one no longer, takes its scorer's number to the other squad.
 void SetMembers(MatchEvent& event, const EventCommand& command, const MatchTeams& teams) {
   if (command.minute) event.minute = *command.minute;
+  const int formerTeam = PlayersTeam(event);
   if (event.type == EventType::kGoal) {
     event.ownGoal = command.ownGoal.value_or(event.ownGoal);
     event.penalty = command.penalty.value_or(event.penalty);
   }
   if (event.type == EventType::kRed) event.secondYellow = command.secondYellow.value_or(event.secondYellow);
-  const int playersTeam = event.ownGoal ? 3 - event.team : event.team;
-  if (command.player) event.player = FromSquad(*command.player, teams.Team(playersTeam));
+  const int playersTeam = PlayersTeam(event);
+  if (command.player) {
+    event.player = FromSquad(*command.player, teams.Team(playersTeam));
+  } else if (playersTeam != formerTeam) {
+    event.player = InOtherSquad(event.player, teams.Team(formerTeam), teams.Team(playersTeam));
+  }
   if (command.playerOn && event.type == EventType::kSubstitution) {
     event.playerOn = FromSquad(*command.playerOn, teams.Team(event.team));
   }
