@@ -37,6 +37,22 @@ std::wstring EndQuestion(Period period) {
   return L"End " + PeriodEntryName(period) + L" now ?";
 }
 
+// The question before period starts, which says what Yes does to a period with a clock already
+// run: the plain one for a period not yet played, "Restart Time 4 from 00:00 ?" for the one that
+// runs, and "Time 1 has been played. Start it again from 00:00 ?" for one played before, as its
+// kick-off says (the journal keeps it). The shoot-out's kicks are cleared instead.
+std::wstring StartQuestion(Period period, Period running, const MatchEvents& events) {
+  const std::wstring name = PeriodEntryName(period);
+  const bool shootout = IsShootoutPeriod(period);
+  if (period == running) {
+    return shootout ? L"Restart the shoot-out? Its kicks are cleared." : L"Restart " + name + L" from 00:00 ?";
+  }
+  if (std::ranges::find(events.kickOffs, period, &PeriodKickOff::period) == events.kickOffs.end()) {
+    return std::wstring(kStartQuestion);
+  }
+  return name + L" has been played. Start it again" + (shootout ? L"? Its kicks are cleared." : L" from 00:00 ?");
+}
+
 // The tenths field's value for a start instant's milliseconds. Tenths round to the nearest with a
 // half going down, so the last 49 ms of a second would give 10; the field ends at 9 and holds 9
 // then: the start lies 51 to 99 ms before the confirmation.
@@ -162,7 +178,7 @@ void OperatorConsole::OnPeriodSelChange() {
       SetPeriod(0);
       return;
     }
-  } else if (Ask(std::wstring(kStartQuestion))) {
+  } else if (Ask(StartQuestion(index, m_period, m_events))) {
     SetPeriod(index);
     return;
   }
