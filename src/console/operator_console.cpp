@@ -58,6 +58,9 @@ std::wstring StartQuestion(Period period, Period running, const MatchEvents& eve
 // then: the start lies 51 to 99 ms before the confirmation.
 int TenthsShown(int milliseconds) { return std::min((milliseconds + 49) / 100, 9); }
 
+// UTC minus the monotonic clock: it moves only when the wall clock is set.
+LocalTicks WallClockLead(const ClockReading& reading) { return reading.local - reading.utcOffset - reading.monotonic; }
+
 // A restored value as a field can hold it.
 std::int32_t WithinField(Field field, std::int32_t value) { return std::clamp(value, 0, FieldMaximum(field)); }
 
@@ -302,7 +305,7 @@ void OperatorConsole::OnTimer() {
 
 // Compares UTC with the monotonic clock, which no setting moves; a daylight-saving change moves neither.
 bool OperatorConsole::ClockStepped(const ClockReading& reading) {
-  const LocalTicks lead = reading.local - reading.utcOffset - reading.monotonic;
+  const LocalTicks lead = WallClockLead(reading);
   const bool stepped = m_wallClockLead && std::llabs(lead - *m_wallClockLead) > kClockStepTolerance;
   m_wallClockLead = lead;
   return stepped;
@@ -404,6 +407,9 @@ void OperatorConsole::Publish(const std::function<void(MatchState&)>& change) {
     ++m_revision;
     published = m_state;
   }
+  // Every feed reads the wall clock when it serves, so this publication carries any setting of it
+  // since the last tick: the tick must not announce that setting again, unchanged.
+  m_wallClockLead = WallClockLead(m_clock.Read());
   m_server.NotifyStateChanged();
   for (const PublicationListener& listener : m_listeners) listener(published);
 }
