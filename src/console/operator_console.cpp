@@ -37,10 +37,29 @@ std::wstring EndQuestion(Period period) {
   return L"End " + PeriodEntryName(period) + L" now ?";
 }
 
+// The question before period starts, which says what Yes does to a period with a clock already
+// run: the plain one for a period not yet played, "Restart Time 4 from 00:00 ?" for the one that
+// runs, and "Time 1 has been played. Start it again from 00:00 ?" for one played before, as its
+// kick-off says (the journal keeps it). The shoot-out's kicks are cleared instead.
+std::wstring StartQuestion(Period period, Period running, const MatchEvents& events) {
+  const std::wstring name = PeriodEntryName(period);
+  const bool shootout = IsShootoutPeriod(period);
+  if (period == running) {
+    return shootout ? L"Restart the shoot-out? Its kicks are cleared." : L"Restart " + name + L" from 00:00 ?";
+  }
+  if (std::ranges::find(events.kickOffs, period, &PeriodKickOff::period) == events.kickOffs.end()) {
+    return std::wstring(kStartQuestion);
+  }
+  return name + L" has been played. Start it again" + (shootout ? L"? Its kicks are cleared." : L" from 00:00 ?");
+}
+
 // The tenths field's value for a start instant's milliseconds. Tenths round to the nearest with a
 // half going down, so the last 49 ms of a second would give 10; the field ends at 9 and holds 9
 // then: the start lies 51 to 99 ms before the confirmation.
 int TenthsShown(int milliseconds) { return std::min((milliseconds + 49) / 100, 9); }
+
+// UTC minus the monotonic clock: it moves only when the wall clock is set.
+LocalTicks WallClockLead(const ClockReading& reading) { return reading.local - reading.utcOffset - reading.monotonic; }
 
 // A restored value as a field can hold it.
 std::int32_t WithinField(Field field, std::int32_t value) { return std::clamp(value, 0, FieldMaximum(field)); }
@@ -165,7 +184,7 @@ void OperatorConsole::OnPeriodSelChange() {
       SetPeriod(0);
       return;
     }
-  } else if (Ask(std::wstring(kStartQuestion))) {
+  } else if (Ask(StartQuestion(index, m_period, m_events))) {
     SetPeriod(index);
     return;
   }
@@ -289,7 +308,7 @@ void OperatorConsole::OnTimer() {
 
 // Compares UTC with the monotonic clock, which no setting moves; a daylight-saving change moves neither.
 bool OperatorConsole::ClockStepped(const ClockReading& reading) {
-  const LocalTicks lead = reading.local - reading.utcOffset - reading.monotonic;
+  const LocalTicks lead = WallClockLead(reading);
   const bool stepped = m_wallClockLead && std::llabs(lead - *m_wallClockLead) > kClockStepTolerance;
   m_wallClockLead = lead;
   return stepped;
@@ -397,6 +416,9 @@ void OperatorConsole::Publish(const std::function<void(MatchState&)>& change) {
     ++m_revision;
     published = m_state;
   }
+  // Every feed reads the wall clock when it serves, so this publication carries any setting of it
+  // since the last tick: the tick must not announce that setting again, unchanged.
+  m_wallClockLead = WallClockLead(m_clock.Read());
   m_server.NotifyStateChanged();
   for (const PublicationListener& listener : m_listeners) listener(published);
 }

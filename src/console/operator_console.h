@@ -173,7 +173,8 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   void RebuildStart();
   // The position of a field, as its view reports it.
   int FieldValue(Field field) const;
-  // Whether the wall clock was set since the last tick: its lead over the monotonic clock moved.
+  // Whether the wall clock was set since the last tick or publication: its lead over the monotonic
+  // clock moved.
   bool ClockStepped(const ClockReading& reading);
   // Each stores its fields into m_state under m_stateMutex, for the server thread to read.
   void PublishPeriodStart();
@@ -224,7 +225,7 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   MatchEvents m_events;
   // Per team, the goals the digits typed into its score field took off, while the operator types on.
   std::array<std::vector<MatchEvent>, 2> m_goalsSetAside;
-  // UTC minus the monotonic clock at the last tick; empty before the first.
+  // UTC minus the monotonic clock at the last tick or publication; empty before the first.
   std::optional<LocalTicks> m_wallClockLead;
   std::mutex m_stateMutex;
   MatchState m_state;

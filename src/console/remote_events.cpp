@@ -36,16 +36,11 @@ EventPlayer FromSquad(EventPlayer player, const TeamSetup& squad) {
 }
 
 // Why a command's members do not belong to an event of its type, or do not fit; nothing when they
-// may all be set. A mark given as false says nothing and is taken anywhere.
+// may all be set.
 std::optional<std::string> MembersRefusal(const MatchEvent& event, const EventCommand& command) {
-  const bool goal = event.type == EventType::kGoal;
   const bool substitution = event.type == EventType::kSubstitution;
-  if (!goal && (command.ownGoal.value_or(false) || command.penalty.value_or(false))) {
-    return std::string(command.ownGoal.value_or(false) ? "\"ownGoal\"" : "\"penalty\"") + " is only for a goal.";
-  }
-  if (event.type != EventType::kRed && command.secondYellow.value_or(false)) {
-    return "\"secondYellow\" is only for a red card.";
-  }
+  const EventMarks marks{command.ownGoal, command.penalty, command.secondYellow};
+  if (std::optional<std::string> refusal = MarksRefusal(event.type, marks)) return *refusal + ".";
   if (!substitution && command.playerOn && command.playerOn->Known()) return "\"playerOn\" is only for a substitution.";
   if (command.minute && !IsEventMinute(*command.minute)) return "\"minute\" must be a minute such as 23' or 45+2'.";
   if (command.player) {
@@ -55,17 +50,35 @@ std::optional<std::string> MembersRefusal(const MatchEvent& event, const EventCo
   return std::nullopt;
 }
 
-// Sets the members a command gives on event, each player completed from the squad of his team: an
-// own goal's scorer plays for the other side.
+// The team whose squad an event's player is from: an own goal's scorer plays for the other side.
+int PlayersTeam(const MatchEvent& event) { return event.ownGoal ? 3 - event.team : event.team; }
+
+// A player by number moved to another team's squad: the name the old squad gave him goes, and the
+// new squad's comes, where it lists the number; a name typed for him stays as typed.
+EventPlayer InOtherSquad(EventPlayer player, const TeamSetup& from, const TeamSetup& to) {
+  if (player.number == 0) return player;
+  const SquadPlayer* listed = PlayerNumbered(from, player.number);
+  if (!player.name.empty() && (listed == nullptr || listed->name != player.name)) return player;
+  player.name.clear();
+  return FromSquad(player, to);
+}
+
+// Sets the members a command gives on event, each player completed from the squad of his team. A
+// goal made an own goal, or one no longer, takes its scorer's number to the other squad.
 void SetMembers(MatchEvent& event, const EventCommand& command, const MatchTeams& teams) {
   if (command.minute) event.minute = *command.minute;
+  const int formerTeam = PlayersTeam(event);
   if (event.type == EventType::kGoal) {
     event.ownGoal = command.ownGoal.value_or(event.ownGoal);
     event.penalty = command.penalty.value_or(event.penalty);
   }
   if (event.type == EventType::kRed) event.secondYellow = command.secondYellow.value_or(event.secondYellow);
-  const int playersTeam = event.ownGoal ? 3 - event.team : event.team;
-  if (command.player) event.player = FromSquad(*command.player, teams.Team(playersTeam));
+  const int playersTeam = PlayersTeam(event);
+  if (command.player) {
+    event.player = FromSquad(*command.player, teams.Team(playersTeam));
+  } else if (playersTeam != formerTeam) {
+    event.player = InOtherSquad(event.player, teams.Team(formerTeam), teams.Team(playersTeam));
+  }
   if (command.playerOn && event.type == EventType::kSubstitution) {
     event.playerOn = FromSquad(*command.playerOn, teams.Team(event.team));
   }

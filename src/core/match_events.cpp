@@ -2,19 +2,26 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <limits>
+#include <utility>
 
 namespace velmarch {
 namespace {
 
 constexpr std::array<std::string_view, 4> kTypeNames{"goal", "yellow", "red", "substitution"};
 
-// The place of team's latest goal, or none.
-std::optional<std::size_t> LatestGoal(const MatchEvents& events, int team) {
+// The place of the goal a score taken down by 1 takes off: team's latest goal without a scorer, and
+// only when every goal has one its latest goal. A -1 must not undo the scorer a spotter just named.
+std::optional<std::size_t> GoalToTakeOff(const MatchEvents& events, int team) {
+  std::optional<std::size_t> latest;
   for (std::size_t at = events.events.size(); at-- > 0;) {
     const MatchEvent& event = events.events[at];
-    if (event.type == EventType::kGoal && event.team == team) return at;
+    if (event.type != EventType::kGoal || event.team != team) continue;
+    if (!event.player.Known()) return at;
+    if (!latest) latest = at;
   }
-  return std::nullopt;
+  return latest;
 }
 
 }  // namespace
@@ -25,6 +32,13 @@ std::optional<EventType> EventTypeNamed(std::string_view name) {
   const auto found = std::ranges::find(kTypeNames, name);
   if (found == kTypeNames.end()) return std::nullopt;
   return static_cast<EventType>(found - kTypeNames.begin());
+}
+
+std::optional<std::string> MarksRefusal(EventType type, const EventMarks& marks) {
+  if (type != EventType::kGoal && marks.ownGoal) return "\"ownGoal\" is only for a goal";
+  if (type != EventType::kGoal && marks.penalty) return "\"penalty\" is only for a goal";
+  if (type != EventType::kRed && marks.secondYellow) return "\"secondYellow\" is only for a red card";
+  return std::nullopt;
 }
 
 int GoalCount(const MatchEvents& events, int team) {
@@ -73,7 +87,7 @@ void NumberGoals(MatchEvents& events, int team, int score, const std::string& mi
     }
   }
   for (int goals = GoalCount(events, team); goals > score; --goals) {
-    const auto latest = events.events.begin() + static_cast<std::ptrdiff_t>(*LatestGoal(events, team));
+    const auto latest = events.events.begin() + static_cast<std::ptrdiff_t>(*GoalToTakeOff(events, team));
     if (setAside) setAside->push_back(*latest);
     events.events.erase(latest);
   }
@@ -112,6 +126,23 @@ bool IsEventMinute(std::string_view text) {
     if (!digits()) return false;
   }
   return text == "'";
+}
+
+std::vector<MatchEvent> InMinuteOrder(const std::vector<MatchEvent>& events) {
+  // The minute and the stoppage minutes after it; no minute sorts after every one.
+  const auto key = [](const MatchEvent& event) {
+    if (!IsEventMinute(event.minute)) return std::pair{std::numeric_limits<int>::max(), 0};
+    int minute = 0;
+    int stoppage = 0;
+    const std::string_view text = event.minute;
+    const std::size_t plus = text.find('+');
+    std::from_chars(text.data(), text.data() + text.size(), minute);
+    if (plus != std::string_view::npos) std::from_chars(text.data() + plus + 1, text.data() + text.size(), stoppage);
+    return std::pair{minute, stoppage};
+  };
+  std::vector<MatchEvent> ordered = events;
+  std::ranges::stable_sort(ordered, {}, key);
+  return ordered;
 }
 
 void RecordKickOff(MatchEvents& events, Period period, LocalTicks start, LocalTicks startUtcOffset) {

@@ -42,6 +42,19 @@ struct MatchEvent {
   friend bool operator==(const MatchEvent&, const MatchEvent&) = default;
 };
 
+// The marks a command or a file gives an event, each true, false or not given.
+struct EventMarks {
+  std::optional<bool> ownGoal = {};
+  std::optional<bool> penalty = {};
+  std::optional<bool> secondYellow = {};
+};
+
+// Why marks cannot be given to an event of type: "ownGoal" and "penalty" are a goal's and
+// "secondYellow" a red card's, and a mark given to another kind of event is refused whatever its
+// value, as any member that does not belong is. The clause names the mark: "\"ownGoal\" is only for
+// a goal".
+std::optional<std::string> MarksRefusal(EventType type, const EventMarks& marks);
+
 // When a period kicked off, for the match report.
 struct PeriodKickOff {
   Period period = 0;
@@ -85,7 +98,8 @@ const MatchEvent* EventWithId(const MatchEvents& events, int id);
 bool DeleteEvent(MatchEvents& events, int id);
 
 // Makes team's goals number its score: adds goals without a scorer at minute while there are
-// fewer, removes the latest while there are more. With setAside, the goals removed are kept there
+// fewer, and while there are more removes the latest without a scorer, or the latest once every
+// goal has one. With setAside, the goals removed are kept there
 // and the goals added are first taken back from it, as they were: a score retyped digit by digit
 // ("11" over "11" passes through "1") keeps its scorers.
 void NumberGoals(MatchEvents& events, int team, int score, const std::string& minute,
@@ -109,6 +123,11 @@ std::vector<EventChange> EventChanges(const MatchEvents& before, const MatchEven
 // Whether a text is a broadcast minute as an event keeps it: "23'", "45+2'" (one to three digits,
 // optionally '+' and one to three more, then an apostrophe).
 bool IsEventMinute(std::string_view text);
+
+// The events in the order of their minutes, stoppage time after its minute ("45'", "45+2'", "46'"),
+// those of one minute in the order recorded, and those recorded without a minute last: an edited
+// minute sorts into place.
+std::vector<MatchEvent> InMinuteOrder(const std::vector<MatchEvent>& events);
 
 // Notes that period kicked off at start; a period started again moves its row to the end.
 void RecordKickOff(MatchEvents& events, Period period, LocalTicks start, LocalTicks startUtcOffset);

@@ -57,31 +57,50 @@ std::string Marks(const MatchEvent& event) {
   return marks;
 }
 
-// A kick-off as the report shows it: "2026-05-16 15:00:00".
-std::string KickOffText(const PeriodKickOff& kickOff) {
-  std::string text = LocalInstantText(kickOff.start).value_or("");
-  if (text.size() >= 19) text = text.substr(0, 10) + " " + text.substr(11, 8);
-  return text;
+// What card a card row shows.
+std::string CardName(const MatchEvent& event) {
+  if (event.type == EventType::kYellow) return "yellow";
+  return event.secondYellow ? "second yellow" : "red";
 }
 
-// The table of one kind of event, or a line saying there were none.
-std::string EventTable(const MatchSnapshot& snapshot, std::string_view heading, bool substitutions,
+// A kick-off as the report shows it, with its UTC offset, which tells the two runs of the hour a
+// clock goes back in apart: "2026-10-25 02:58:35 +02:00".
+std::string KickOffText(const PeriodKickOff& kickOff) {
+  const std::string text = OffsetInstantText(kickOff.start, kickOff.startUtcOffset).value_or("");
+  // "2026-10-25T02:58:35.000+02:00": the date, the time to the second and the offset.
+  if (text.size() < 29) return text;
+  return text.substr(0, 10) + " " + text.substr(11, 8) + " " + text.substr(text.size() - 6);
+}
+
+// The kinds of event table the report has, each with its own last two columns.
+enum class TableKind { kGoals, kCards, kSubstitutions };
+
+// The table of one kind of event in the order of their minutes, or a line saying there were none.
+std::string EventTable(const MatchSnapshot& snapshot, std::string_view heading, TableKind kind,
                        bool (*belongs)(const MatchEvent&)) {
   const MatchTeams& teams = TeamsOf(snapshot.state);
   std::string rows;
-  for (const MatchEvent& event : EventsOf(snapshot.state).events) {
+  for (const MatchEvent& event : InMinuteOrder(EventsOf(snapshot.state).events)) {
     if (!belongs(event)) continue;
     rows += "<tr><td>" + Html(event.minute) + "</td><td>" + Html(TeamName(teams, event.team)) + "</td><td>";
-    if (substitutions) {
-      rows += Html(PlayerText(event.playerOn)) + "</td><td>" + Html(PlayerText(event.player));
-    } else {
-      rows += Html(PlayerText(event.player)) + "</td><td>" + Html(Marks(event));
+    switch (kind) {
+      case TableKind::kGoals:
+        rows += Html(PlayerText(event.player)) + "</td><td>" + Html(Marks(event));
+        break;
+      case TableKind::kCards:
+        rows += Html(PlayerText(event.player)) + "</td><td>" + CardName(event);
+        break;
+      case TableKind::kSubstitutions:
+        rows += Html(PlayerText(event.playerOn)) + "</td><td>" + Html(PlayerText(event.player));
+        break;
     }
     rows += "</td></tr>\n";
   }
   std::string html = "<h2>" + std::string(heading) + "</h2>\n";
   if (rows.empty()) return html + "<p>None.</p>\n";
-  const std::string columns = substitutions ? "<th>On</th><th>Off</th>" : "<th>Player</th><th></th>";
+  const std::string columns = kind == TableKind::kSubstitutions ? "<th>On</th><th>Off</th>"
+                              : kind == TableKind::kCards      ? "<th>Player</th><th>Card</th>"
+                                                               : "<th>Player</th><th></th>";
   return html + "<table><tr><th>Minute</th><th>Team</th>" + columns + "</tr>\n" + rows + "</table>\n";
 }
 
@@ -133,10 +152,11 @@ std::string ReportHtml(const MatchSnapshot& snapshot) {
                      "</title><style>" + std::string(kReportStyle) + "</style></head><body>\n<h1>" + result + "</h1>\n";
   html += "<p>Format " + Html(ActiveFormat().Name()) + "</p>\n";
   html += PeriodTable(EventsOf(state));
-  html += EventTable(snapshot, "Goals", false, [](const MatchEvent& e) { return e.type == EventType::kGoal; });
-  html += EventTable(snapshot, "Cards", false,
+  html += EventTable(snapshot, "Goals", TableKind::kGoals,
+                     [](const MatchEvent& e) { return e.type == EventType::kGoal; });
+  html += EventTable(snapshot, "Cards", TableKind::kCards,
                      [](const MatchEvent& e) { return e.type == EventType::kYellow || e.type == EventType::kRed; });
-  html += EventTable(snapshot, "Substitutions", true,
+  html += EventTable(snapshot, "Substitutions", TableKind::kSubstitutions,
                      [](const MatchEvent& e) { return e.type == EventType::kSubstitution; });
   html += ShootoutSection(state);
   return html + "</body></html>\n";
@@ -145,7 +165,7 @@ std::string ReportHtml(const MatchSnapshot& snapshot) {
 std::string ReportCsv(const MatchSnapshot& snapshot) {
   const MatchTeams& teams = TeamsOf(snapshot.state);
   std::string csv = "id,type,team,teamName,minute,player,playerOn,ownGoal,penalty,secondYellow\r\n";
-  for (const MatchEvent& event : EventsOf(snapshot.state).events) {
+  for (const MatchEvent& event : InMinuteOrder(EventsOf(snapshot.state).events)) {
     const auto flag = [](bool set) { return set ? "true" : "false"; };
     csv += std::to_string(event.id) + ',' + std::string(EventTypeName(event.type)) + ',' + std::to_string(event.team) +
            ',' + Csv(TeamName(teams, event.team)) + ',' + Csv(event.minute) + ',' + Csv(PlayerText(event.player)) +

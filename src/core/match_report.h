@@ -7,11 +7,12 @@
 
 namespace velmarch {
 
-// A whole HTML page: the teams and the result, each period with its kick-off, the goals with minute
-// and scorer, the cards, the substitutions and the shoot-out. Every text is escaped for HTML.
+// A whole HTML page: the teams and the result, each period with its kick-off and UTC offset, the
+// goals with minute and scorer, the cards with which card, the substitutions (each table in the
+// order of the minutes) and the shoot-out. Every text is escaped for HTML.
 std::string ReportHtml(const MatchSnapshot& snapshot);
 
-// CSV (RFC 4180, CRLF line ends) with a header row and one row per event in the order recorded:
+// CSV (RFC 4180, CRLF line ends) with a header row and one row per event in the order of the minutes:
 // id, type, team, teamName, minute, player, playerOn, ownGoal, penalty, secondYellow. A field a
 // spreadsheet would take for a formula (leading = + - @) starts with an apostrophe.
 std::string ReportCsv(const MatchSnapshot& snapshot);

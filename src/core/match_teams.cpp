@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace velmarch {
 namespace {
 
-// The number of code points of valid UTF-8 with no control character (C0, DEL or C1), or none.
-std::optional<std::size_t> PrintableCodePoints(std::string_view text) {
-  std::size_t count = 0;
-  for (std::size_t at = 0; at < text.size(); ++count) {
+// The code points of valid UTF-8, or none.
+std::optional<std::u32string> CodePoints(std::string_view text) {
+  std::u32string codes;
+  for (std::size_t at = 0; at < text.size();) {
     const auto lead = static_cast<unsigned char>(text[at]);
     std::size_t length = 0;
     std::uint32_t code = 0;
@@ -33,21 +34,41 @@ std::optional<std::size_t> PrintableCodePoints(std::string_view text) {
     // Overlong forms, surrogates and code points beyond Unicode are no UTF-8.
     static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < kSmallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return std::nullopt;
-    if (code < 0x20 || (code >= 0x7F && code < 0xA0)) return std::nullopt;
+    codes.push_back(static_cast<char32_t>(code));
     at += length;
   }
-  return count;
+  return codes;
+}
+
+// C0, DEL, C1, and the line and paragraph separators, which break a caption's line as a line end does.
+bool IsControl(char32_t code) {
+  return code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029;
+}
+
+// The marks and embeddings that turn the text around them: a name holding one can show reversed on
+// air ("\u202eregnirts"), and the words after it with it.
+bool IsBidiControl(char32_t code) {
+  return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+         (code >= 0x2066 && code <= 0x2069);
+}
+
+// The spaces of Unicode and the characters that show nothing at all: a name of these only is blank.
+bool IsBlank(char32_t code) {
+  return code == 0x20 || code == 0xA0 || code == 0x1680 || code == 0x180E || (code >= 0x2000 && code <= 0x200D) ||
+         code == 0x202F || code == 0x205F || code == 0x2060 || code == 0x3000 || code == 0xFEFF;
 }
 
 }  // namespace
 
 std::optional<std::string> NameRefusal(std::string_view text) {
-  const std::optional<std::size_t> characters = PrintableCodePoints(text);
-  if (!characters) return "must be UTF-8 text without control characters";
-  if (*characters == 0) return "must not be empty";
-  if (*characters > MatchTeams::kLongestName) {
+  const std::optional<std::u32string> codes = CodePoints(text);
+  if (!codes || std::ranges::any_of(*codes, IsControl)) return "must be UTF-8 text without control characters";
+  if (codes->empty()) return "must not be empty";
+  if (codes->size() > MatchTeams::kLongestName) {
     return "must be at most " + std::to_string(MatchTeams::kLongestName) + " characters long";
   }
+  if (std::ranges::any_of(*codes, IsBidiControl)) return "must not hold a bidirectional control character";
+  if (std::ranges::all_of(*codes, IsBlank)) return "must not be blank";
   return std::nullopt;
 }
 

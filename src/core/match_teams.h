@@ -49,7 +49,8 @@ struct MatchTeams {
 };
 
 // Why a text cannot be a name (of a team, a short name or a player): it must be valid UTF-8 of 1 to
-// kLongestName characters without control characters. The sentence never repeats the text.
+// kLongestName characters without control characters or bidirectional controls, and not blank
+// (spaces of any kind and invisible characters only). The sentence never repeats the text.
 std::optional<std::string> NameRefusal(std::string_view text);
 
 // Whether a text is a colour "#rrggbb".

@@ -399,16 +399,18 @@ std::string ReadEventPlayer(Scanner& scanner, const std::string& what, EventPlay
   return error;
 }
 
-// Reads one of an event's marks; an error clause, empty on success.
-std::string ReadMark(Scanner& scanner, const std::string& member, bool& mark) {
+// Reads one of an event's marks, and notes that it was given; an error clause, empty on success.
+std::string ReadMark(Scanner& scanner, const std::string& member, bool& mark, std::optional<bool>& given) {
   const std::optional<bool> value = scanner.Boolean();
   if (!value) return member + " is neither true nor false";
   mark = *value;
+  given = value;
   return {};
 }
 
 // Reads one event; an error clause, empty on success.
 std::string ReadEvent(Scanner& scanner, const std::string& what, MatchEvent& event) {
+  EventMarks marks;
   bool hasId = false;
   bool typed = false;
   bool hasTeam = false;
@@ -441,12 +443,15 @@ std::string ReadEvent(Scanner& scanner, const std::string& what, MatchEvent& eve
     }
     if (name == "player") return ReadEventPlayer(scanner, member, event.player);
     if (name == "playerOn") return ReadEventPlayer(scanner, member, event.playerOn);
-    if (name == "ownGoal") return ReadMark(scanner, member, event.ownGoal);
-    if (name == "penalty") return ReadMark(scanner, member, event.penalty);
-    if (name == "secondYellow") return ReadMark(scanner, member, event.secondYellow);
+    if (name == "ownGoal") return ReadMark(scanner, member, event.ownGoal, marks.ownGoal);
+    if (name == "penalty") return ReadMark(scanner, member, event.penalty, marks.penalty);
+    if (name == "secondYellow") return ReadMark(scanner, member, event.secondYellow, marks.secondYellow);
     return "unknown " + member;
   });
   if (error.empty()) error = Missing(what, {{"id", hasId}, {"type", typed}, {"team", hasTeam}, {"minute", timed}});
+  if (std::optional<std::string> refusal = MarksRefusal(event.type, marks); error.empty() && refusal) {
+    error = what + ": " + *refusal;
+  }
   return error;
 }
 

@@ -27,14 +27,16 @@ constexpr std::array<std::string_view, 11> kEventMembers{"id",        "delete", 
                                                          "playerOff", "playerOn", "minute", "ownGoal", "penalty",
                                                          "secondYellow"};
 
-// The marks an event may carry, each a member of the body and of the command.
+// The marks an event may carry, each a member of the body, of the command and of the marks core
+// judges.
 struct MarkRow {
   std::string_view name;
   std::optional<bool> EventCommand::*mark;
+  std::optional<bool> EventMarks::*judged;
 };
-constexpr std::array<MarkRow, 3> kMarks{{{"ownGoal", &EventCommand::ownGoal},
-                                         {"penalty", &EventCommand::penalty},
-                                         {"secondYellow", &EventCommand::secondYellow}}};
+constexpr std::array<MarkRow, 3> kMarks{{{"ownGoal", &EventCommand::ownGoal, &EventMarks::ownGoal},
+                                         {"penalty", &EventCommand::penalty, &EventMarks::penalty},
+                                         {"secondYellow", &EventCommand::secondYellow, &EventMarks::secondYellow}}};
 
 // An event's id: a whole number from 1 that fits an int (1.0 counts as 1); none for anything else.
 std::optional<int> EventIdOf(const nlohmann::json& value) {
@@ -96,7 +98,7 @@ std::optional<std::string> ReadEventDetails(const nlohmann::json& document, Even
 }
 
 // What a new event of its type cannot carry: a minute (the clock gives it), the players of a
-// substitution on any other event and the reverse, the marks of another type.
+// substitution on any other event and the reverse, the marks of another type (whatever their value).
 std::optional<std::string> RecordRefusal(const nlohmann::json& document, EventType type) {
   const bool substitution = type == EventType::kSubstitution;
   if (document.contains("minute")) return R"("minute" is given to edit an event: a new one takes the clock's minute.)";
@@ -106,10 +108,11 @@ std::optional<std::string> RecordRefusal(const nlohmann::json& document, EventTy
   if (!substitution && (document.contains("playerOff") || document.contains("playerOn"))) {
     return R"("playerOff" and "playerOn" belong to a substitution.)";
   }
-  if (type != EventType::kGoal && (document.contains("ownGoal") || document.contains("penalty"))) {
-    return R"("ownGoal" and "penalty" belong to a goal.)";
+  EventMarks given;
+  for (const MarkRow& row : kMarks) {
+    if (document.contains(row.name)) given.*row.judged = true;
   }
-  if (type != EventType::kRed && document.contains("secondYellow")) return R"("secondYellow" belongs to a red card.)";
+  if (std::optional<std::string> refusal = MarksRefusal(type, given)) return *refusal + ".";
   return std::nullopt;
 }
 

@@ -26,9 +26,9 @@ async function main() {
     if (await page.locator("body b").count() !== 0) throw new Error("a team name was read as markup");
     await expectTable(page, "Goals", [["23'", HOME, `9 O'Neil, "Jr"`, ""], ["52'", AWAY, "Zoë", "penalty"],
                                       ["90+3'", HOME, "", "own goal"]]);
-    await expectTable(page, "Cards", [["45+2'", AWAY, '=HYPERLINK("x")', ""]]);
+    await expectTable(page, "Cards", [["45'", HOME, "5 R. Ed", "red"], ["45+2'", AWAY, '=HYPERLINK("x")', "yellow"]]);
     await expectTable(page, "Substitutions", [["60'", HOME, "14 B. On", "7 A. Off"]]);
-    await expectTable(page, "Periods", [["Time 1", "2026-05-16 15:00:00"], ["Time 2", "2026-05-16 16:02:00"]]);
+    await expectTable(page, "Periods", [["Time 1", "2026-05-16 15:00:00 +02:00"], ["Time 2", "2026-05-16 16:02:00 +02:00"]]);
     const font = await page.evaluate(() => getComputedStyle(document.body).fontFamily);
     if (!font.includes("sans-serif")) throw new Error(`the page's style did not apply (font ${font})`);
     if (refused.length !== 0) throw new Error(`the browser reported: ${refused.join("; ")}`);

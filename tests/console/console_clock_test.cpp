@@ -2,6 +2,8 @@
 // face runs on with the time that passed, and a setting reaches every feed at once.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 
 #include "console_harness.h"
@@ -236,6 +238,55 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"forward 2 s", 2 * kTicksPerSecond, L"01:02.2", true},
                       StepCase{"back 3 s", -3 * kTicksPerSecond, L"00:57.2", true},
                       StepCase{"forward an hour", kHour, L"45:00 + 16:00.2", true}));
+
+// An action after a setting of the wall clock, before the next tick.
+struct StepThenActionCase {
+  const char* what;
+  std::function<void(ZoneConsoleHarness&)> act;
+};
+
+void PrintTo(const StepThenActionCase& c, std::ostream* out) { *out << c.what; }
+
+class ClockStepThenAction : public ::testing::TestWithParam<StepThenActionCase> {};
+
+// A kick-off moved between a setting of the wall clock and the next tick went out twice: once for
+// the move, and again, unchanged, as the tick's clock-step publication, which sent two identical
+// states to /events ("02:07.2" twice). A publication after the setting already carries it.
+TEST_P(ClockStepThenAction, IsPublishedOnceWithTheSetting) {
+  ZoneConsoleHarness h;
+  h.clock.SetUtc(At(2026, 5, 16, 13, 0, 0));
+  h.Open();
+  h.view.Choose(1);
+  h.view.Tick();
+  h.clock.Advance(127 * kTicksPerSecond);
+  h.view.Tick();
+  h.published.clear();
+
+  h.clock.Advance(kTenth);
+  h.clock.StepWallClock(2 * kTicksPerSecond);
+  GetParam().act(h);
+  h.view.Tick();
+  h.clock.Advance(2 * kTenth);
+  h.view.Tick();
+
+  EXPECT_EQ(h.published.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, ClockStepThenAction,
+    ::testing::Values(
+        StepThenActionCase{"RemoteKickOffMove",
+                           [](ZoneConsoleHarness& h) {
+                             ASSERT_EQ(Apply(h, ControlTarget::kStart, ControlOperation::kAdd, 10).verdict,
+                                       ControlVerdict::kApplied);
+                           }},
+        StepThenActionCase{"DeskKickOffMove", [](ZoneConsoleHarness& h) { h.view.Step(kStartSecondField, 1); }},
+        StepThenActionCase{"RemoteScore",
+                           [](ZoneConsoleHarness& h) {
+                             ASSERT_EQ(Apply(h, ControlTarget::kScore1, ControlOperation::kAdd, 1).verdict,
+                                       ControlVerdict::kApplied);
+                           }}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST(ClockStep, WithNoPeriodRunningPublishesNothing) {
   ZoneConsoleHarness h;

@@ -84,6 +84,51 @@ TEST(ConsoleEvents, AnEditChangesOnlyWhatItGivesAndADeletedCardLeavesTheScore) {
   EXPECT_EQ(Apply(h, EventControl({.type = kYellow, .team = 2})).eventId, 3);
 }
 
+// A home goal's scorer as recorded, the edit that turns its ownGoal mark, and the scorer after it.
+struct OwnGoalEditCase {
+  const char* name;
+  EventPlayer recorded;
+  bool recordedOwnGoal;
+  EventCommand edit;
+  EventPlayer after;
+};
+
+void PrintTo(const OwnGoalEditCase& c, std::ostream* out) { *out << c.name; }
+
+class ConsoleOwnGoalEdits : public ::testing::TestWithParam<OwnGoalEditCase> {};
+
+// An own goal by home #9 read "OWN GOAL 1' 9 A. Striker", a home player: the mark moves the number
+// to the other squad, and a name typed for the scorer stays.
+TEST_P(ConsoleOwnGoalEdits, LookTheNumberUpInTheOtherSquad) {
+  const OwnGoalEditCase& c = GetParam();
+  ConsoleHarness h;
+  OpenAtMinute60(h);
+  ASSERT_EQ(Apply(h, EventControl({.type = kGoal, .team = 1, .player = c.recorded, .ownGoal = c.recordedOwnGoal}))
+                .verdict,
+            ControlVerdict::kApplied);
+
+  ASSERT_EQ(Apply(h, EventControl(c.edit)).verdict, ControlVerdict::kApplied);
+
+  ASSERT_EQ(EventsNow(h).size(), 1u);
+  EXPECT_EQ(EventsNow(h)[0].player, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, ConsoleOwnGoalEdits,
+    ::testing::Values(
+        // Home's squad has 4 B. Back and 7 C. Wing, away's 5 E. Stopper.
+        OwnGoalEditCase{"MarkedTakesTheOtherSquadsName", {4, ""}, false, {.id = 1, .ownGoal = true}, {4, ""}},
+        OwnGoalEditCase{"MarkedFindsTheNumberThere", {5, ""}, false, {.id = 1, .ownGoal = true}, {5, "E. Stopper"}},
+        OwnGoalEditCase{"UnmarkedComesBackHome", {4, ""}, true, {.id = 1, .ownGoal = false}, {4, "B. Back"}},
+        OwnGoalEditCase{"UnmarkedLeavesTheAwayName", {5, ""}, true, {.id = 1, .ownGoal = false}, {5, ""}},
+        OwnGoalEditCase{"ATypedNameStays", {7, "Typed Name"}, false, {.id = 1, .ownGoal = true}, {7, "Typed Name"}},
+        OwnGoalEditCase{"ANameAloneStays", {0, "Z. Guest"}, true, {.id = 1, .ownGoal = false}, {0, "Z. Guest"}},
+        OwnGoalEditCase{"AMarkUnchangedLooksNothingUp", {7, ""}, false, {.id = 1, .ownGoal = false, .penalty = true},
+                        {7, "C. Wing"}},
+        OwnGoalEditCase{"AScorerGivenWithTheMarkIsHis", {4, ""}, false,
+                        {.id = 1, .player = EventPlayer{.number = 5}, .ownGoal = true}, {5, "E. Stopper"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A command and the refusal it meets on a match with a yellow card (id 1) and a goal (id 2).
 struct RefusalCase {
   const char* name;
@@ -143,6 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "An event's type and team cannot be changed; delete it and record it again."},
         RefusalCase{"EditsMinute", {.id = 1, .minute = "23"}, ControlVerdict::kInvalid, "\"minute\" must be a minute such as 23' or 45+2'."},
         RefusalCase{"MarksTheCard", {.id = 1, .secondYellow = true}, ControlVerdict::kInvalid, "\"secondYellow\" is only for a red card."},
+        // A mark on the wrong kind of event is refused whatever its value, as when recording.
+        RefusalCase{"UnmarksTheCardsOwnGoal", {.id = 1, .ownGoal = false}, ControlVerdict::kInvalid, "\"ownGoal\" is only for a goal."},
+        RefusalCase{"UnmarksTheGoalsSecondYellow", {.id = 2, .secondYellow = false}, ControlVerdict::kInvalid,
+                    "\"secondYellow\" is only for a red card."},
         RefusalCase{"EditsNoEvent", {.id = 7, .player = EventPlayer{.number = 4}}, ControlVerdict::kNotFound, "No event 7."},
         RefusalCase{"DeletesNoEvent", {.id = -3, .remove = true}, ControlVerdict::kNotFound, "No event -3."}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -82,6 +82,32 @@ INSTANTIATE_TEST_SUITE_P(
                         h.view.Step(kScore1Field, -1);
                       },
                       {{1, "23'"}}, 1, 0},
+        // A -1 at the desk seconds after the spotter named a scorer took off his goal.
+        NumberingCase{"DownSparesTheNamedScorer",
+                      [](ConsoleHarness& h) {
+                        h.view.Step(kScore1Field, 1);
+                        h.clock.Set(OnMatchDay(15, 30, 0));
+                        ASSERT_EQ(Apply(h, GoalOf(1, 4)).verdict, ControlVerdict::kApplied);
+                        h.view.Step(kScore1Field, -1);
+                      },
+                      {{1, "31'", "4"}}, 1, 0},
+        NumberingCase{"RemoteDownSparesTheNamedScorers",
+                      [](ConsoleHarness& h) {
+                        ASSERT_EQ(Apply(h, GoalOf(2, 7)).verdict, ControlVerdict::kApplied);
+                        h.view.Step(kScore2Field, 1);
+                        ASSERT_EQ(Apply(h, GoalOf(2, 8)).verdict, ControlVerdict::kApplied);
+                        h.view.Step(kScore2Field, 1);
+                        ASSERT_EQ(Apply(h, kScore2, kAdd, -2).verdict, ControlVerdict::kApplied);
+                      },
+                      {{2, "23'", "7"}, {2, "23'", "8"}}, 0, 2},
+        NumberingCase{"DownTakesTheLatestOnceEveryGoalHasAScorer",
+                      [](ConsoleHarness& h) {
+                        ASSERT_EQ(Apply(h, GoalOf(1, 9)).verdict, ControlVerdict::kApplied);
+                        h.clock.Set(OnMatchDay(15, 30, 0));
+                        ASSERT_EQ(Apply(h, GoalOf(1, 4)).verdict, ControlVerdict::kApplied);
+                        h.view.Step(kScore1Field, -1);
+                      },
+                      {{1, "23'", "9"}}, 1, 0},
         NumberingCase{"ALowerSetRemovesSeveral",
                       [](ConsoleHarness& h) {
                         h.view.Type(kScore1Field, 3);

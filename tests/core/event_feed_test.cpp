@@ -140,7 +140,7 @@ TEST(MatchReport, EscapesEveryTextForItsPage) {
   const std::string html = ReportHtml(TrickyMatch());
   EXPECT_NE(html.find("<h1>&lt;b&gt;&amp;&quot; 2 - 1 Away, &quot;FC&quot;</h1>"), std::string::npos) << html;
   EXPECT_EQ(html.find("<b>&"), std::string::npos) << html;
-  EXPECT_NE(html.find("<tr><td>Time 2</td><td>2026-05-16 16:00:00</td></tr>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<tr><td>Time 2</td><td>2026-05-16 16:00:00 +00:00</td></tr>"), std::string::npos) << html;
   EXPECT_NE(html.find("<tr><td>50&#39;</td><td>Away, &quot;FC&quot;</td><td></td><td>own goal</td></tr>"),
             std::string::npos)
       << html;

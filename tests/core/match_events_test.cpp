@@ -45,6 +45,22 @@ TEST(GoalNumbering, AddsScorerlessGoalsAndRemovesTheLatest) {
   EXPECT_EQ(EventWithId(events, 7), nullptr);
 }
 
+// The goals a lower score takes off: those without a scorer first, the latest of them first, and
+// only then the latest named ones.
+TEST(GoalNumbering, RemovesGoalsWithoutAScorerFirst) {
+  MatchEvents events;
+  RecordEvent(events, {.type = EventType::kGoal, .team = 1, .minute = "10'"});
+  RecordEvent(events, {.type = EventType::kGoal, .team = 1, .minute = "20'", .player = {9, "A. Striker"}});
+  RecordEvent(events, {.type = EventType::kGoal, .team = 1, .minute = "30'"});
+  RecordEvent(events, {.type = EventType::kGoal, .team = 2, .minute = "35'"});
+  RecordEvent(events, {.type = EventType::kGoal, .team = 1, .minute = "60'", .player = {0, "Ra\xc3\xbal Ib\xc3\xa1\xc3\xb1" "ez"}});
+  const std::vector<std::vector<int>> afterEachStep{{1, 2, 4, 5}, {2, 4, 5}, {2, 4}, {4}};
+  for (int score = 3; score >= 0; --score) {
+    NumberGoals(events, 1, score, "70'");
+    EXPECT_EQ(Ids(events), afterEachStep.at(static_cast<std::size_t>(3 - score))) << "score " << score;
+  }
+}
+
 TEST(EventBound, RefusesCardsAndSubstitutionsBeyondItButNeverGoals) {
   MatchEvents events;
   for (std::size_t i = 0; i < MatchEvents::kMostOtherEvents; ++i) ASSERT_TRUE(RecordEvent(events, Card(1, "1'")));

@@ -26,6 +26,8 @@ TEST_P(Names, AreUtf8TextUpToFortyCharacters) {
 }
 
 const std::string kControl = "must be UTF-8 text without control characters";
+const std::string kBlank = "must not be blank";
+const std::string kBidi = "must not hold a bidirectional control character";
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Names,
@@ -50,7 +52,30 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"an overlong slash", "\xc0\xaf", kControl},
                       NameCase{"an overlong three-byte form", "\xe0\x80\xaf", kControl},
                       NameCase{"a surrogate", "\xed\xa0\x80", kControl},
-                      NameCase{"beyond Unicode", "\xf4\x90\x80\x80", kControl}));
+                      NameCase{"beyond Unicode", "\xf4\x90\x80\x80", kControl},
+                      NameCase{"a line separator", "Rovers\xe2\x80\xa8" "FC", kControl},
+                      NameCase{"spaces inside", "\xc2\xa0R. \xe3\x80\x80" "Ib\xc3\xa1\xc3\xb1" "ez ", std::nullopt},
+                      NameCase{"a zero-width joiner in an emoji", "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9",
+                               std::nullopt},
+                      NameCase{"Arabic, right to left without controls", "\xd8\xb1\xd9\x8a\xd8\xa7\xd9\x84", std::nullopt}));
+
+// Names that show nothing, or show other text than they hold, on air.
+INSTANTIATE_TEST_SUITE_P(
+    Unseen, Names,
+    ::testing::Values(NameCase{"ASCII spaces", "   ", kBlank}, NameCase{"a no-break space", "\xc2\xa0", kBlank},
+                      NameCase{"an en quad and a hair space", "\xe2\x80\x80\xe2\x80\x8a", kBlank},
+                      NameCase{"an ideographic space", "\xe3\x80\x80", kBlank},
+                      NameCase{"a byte order mark", "\xef\xbb\xbf", kBlank},
+                      NameCase{"a zero-width space", "\xe2\x80\x8b", kBlank},
+                      NameCase{"a narrow no-break and an Ogham space", "\xe2\x80\xaf\xe1\x9a\x80", kBlank},
+                      NameCase{"right-to-left override", "\xe2\x80\xae" "regnirts", kBidi},
+                      NameCase{"left-to-right embedding", "Rovers\xe2\x80\xaa", kBidi},
+                      NameCase{"pop directional formatting", "\xe2\x80\xac" "Rovers", kBidi},
+                      NameCase{"right-to-left isolate", "A\xe2\x81\xa7" "B", kBidi},
+                      NameCase{"pop directional isolate", "A\xe2\x81\xa9", kBidi},
+                      NameCase{"right-to-left mark", "A\xe2\x80\x8f", kBidi},
+                      NameCase{"Arabic letter mark", "\xd8\x9c" "A", kBidi},
+                      NameCase{"blank and a bidirectional control", " \xe2\x80\x8e ", kBidi}));
 
 TEST(Colours, AreSixHexDigitsAfterAHash) {
   for (const char* colour : {"#1f4ea8", "#FFFFFF", "#000000"}) EXPECT_TRUE(IsColour(colour)) << colour;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -54,6 +55,10 @@ bool EventsInRange(const velmarch::MatchEvents& events, const velmarch::MatchFor
     if (event.id <= previous || event.id > events.lastId || (event.team != 1 && event.team != 2)) return false;
     if (!(event.minute.empty() || velmarch::IsEventMinute(event.minute))) return false;
     if (!PlayerInRange(event.player) || !PlayerInRange(event.playerOn)) return false;
+    // A mark set only where its kind of event takes it.
+    const auto setOnly = [](bool mark) { return mark ? std::optional<bool>(true) : std::nullopt; };
+    const velmarch::EventMarks marks{setOnly(event.ownGoal), setOnly(event.penalty), setOnly(event.secondYellow)};
+    if (velmarch::MarksRefusal(event.type, marks)) return false;
     previous = event.id;
     if (event.type != velmarch::EventType::kGoal) ++others;
   }

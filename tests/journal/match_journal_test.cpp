@@ -64,9 +64,10 @@ MatchState LargestMatch() {
   MatchEvents events;
   const EventPlayer player{MatchTeams::kHighestNumber, LongestName()};
   for (int goal = 0; goal < 2 * kHighestScore; ++goal) {
-    RecordEvent(events, {0, EventType::kGoal, 1 + goal % 2, "999+999'", player, player, true, true, true});
+    RecordEvent(events, {0, EventType::kGoal, 1 + goal % 2, "999+999'", player, player, true, true, false});
   }
-  while (RecordEvent(events, {0, EventType::kSubstitution, 2, "999+999'", player, player, true, true, true})) {
+  // A substitution carries no marks: they are a goal's and a red card's.
+  while (RecordEvent(events, {0, EventType::kSubstitution, 2, "999+999'", player, player, false, false, false})) {
   }
   events.lastId = 999'999'999;
   RecordKickOff(events, 1, OnMatchDay(19, 45, 0), 0);

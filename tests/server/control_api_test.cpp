@@ -403,6 +403,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"a team name that is no name",
                     PostRequest("/control/teams", R"({"away":{"name":"a\u0001"}})", kAuthorization), 400,
                     R"(The away team's \"name\" must be UTF-8 text without control characters, or \"\" to clear it.)", {}},
+        RefusalCase{"a team name of no-break spaces",
+                    PostRequest("/control/teams", R"({"home":{"name":"\u00a0\u3000"}})", kAuthorization), 400,
+                    R"(The home team's \"name\" must not be blank, or \"\" to clear it.)", {}},
+        RefusalCase{"a scorer's name turned around",
+                    PostRequest("/control/event", R"({"type":"goal","team":1,"player":"\u202eregnirts"})", kAuthorization),
+                    400, R"(\"player\" must not hold a bidirectional control character.)", {}},
         RefusalCase{"an unknown member of an event",
                     PostRequest("/control/event", R"({"type":"goal","team":1,"<script>":1})", kAuthorization), 400,
                     R"(An unknown member: an event command takes \"id\", \"delete\", \"type\", \"team\", \"player\", )"

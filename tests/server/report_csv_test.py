@@ -12,6 +12,8 @@ AWAY = 'Zoë "Rovers", FC'
 EXPECTED = [
     HEADER,
     ["1", "goal", "1", HOME, "23'", '9 O\'Neil, "Jr"', "", "false", "false", "false"],
+    # Rows follow the minutes: a red card recorded last at 45' comes before the yellow of 45+2'.
+    ["6", "red", "1", HOME, "45'", "5 R. Ed", "", "false", "false", "false"],
     # A spreadsheet would compute a field that starts with "=": the report puts an apostrophe first.
     ["2", "yellow", "2", AWAY, "45+2'", "'=HYPERLINK(\"x\")", "", "false", "false", "false"],
     ["3", "goal", "2", AWAY, "52'", "Zoë", "", "false", "true", "false"],

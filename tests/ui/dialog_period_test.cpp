@@ -8,6 +8,7 @@
 
 #include "dialog_harness.h"
 #include "local_instant.h"
+#include "scoped_format.h"
 
 namespace velmarch::test {
 
@@ -25,6 +26,8 @@ class DialogPeriodTest : public QObject {
   void clockKeepsRunningWhileTheRealQuestionIsOpen();
   void realQuestionIsAnsweredOnlyByYesOrNo_data();
   void realQuestionIsAnsweredOnlyByYesOrNo();
+  void realQuestionSaysWhatYesDoesToThePeriod_data();
+  void realQuestionSaysWhatYesDoesToThePeriod();
 };
 
 // The fields are set one by one; a reader of the published state never sees a half-set start.
@@ -241,6 +244,58 @@ void DialogPeriodTest::realQuestionIsAnsweredOnlyByYesOrNo() {
   QCOMPARE(dialog.GetMatchSnapshot().state.period, yes ? 2 : 0);
   QCOMPARE(periods->currentIndex(), yes ? 2 : 0);
   QVERIFY(!hasCloseButton);
+}
+
+// With Time 4 running, Enter on "Time 4" asked the plain "Start period now ?", and Yes sent the
+// clock back to 30:00; at half-time "Time 1" asked the same. The real box says what Yes does.
+void DialogPeriodTest::realQuestionSaysWhatYesDoesToThePeriod_data() {
+  QTest::addColumn<QString>("format");
+  QTest::addColumn<QList<int>>("played");
+  QTest::addColumn<int>("chosen");
+  QTest::addColumn<QString>("question");
+  QTest::newRow("the period that runs") << "4x10" << QList<int>{1, 2, 3, 4} << 4
+                                        << "Restart Time 4 from 00:00 ?";
+  QTest::newRow("a period played, at the break") << "2x45" << QList<int>{1, 0} << 1
+                                                 << "Time 1 has been played. Start it again from 00:00 ?";
+  QTest::newRow("a period not yet played") << "2x45" << QList<int>{1, 0} << 2 << "Start period now ?";
+}
+
+void DialogPeriodTest::realQuestionSaysWhatYesDoesToThePeriod() {
+  QFETCH(QString, format);
+  QFETCH(QList<int>, played);
+  QFETCH(int, chosen);
+  QFETCH(QString, question);
+  ScopedFormat scoped(format.toStdString());
+  ManualClock clock;
+  clock.Set(OnMatchDay(15, 0, 0));
+  // The periods before are answered Yes at once; the question under test opens the real box.
+  bool real = false;
+  CBrantovelDlg dialog(0, clock.Source(), [&real](QWidget* owner, const QString& text, const QString& caption) {
+    return real ? AskYesNo(owner, text, caption) : true;
+  });
+  dialog.show();
+  auto* periods = Find<QComboBox>(dialog, "IDC_PERIOD");
+  for (const int period : played) {
+    periods->setCurrentIndex(period);
+    emit periods->activated(period);
+  }
+  const MatchState before = dialog.GetMatchSnapshot().state;
+  real = true;
+  QString text;
+  QTimer::singleShot(0, this, [&] {
+    auto* box = WaitForModal<QMessageBox>();
+    if (box == nullptr) return;
+    text = box->text();
+    box->button(QMessageBox::No)->click();
+  });
+
+  periods->setCurrentIndex(chosen);
+  emit periods->activated(chosen);
+
+  QCOMPARE(text, question);
+  // No keeps the match as it was, the running period in the box.
+  QCOMPARE(dialog.GetMatchSnapshot().state, before);
+  QCOMPARE(periods->currentIndex(), before.period);
 }
 
 }  // namespace velmarch::test

@@ -6,16 +6,29 @@
 # period; after a start the focus moves on to the first score, and a stray key on the period box asks
 # before it ends the half; Enter and Esc leave the program running (each of these used to end the
 # period or the program);
-# a control command with the key changes the score field the operator then goes on from.
-# Usage: dialog_keyboard_test.sh WINE64 VELMARCH_EXE WINEPREFIX [SCREENSHOT.png]
+# a control command with the key changes the score field the operator then goes on from. The
+# question names what Yes does: "Start period now ?" for a period not yet played, a restart of the
+# one that runs by its name, and a warning for one already played (each used to ask the plain one).
+# Usage: dialog_keyboard_test.sh WINE64 VELMARCH_EXE WINEPREFIX QUESTION_TEXT_EXE [SCREENSHOT.png]
 set -euo pipefail
 
 wine64=$1
 program=$2
 export WINEPREFIX=$3
-screenshot=${4:-}
+question_text=$4
+screenshot=${5:-}
 source "$(dirname "$0")/wine_desktop.sh"
 source "$(dirname "$0")/dialog_driver.sh"
+
+# The text of the open question, read from its window by a second Wine process.
+question() { "$wine64" "$question_text" 2>/dev/null | tr -d '\r'; }
+question_is() { [ "$(question)" = "$1" ]; }
+# Waits until the question is open and asks exactly the given text.
+expect_question() {
+  wait_for 20 windows_are 2 || fail "no question opened where '$1' was expected"
+  wait_for 20 question_is "$1" || fail "the question asks '$(question || true)', not '$1'"
+  echo "question: $1"
+}
 
 # The centre of a window as "x y", from its frame's geometry.
 centre_of() {
@@ -60,7 +73,7 @@ keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift
 keys_keep_it_running F4 Down Down
 # Enter chooses, and the question's default answer is Yes.
 keys Return
-wait_for 20 windows_are 2 || fail "the period question did not open"
+expect_question "Start period now ?"
 keys Return
 wait_for 20 windows_are 1 || fail "the period question did not close"
 
@@ -77,23 +90,40 @@ windows_are 1 || fail "Up after the start asked a question"
 # Back to the period box. Home there selects "No time" and asks first; No keeps the half running.
 keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
 keys Home
-wait_for 20 windows_are 2 || fail "ending the period asked nothing"
+expect_question "End Time 2 now ?"
 keys n
 wait_for 20 windows_are 1 || fail "No did not close the end question"
 running || fail "No to the end question ended the period: '$(state || true)'"
 echo "state after No to the end: $(state)"
-# Up in the closed box selects "Time 1" and asks; No keeps the second period running.
+# Up in the closed box selects "Time 1", not yet played, and asks; No keeps the second period running.
 keys Up
-wait_for 20 windows_are 2 || fail "the period question did not open for Time 1"
+expect_question "Start period now ?"
 keys n
 wait_for 20 windows_are 1 || fail "No did not close the question"
 running || fail "No ended the running period: '$(state || true)'"
 echo "state after No: $(state)"
+# Enter on the running "Time 2" in the open list asks to restart it by its name; No keeps it running.
+keys F4 Return
+expect_question "Restart Time 2 from 00:00 ?"
+keys n
+wait_for 20 windows_are 1 || fail "No did not close the restart question"
+running || fail "No to the restart changed the period: '$(state || true)'"
 # Esc closes the open list without a choice: no question, and the box shows "Time 2" again, so that
 # Down in the closed box, past the last entry, changes nothing and asks nothing.
 keys_keep_it_running F4 Up Escape
 keys_keep_it_running Down
 running || fail "Esc in the open list changed the period: '$(state || true)'"
+
+# At the break, "Time 2" again has been played: the question says so, and No keeps the break.
+keys Home
+expect_question "End Time 2 now ?"
+keys Return
+expect_state "5 2 0 0 5"
+keys F4 Down Down Return
+expect_question "Time 2 has been played. Start it again from 00:00 ?"
+keys n
+wait_for 20 windows_are 1 || fail "No did not close the question of a period played"
+expect_state "5 2 0 0 5"
 
 if [ -n "$screenshot" ]; then
   geometry=$(xdotool getwindowgeometry --shell "$dialog" |
