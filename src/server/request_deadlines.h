@@ -21,6 +21,7 @@ namespace velmarch {
 class RequestDeadlines {
  public:
   // Watches every connection that http accepts from now on; a timeout of 0 or less watches nothing.
+  // Makes every connection's socket, each writing a reply to the kernel whole.
   RequestDeadlines(evhttp* http, int timeoutSeconds);
   // Destroy only after the HTTP object, whose freeing ends every watch.
   ~RequestDeadlines();
