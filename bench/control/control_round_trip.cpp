@@ -1,11 +1,23 @@
 // Control round trip on loopback: the real Qt dialog (offscreen) with the control API on, idle but
 // for the clock timer, and a client thread that sends POST /control/score1 {"add":1} or {"add":-1}
 // on one keep-alive connection and waits for each reply, which comes once the dialog shows the
-// change. Prints p50, p99 and the maximum over the requests: control_round_trip [REQUESTS]
+// change. Each change is also published to every /events subscriber: the requests go first with
+// none, then with SUBSCRIBERS of them open (each read by one epoll thread), in the same run. Prints
+// p50, p99 and the maximum over the requests of each, and the ratios of the second to the first:
+// control_round_trip [REQUESTS [SUBSCRIBERS]]
 #include <QApplication>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/epoll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -40,6 +52,58 @@ std::vector<double> Measure(std::uint16_t port, int requests) {
   return micros;
 }
 
+// Subscribers of /events whose streams one thread reads away for as long as they are open.
+class Subscribers {
+ public:
+  Subscribers(std::uint16_t port, int count) : m_epoll(epoll_create1(0)) {
+    static constexpr char kRequest[] = "GET /events HTTP/1.1\r\nHost: bench\r\n\r\n";
+    for (int i = 0; i < count; ++i) {
+      const int fd = socket(AF_INET, SOCK_STREAM, 0);
+      const sockaddr_in address = velmarch::test::Loopback(port);
+      if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+          send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL) <= 0) {
+        if (fd >= 0) close(fd);
+        continue;
+      }
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+      epoll_event watch{};
+      watch.events = EPOLLIN;
+      watch.data.fd = fd;
+      epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &watch);
+      m_fds.push_back(fd);
+    }
+    m_reader = std::thread([this] { Read(); });
+  }
+  ~Subscribers() {
+    m_stop = true;
+    m_reader.join();
+    for (const int fd : m_fds) close(fd);
+    close(m_epoll);
+  }
+  Subscribers(const Subscribers&) = delete;
+  Subscribers& operator=(const Subscribers&) = delete;
+
+  std::size_t Count() const { return m_fds.size(); }
+
+ private:
+  void Read() {
+    std::vector<epoll_event> ready(256);
+    char sink[65536];
+    while (!m_stop) {
+      const int count = epoll_wait(m_epoll, ready.data(), static_cast<int>(ready.size()), 10);
+      for (int i = 0; i < count; ++i) {
+        while (recv(ready[static_cast<std::size_t>(i)].data.fd, sink, sizeof sink, 0) > 0) {
+        }
+      }
+    }
+  }
+
+  int m_epoll;
+  std::vector<int> m_fds;
+  std::atomic<bool> m_stop{false};
+  std::thread m_reader;
+};
+
 double Percentile(std::vector<double> values, double share) {
   std::sort(values.begin(), values.end());
   const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1));
@@ -52,21 +116,39 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   const int requests = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+  const int subscribers = argc > 2 ? std::max(0, std::atoi(argv[2])) : 1000;
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
   velmarch::CBrantovelDlg dialog(0);
   dialog.Console().EnableControl(kKey);
   dialog.show();
-  std::vector<double> micros;
+  std::vector<double> alone;
+  std::vector<double> watched;
+  std::size_t held = 0;
   std::thread client([&] {
-    micros = Measure(dialog.ServerPort(), requests);
+    alone = Measure(dialog.ServerPort(), requests);
+    {
+      const Subscribers streams(dialog.ServerPort(), subscribers);
+      held = streams.Count();
+      // Lets every subscriber take its first match before the requests begin.
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      watched = Measure(dialog.ServerPort(), requests);
+    }
     QMetaObject::invokeMethod(&application, &QApplication::quit, Qt::QueuedConnection);
   });
   QApplication::exec();
   client.join();
-  if (micros.size() != static_cast<std::size_t>(requests)) {
+  if (alone.size() != static_cast<std::size_t>(requests) || watched.size() != static_cast<std::size_t>(requests)) {
     std::fprintf(stderr, "a control request failed\n");
     return 1;
   }
-  std::printf("%d control requests, round trip in microseconds: p50 %.0f, p99 %.0f, max %.0f\n", requests,
-              Percentile(micros, 0.50), Percentile(micros, 0.99), Percentile(micros, 1.0));
+  std::printf("%d control requests, round trip in microseconds: p50 %.0f, p99 %.0f, max %.0f with no subscriber\n",
+              requests, Percentile(alone, 0.50), Percentile(alone, 0.99), Percentile(alone, 1.0));
+  std::printf("%d control requests, round trip in microseconds: p50 %.0f, p99 %.0f, max %.0f with %zu subscribers\n",
+              requests, Percentile(watched, 0.50), Percentile(watched, 0.99), Percentile(watched, 1.0), held);
+  std::printf("with %zu subscribers / with none: p50 %.2f, p99 %.2f\n", held,
+              Percentile(watched, 0.50) / Percentile(alone, 0.50), Percentile(watched, 0.99) / Percentile(alone, 0.99));
   return 0;
 }

@@ -21,9 +21,10 @@
 namespace velmarch {
 namespace {
 
-// Subscribers served in one turn of the loop: a few milliseconds of writes, after which the loop
-// answers other clients (a /state poller among them) before the broadcast goes on.
-constexpr std::size_t kSubscribersPerSlice = 256;
+// The writes of a broadcast in one turn of the loop, after which the loop answers other clients (a
+// command's reply, a /state poller) before the broadcast goes on: a command that arrives during a
+// broadcast to thousands then waits for a slice, not for all of it. A turn costs a few microseconds.
+constexpr auto kSliceTime = std::chrono::microseconds(50);
 
 // The subscribers the limits allow, bounded by the descriptors the process may open (each stream
 // holds one) less those kept for other clients.
@@ -291,7 +292,8 @@ void EventStreamHub::Broadcast(StreamMessage message, bool carriesEvents) {
 // has looked at its sockets.
 void EventStreamHub::SendSlice() {
   std::vector<evhttp_connection*> behind;
-  for (std::size_t sent = 0; sent < kSubscribersPerSlice && !m_outgoingTo.empty(); ++sent) {
+  const auto end = std::chrono::steady_clock::now() + kSliceTime;
+  while (!m_outgoingTo.empty() && std::chrono::steady_clock::now() < end) {
     const Recipient recipient = m_outgoingTo.back();
     m_outgoingTo.pop_back();
     // One that left meanwhile is skipped, and so is a new one that took its address: it started with
