@@ -323,7 +323,8 @@ struct Pooled {
   std::vector<double> latencies;
   std::vector<double> polls;
   long rssKb = 0;
-  // The sender's resident memory before its first subscriber, and once all have left again.
+  // The sender's resident memory before its first subscriber, and its anonymous memory once all
+  // have left again over that before the first.
   long baseRssKb = 0;
   long leftRssKb = 0;
   double cpu = 0;
@@ -339,6 +340,9 @@ bool Run(const Sender& sender, int n, Pooled& pooled) {
   {
     Bench bench(server->port);
     const long baseRssKb = StatusKilobytes(server->pid, "VmRSS");
+    // The code pages that the subscribers' first requests bring in stay resident: what must come
+    // back is the memory the process allocated, its anonymous share.
+    const long baseAnonKb = StatusKilobytes(server->pid, "RssAnon");
     pooled.held += bench.Subscribe(n, sender.answersState);
     bench.Idle(std::chrono::milliseconds(500));
     const long rssKb = StatusKilobytes(server->pid, "VmRSS");
@@ -360,7 +364,7 @@ bool Run(const Sender& sender, int n, Pooled& pooled) {
     pooled.cpu += CpuSeconds(server->pid) - cpuBefore;
     bench.LeaveAll();
     bench.Idle(std::chrono::milliseconds(500));
-    pooled.leftRssKb = std::max(pooled.leftRssKb, StatusKilobytes(server->pid, "VmRSS") - baseRssKb);
+    pooled.leftRssKb = std::max(pooled.leftRssKb, StatusKilobytes(server->pid, "RssAnon") - baseAnonKb);
     pooled.polls.insert(pooled.polls.end(), bench.PollLatencies().begin(), bench.PollLatencies().end());
     close(server->input);
     int status = 0;
@@ -444,7 +448,7 @@ int main(int argc, char** argv) {
       {"bare sender", "2,000 recorded", argv[2], {"2000"}, false, 7, 4},
   };
   std::printf("| subscribers | sender | events | held | publications delivered | runs | p50 to the last | p99 to the last "
-              "| p50 ÷ bare | p99 ÷ bare | sender RSS | RSS per subscriber | ÷ no events | RSS after all left, over the start "
+              "| p50 ÷ bare | p99 ÷ bare | sender RSS | RSS per subscriber | ÷ no events | anonymous RSS after all left, over the start "
               "| sender CPU for %d publications | /state poll p50 | /state poll p99 |\n",
               kPublications);
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
