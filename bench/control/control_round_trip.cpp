@@ -1,14 +1,25 @@
 // Control round trip on loopback: the real Qt dialog (offscreen) with the control API on, idle but
 // for the clock timer, and a client thread that sends POST /control/score1 {"add":1} or {"add":-1}
 // on one keep-alive connection and waits for each reply, which comes once the dialog shows the
-// change; then the same with a journal, each reply coming once the change is flushed to disk.
-// Prints p50, p99 and the maximum over the requests of each, and the journal's p50 as a multiple of
-// the one without: control_round_trip [REQUESTS [FOLDER]]. The journal goes into FOLDER (the current
-// one by default): give a folder on the real disk, not on a tmpfs, for a figure that means anything.
+// change. Three runs in one process: with nothing else; with SUBSCRIBERS /events streams open (read
+// by one epoll thread), each change published to all of them; and with a journal, each reply coming
+// once the change is flushed to disk. Prints p50, p99 and the maximum of each run and the ratios of
+// the second and third to the first: control_round_trip [REQUESTS [SUBSCRIBERS [FOLDER]]]. The
+// journal goes into FOLDER (the current one by default): give a folder on the real disk, not on a
+// tmpfs, for a figure that means anything.
 #include <QApplication>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/epoll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -46,6 +57,56 @@ std::vector<double> Measure(std::uint16_t port, int requests) {
   return micros;
 }
 
+// Subscribers of /events whose streams one thread reads away for as long as they are open.
+class Subscribers {
+ public:
+  Subscribers(std::uint16_t port, int count) : m_epoll(epoll_create1(0)) {
+    static constexpr char kRequest[] = "GET /events HTTP/1.1\r\nHost: bench\r\n\r\n";
+    for (int i = 0; i < count; ++i) {
+      const int fd = socket(AF_INET, SOCK_STREAM, 0);
+      const sockaddr_in address = velmarch::test::Loopback(port);
+      if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+          send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL) <= 0) {
+        if (fd >= 0) close(fd);
+        continue;
+      }
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+      epoll_event watch{};
+      watch.events = EPOLLIN;
+      watch.data.fd = fd;
+      epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &watch);
+      m_fds.push_back(fd);
+    }
+    m_reader = std::thread([this] { Read(); });
+  }
+  ~Subscribers() {
+    m_stop = true;
+    m_reader.join();
+    for (const int fd : m_fds) close(fd);
+    close(m_epoll);
+  }
+  Subscribers(const Subscribers&) = delete;
+  Subscribers& operator=(const Subscribers&) = delete;
+
+ private:
+  void Read() {
+    std::vector<epoll_event> ready(256);
+    char sink[65536];
+    while (!m_stop) {
+      const int count = epoll_wait(m_epoll, ready.data(), static_cast<int>(ready.size()), 10);
+      for (int i = 0; i < count; ++i) {
+        while (recv(ready[static_cast<std::size_t>(i)].data.fd, sink, sizeof sink, 0) > 0) {
+        }
+      }
+    }
+  }
+
+  int m_epoll;
+  std::vector<int> m_fds;
+  std::atomic<bool> m_stop{false};
+  std::thread m_reader;
+};
+
 // The value below which share of values lie.
 double Percentile(std::vector<double> values, double share) {
   std::sort(values.begin(), values.end());
@@ -53,9 +114,9 @@ double Percentile(std::vector<double> values, double share) {
   return values[index];
 }
 
-// Runs the requests against a fresh dialog, with a journal at journal unless it is empty; the
-// microseconds of each, or an empty list when one failed.
-std::vector<double> RunDialog(int requests, const std::filesystem::path& journal) {
+// Runs the requests against a fresh dialog, with a journal at journal unless it is empty and with
+// subscribers /events streams open; the microseconds of each, or an empty list when one failed.
+std::vector<double> RunDialog(int requests, const std::filesystem::path& journal, int subscribers = 0) {
   velmarch::CBrantovelDlg dialog(0);
   dialog.Console().EnableControl(kKey);
   std::unique_ptr<velmarch::JournalLink> link;
@@ -67,6 +128,9 @@ std::vector<double> RunDialog(int requests, const std::filesystem::path& journal
   dialog.show();
   std::vector<double> micros;
   std::thread client([&] {
+    const Subscribers streams(dialog.ServerPort(), subscribers);
+    // Lets every subscriber take its first match before the requests begin.
+    if (subscribers > 0) std::this_thread::sleep_for(std::chrono::seconds(1));
     micros = Measure(dialog.ServerPort(), requests);
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
   });
@@ -76,9 +140,15 @@ std::vector<double> RunDialog(int requests, const std::filesystem::path& journal
 }
 
 // Prints one line of figures.
-void Print(const char* what, int requests, const std::vector<double>& micros) {
-  std::printf("%s: %d control requests, round trip in microseconds: p50 %.0f, p99 %.0f, max %.0f\n", what, requests,
-              Percentile(micros, 0.50), Percentile(micros, 0.99), Percentile(micros, 1.0));
+void Print(const std::string& what, int requests, const std::vector<double>& micros) {
+  std::printf("%s: %d control requests, round trip in microseconds: p50 %.0f, p99 %.0f, max %.0f\n", what.c_str(),
+              requests, Percentile(micros, 0.50), Percentile(micros, 0.99), Percentile(micros, 1.0));
+}
+
+// Prints how a run compares with the one with nothing else.
+void PrintRatio(const std::string& what, const std::vector<double>& micros, const std::vector<double>& alone) {
+  std::printf("%s / alone: p50 %.2f, p99 %.2f\n", what.c_str(), Percentile(micros, 0.50) / Percentile(alone, 0.50),
+              Percentile(micros, 0.99) / Percentile(alone, 0.99));
 }
 
 }  // namespace
@@ -87,9 +157,15 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   const int requests = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
-  const std::filesystem::path folder = argc > 2 ? argv[2] : ".";
+  const int subscribers = argc > 2 ? std::max(0, std::atoi(argv[2])) : 1000;
+  const std::filesystem::path folder = argc > 3 ? argv[3] : ".";
   const std::filesystem::path journal = folder / "control_round_trip.journal.json";
-  const std::vector<double> bare = RunDialog(requests, {});
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+  const std::vector<double> alone = RunDialog(requests, {});
+  const std::vector<double> watched = RunDialog(requests, {}, subscribers);
   const std::vector<double> journaled = RunDialog(requests, journal);
   for (const char* suffix : {"", ".prev", ".tmp", ".room", ".lock"}) {
     std::filesystem::path file = journal;
@@ -97,13 +173,15 @@ int main(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
   }
-  if (bare.empty() || journaled.empty()) {
+  if (alone.empty() || watched.empty() || journaled.empty()) {
     std::fprintf(stderr, "a control request failed\n");
     return 1;
   }
-  Print("without a journal", requests, bare);
+  const std::string streams = "with " + std::to_string(subscribers) + " subscribers";
+  Print("alone", requests, alone);
+  Print(streams, requests, watched);
   Print("with a journal", requests, journaled);
-  std::printf("the journal's p50 is %.1f times the one without\n",
-              Percentile(journaled, 0.50) / Percentile(bare, 0.50));
+  PrintRatio(streams, watched, alone);
+  PrintRatio("with a journal", journaled, alone);
   return 0;
 }

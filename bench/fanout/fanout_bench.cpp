@@ -1,11 +1,13 @@
 // The fan-out benchmark: holds N /events subscribers of a sender process open from one epoll loop,
 // publishes 20 times and measures, for each publication, the time until the last subscriber has it,
 // while a poller asks our server for /state every 10 ms on a connection of its own. Also reports the
-// sender's resident memory and the CPU time it spent on the publications. The senders take turns
-// within every round: our server and the bare sender, each without events, with 40 events recorded
-// (a subscriber gets their list when it connects), and with 40 recorded and one more card with each
-// publication. Each row pools the rounds' publications, and gives the time to the last subscriber
-// as a ratio to the bare sender's with the same bytes.
+// sender's resident memory (each subscriber's share of it, and what is left over the start once all
+// have left) and the CPU time it spent on the publications. The senders take turns within every
+// round: our server and the bare sender, each without events, with 40 events recorded (a subscriber
+// gets their list when it connects), with 40 recorded and one more card with each publication, and
+// with 2,000 recorded. Each row pools the rounds' publications, and gives the time to the last
+// subscriber as a ratio to the bare sender's with the same bytes, and the memory per subscriber as
+// a ratio to the same sender's without events.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -142,7 +144,7 @@ class Bench {
  public:
   explicit Bench(std::uint16_t port) : m_port(port), m_epoll(epoll_create1(0)) {}
   ~Bench() {
-    for (auto& s : m_subscribers) close(s.fd);
+    LeaveAll();
     if (m_poller.fd >= 0) close(m_poller.fd);
     close(m_epoll);
   }
@@ -179,6 +181,14 @@ class Bench {
   void Idle(Clock::duration span) {
     const auto end = Clock::now() + span;
     while (Clock::now() < end) Turn(1);
+  }
+
+  // Closes every subscriber, as a crowd leaving.
+  void LeaveAll() {
+    for (auto& s : m_subscribers) {
+      if (s.fd >= 0) close(s.fd);
+      s.fd = -1;
+    }
   }
 
   void RecordPolls(bool on) { m_poller.recording = on; }
@@ -299,8 +309,10 @@ struct Sender {
   std::string program;
   std::vector<std::string> arguments;
   bool answersState;
-  // The bare sender's row with the same bytes, as an index into the senders.
+  // The bare sender's row with the same bytes, and this sender's row without events, as indexes
+  // into the senders.
   std::size_t bare;
+  std::size_t empty;
 };
 
 // What the runs of one sender gave, pooled over the rounds.
@@ -311,6 +323,10 @@ struct Pooled {
   std::vector<double> latencies;
   std::vector<double> polls;
   long rssKb = 0;
+  // The sender's resident memory before its first subscriber, and its anonymous memory once all
+  // have left again over that before the first.
+  long baseRssKb = 0;
+  long leftRssKb = 0;
   double cpu = 0;
 };
 
@@ -323,9 +339,17 @@ bool Run(const Sender& sender, int n, Pooled& pooled) {
   }
   {
     Bench bench(server->port);
+    const long baseRssKb = StatusKilobytes(server->pid, "VmRSS");
+    // The code pages that the subscribers' first requests bring in stay resident: what must come
+    // back is the memory the process allocated, its anonymous share.
+    const long baseAnonKb = StatusKilobytes(server->pid, "RssAnon");
     pooled.held += bench.Subscribe(n, sender.answersState);
     bench.Idle(std::chrono::milliseconds(500));
-    pooled.rssKb = std::max(pooled.rssKb, StatusKilobytes(server->pid, "VmRSS"));
+    const long rssKb = StatusKilobytes(server->pid, "VmRSS");
+    if (rssKb > pooled.rssKb) {
+      pooled.rssKb = rssKb;
+      pooled.baseRssKb = baseRssKb;
+    }
     const double cpuBefore = CpuSeconds(server->pid);
     bench.RecordPolls(true);
     for (int k = 1; k <= kPublications; ++k) {
@@ -338,6 +362,9 @@ bool Run(const Sender& sender, int n, Pooled& pooled) {
     }
     bench.RecordPolls(false);
     pooled.cpu += CpuSeconds(server->pid) - cpuBefore;
+    bench.LeaveAll();
+    bench.Idle(std::chrono::milliseconds(500));
+    pooled.leftRssKb = std::max(pooled.leftRssKb, StatusKilobytes(server->pid, "RssAnon") - baseAnonKb);
     pooled.polls.insert(pooled.polls.end(), bench.PollLatencies().begin(), bench.PollLatencies().end());
     close(server->input);
     int status = 0;
@@ -363,10 +390,16 @@ bool PrintRows(int n, int rounds, const std::vector<Sender>& senders, const std:
     const double p50 = Quantile(p.latencies, 0.5);
     const double p99 = Quantile(p.latencies, 0.99);
     const int expected = kPublications * p.runs;
-    std::printf("| %s | %s | %s | %s | %d/%d | %d/%d | %.1f ms | %.1f ms | %.2f | %.2f | %.0f MB | %.0f ms |", Grouped(n).c_str(),
-                senders[i].name, senders[i].events, p.runs == 0 ? "-" : Grouped(p.held / p.runs).c_str(), p.delivered,
-                expected, p.runs, rounds, p50, p99, p50 / Quantile(bare.latencies, 0.5),
-                p99 / Quantile(bare.latencies, 0.99), static_cast<double>(p.rssKb) / 1024.0,
+    // Each subscriber's share of the memory the sender grew by while they were there.
+    const double perSubscriberKb = static_cast<double>(p.rssKb - p.baseRssKb) / std::max(1, n);
+    const Pooled& empty = pooled[senders[i].empty];
+    const double emptyPerSubscriberKb = static_cast<double>(empty.rssKb - empty.baseRssKb) / std::max(1, n);
+    std::printf("| %s | %s | %s | %s | %d/%d | %d/%d | %.1f ms | %.1f ms | %.2f | %.2f | %.0f MB | %.1f KB | %.2f | %.1f MB "
+                "| %.0f ms |",
+                Grouped(n).c_str(), senders[i].name, senders[i].events, p.runs == 0 ? "-" : Grouped(p.held / p.runs).c_str(),
+                p.delivered, expected, p.runs, rounds, p50, p99, p50 / Quantile(bare.latencies, 0.5),
+                p99 / Quantile(bare.latencies, 0.99), static_cast<double>(p.rssKb) / 1024.0, perSubscriberKb,
+                perSubscriberKb / std::max(0.1, emptyPerSubscriberKb), static_cast<double>(p.leftRssKb) / 1024.0,
                 p.runs == 0 ? 0.0 : p.cpu * 1000.0 / p.runs);
     if (senders[i].answersState) {
       std::printf(" %.2f ms | %.2f ms |\n", Quantile(p.polls, 0.5), Quantile(p.polls, 0.99));
@@ -405,17 +438,20 @@ int main(int argc, char** argv) {
   }
   if (counts.empty()) counts = {100, 1000, 10000};
   const std::vector<Sender> senders{
-      {"velmarch", "none", argv[1], {}, true, 3},
-      {"velmarch", "40 recorded", argv[1], {"40"}, true, 4},
-      {"velmarch", "40 + 1 per publication", argv[1], {"40", "record"}, true, 5},
-      {"bare sender", "none", argv[2], {}, false, 3},
-      {"bare sender", "40 recorded", argv[2], {"40"}, false, 4},
-      {"bare sender", "40 + 1 per publication", argv[2], {"40", "record"}, false, 5},
+      {"velmarch", "none", argv[1], {}, true, 4, 0},
+      {"velmarch", "40 recorded", argv[1], {"40"}, true, 5, 0},
+      {"velmarch", "40 + 1 per publication", argv[1], {"40", "record"}, true, 6, 0},
+      {"velmarch", "2,000 recorded", argv[1], {"2000"}, true, 7, 0},
+      {"bare sender", "none", argv[2], {}, false, 4, 4},
+      {"bare sender", "40 recorded", argv[2], {"40"}, false, 5, 4},
+      {"bare sender", "40 + 1 per publication", argv[2], {"40", "record"}, false, 6, 4},
+      {"bare sender", "2,000 recorded", argv[2], {"2000"}, false, 7, 4},
   };
   std::printf("| subscribers | sender | events | held | publications delivered | runs | p50 to the last | p99 to the last "
-              "| p50 ÷ bare | p99 ÷ bare | sender RSS | sender CPU for %d publications | /state poll p50 | /state poll p99 |\n",
+              "| p50 ÷ bare | p99 ÷ bare | sender RSS | RSS per subscriber | ÷ no events | anonymous RSS after all left, over the start "
+              "| sender CPU for %d publications | /state poll p50 | /state poll p99 |\n",
               kPublications);
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   bool ok = true;
   for (const int n : counts) {
     std::vector<Pooled> pooled(senders.size());

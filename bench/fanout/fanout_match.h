@@ -45,7 +45,12 @@ class FanoutMatch {
  public:
   FanoutMatch(FanoutSettings settings, LocalTicks start) : m_settings(settings), m_state{1, start, 0, 0, 0} {
     if (settings.recordedEvents == 0 && !settings.recordEachPublication) return;
-    for (int n = 0; n < settings.recordedEvents; ++n) RecordEvent(m_events, EventNumbered(n));
+    for (int n = 0; n < settings.recordedEvents; ++n) {
+      // Past the bound on cards and substitutions a long match goes on with goals, as a real one may.
+      MatchEvent event = EventNumbered(n);
+      if (RecordEvent(m_events, event)) continue;
+      RecordEvent(m_events, {.type = EventType::kGoal, .team = event.team, .minute = event.minute, .player = event.player});
+    }
     m_state.events = std::make_shared<const MatchEvents>(m_events);
   }
   // Moves to the next publication and returns its state.

@@ -1,5 +1,6 @@
 // The yardstick for the load benchmark: plain libevent answering every request with the same nine
-// bytes and headers as the state reply, with no lock, no clock and no formatting.
+// bytes and headers as the state reply (or with the bytes of a file, such as a /match.json of ours),
+// with no lock, no clock and no formatting, as libevent sends a reply by default.
 #include <event2/buffer.h>
 #include <event2/event.h>
 #include <event2/http.h>
@@ -11,15 +12,17 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
-constexpr char kBody[] = "0 0 0 0 0";
-
-// Answers any request like a state request.
-void Respond(evhttp_request* request, void* /*unused*/) {
+// Answers any request like a state request, with the body given.
+void Respond(evhttp_request* request, void* bodyText) {
+  const std::string& text = *static_cast<const std::string*>(bodyText);
   evbuffer* body = evhttp_request_get_output_buffer(request);
-  evbuffer_add(body, kBody, sizeof kBody - 1);
+  evbuffer_add(body, text.data(), text.size());
   evkeyvalq* headers = evhttp_request_get_output_headers(request);
   evhttp_add_header(headers, "Server", "Brantovel");
   evhttp_add_header(headers, "Content-Type", "application/json");
@@ -34,9 +37,15 @@ void Quit(evutil_socket_t /*signal*/, short /*events*/, void* base) {
 
 }  // namespace
 
-// Usage: bare_responder [port]; prints the port it listens on (on 127.0.0.1), then serves until signalled.
+// Usage: bare_responder [port [body file]]; prints the port it listens on (on 127.0.0.1), then serves
+// until signalled.
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
+  std::string body = "0 0 0 0 0";
+  if (argc > 2) {
+    std::ifstream file(argv[2], std::ios::binary);
+    body.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
   const auto port = static_cast<ev_uint16_t>(argc > 1 ? std::atoi(argv[1]) : 0);
   event_base* base = event_base_new();
   evhttp* http = evhttp_new(base);
@@ -47,7 +56,7 @@ int main(int argc, char** argv) {
   getsockname(evhttp_bound_socket_get_fd(bound), reinterpret_cast<sockaddr*>(&address), &length);
   std::printf("%u\n", ntohs(address.sin_port));
   std::fflush(stdout);
-  evhttp_set_gencb(http, &Respond, nullptr);
+  evhttp_set_gencb(http, &Respond, &body);
   event* interrupt = evsignal_new(base, SIGINT, &Quit, base);
   event* terminate = evsignal_new(base, SIGTERM, &Quit, base);
   event_add(interrupt, nullptr);

@@ -136,12 +136,11 @@ void ControlEndpoint::EventDeleter::operator()(event* e) const { event_free(e); 
 
 ControlEndpoint::ControlEndpoint(event_base* base, ControlSettings settings, std::string serverName,
                                  std::function<MatchDocument()> currentMatch, IMatchStateSource* source,
-                                 std::chrono::milliseconds replyTimeout, std::size_t maxBodyBytes,
-                                 RefusedKeyLog::Reporter reportRefusedKeys)
+                                 const ZqWebServerLimits& limits, RefusedKeyLog::Reporter reportRefusedKeys)
     : m_settings(std::move(settings)),
       m_serverName(std::move(serverName)),
-      m_policy{m_settings.key, maxBodyBytes, std::move(currentMatch), CurrentSquads(source)},
-      m_replyTimeout(replyTimeout),
+      m_policy{m_settings.key, limits.maxControlBodyBytes, std::move(currentMatch), CurrentSquads(source)},
+      m_replyTimeout(limits.controlReplyTimeoutMilliseconds),
       m_completions(std::make_shared<Completions>()),
       m_wake(event_new(base, -1, 0, &ControlEndpoint::OnCompleted, this)),
       m_refusedKeys(std::move(reportRefusedKeys)),

@@ -16,6 +16,7 @@
 #include "control_request.h"
 #include "control_target.h"
 #include "refused_key_log.h"
+#include "server_limits.h"
 
 struct event;
 struct event_base;
@@ -26,12 +27,11 @@ namespace velmarch {
 class ControlEndpoint {
  public:
   // currentMatch gives the reply to an applied command or a key check and runs on the server thread,
-  // as do the reads of source for the squads; a command not applied within replyTimeout is answered
-  // 503; a larger body than maxBodyBytes 413.
+  // as do the reads of source for the squads; a command not applied within the limits' reply timeout
+  // is answered 503, a body larger than their control body bound 413.
   ControlEndpoint(event_base* base, ControlSettings settings, std::string serverName,
                   std::function<MatchDocument()> currentMatch, IMatchStateSource* source,
-                  std::chrono::milliseconds replyTimeout, std::size_t maxBodyBytes,
-                  RefusedKeyLog::Reporter reportRefusedKeys);
+                  const ZqWebServerLimits& limits, RefusedKeyLog::Reporter reportRefusedKeys);
   // Answers every command still waiting (503) and frees its events. Runs after the server thread has
   // ended and before the HTTP object goes, which frees the connections.
   ~ControlEndpoint();

@@ -50,7 +50,7 @@ struct ControlDecision {
 struct ControlPolicy {
   std::string_view key;
   std::size_t maxBodyBytes = 0;
-  // The match as /match.json shows it now, for a key check.
+  // The match as the event stream sends it now (its events left out), for a key check.
   std::function<MatchDocument()> currentMatch;
   // The squad lists of the published match as SquadsJson writes them, for GET /control/squads.
   std::function<std::string()> currentSquads;
@@ -63,8 +63,8 @@ struct ControlPolicy {
 // then the command with its If-Match revision.
 ControlDecision DecideControl(const ControlRequest& request, const ControlPolicy& policy);
 
-// The reply to an applied command or a key check: the match document with its ETag; a command that
-// recorded an event adds its id as the document's last member, "id".
+// The reply to an applied command or a key check: the match as the event stream sends it, with its
+// ETag; a command that recorded an event adds its id as the document's last member, "id".
 ControlReply MatchReply(const MatchDocument& match, int eventId = 0);
 
 // A refusal: status and {"error": sentence}, any invalid UTF-8 in the sentence replaced.

@@ -21,9 +21,10 @@
 namespace velmarch {
 namespace {
 
-// Subscribers served in one turn of the loop: a few milliseconds of writes, after which the loop
-// answers other clients (a /state poller among them) before the broadcast goes on.
-constexpr std::size_t kSubscribersPerSlice = 256;
+// The writes of a broadcast in one turn of the loop, after which the loop answers other clients (a
+// command's reply, a /state poller) before the broadcast goes on: a command that arrives during a
+// broadcast to thousands then waits for a slice, not for all of it. A turn costs a few microseconds.
+constexpr auto kSliceTime = std::chrono::microseconds(50);
 
 // The subscribers the limits allow, bounded by the descriptors the process may open (each stream
 // holds one) less those kept for other clients.
@@ -80,6 +81,8 @@ EventStreamHub::EventStreamHub(event_base* base, const ZqWebServerLimits& limits
       m_currentMatch(std::move(currentMatch)),
       m_retryJitter(std::random_device{}()),
       m_wake(event_new(base, -1, 0, &EventStreamHub::OnWake, this)),
+      m_publicationDue(event_new(base, -1, 0, &EventStreamHub::OnPublicationDue, this)),
+      m_allGone(event_new(base, -1, 0, &EventStreamHub::OnAllGone, this)),
       m_refresh(event_new(base, -1, EV_PERSIST, &EventStreamHub::OnRefresh, this)),
       m_nextSlice(event_new(base, -1, 0, &EventStreamHub::OnNextSlice, this)),
       m_heartbeat(event_new(base, -1, EV_PERSIST, &EventStreamHub::OnHeartbeat, this)) {
@@ -102,11 +105,17 @@ EventStreamHub::~EventStreamHub() {
   }
 }
 
-bool EventStreamHub::Ready() const { return m_wake && m_refresh && m_nextSlice && m_heartbeat; }
+bool EventStreamHub::Ready() const {
+  return m_wake && m_publicationDue && m_allGone && m_refresh && m_nextSlice && m_heartbeat;
+}
 
 void EventStreamHub::Subscribe(evhttp_request* request, const ReplyHead& head, bool heartbeat) {
   if (m_subscribers.size() >= m_capacity) {
     TurnAway(request, head);
+    return;
+  }
+  if (m_queued->bytes > m_limits.maxStreamQueuedBytes) {
+    RefuseWhileFull(request, head);
     return;
   }
   // Read before the stream starts: should the match not be readable, the request is still a plain
@@ -116,9 +125,7 @@ void EventStreamHub::Subscribe(evhttp_request* request, const ReplyHead& head, b
   // every later change reaches all of them alike.
   CatchUp(current);
   const std::string id = std::to_string(current.match.revision);
-  std::string opening = ServerSentEvent("match", current.match.body, id);
-  if (m_sentEvents) opening += ServerSentEvent("matchEvents", SentEventList(), id);
-  const StreamMessage first = Framed(std::move(opening));
+  const StreamMessage first = Framed(ServerSentEvent("match", current.match.body, id));
   // A stream has no length and is the last reply on its connection, so it says "Connection: close".
   // A 1.1 stream is chunked either way.
   AddReplyHeaders(request, LastOnConnection(request, head));
@@ -138,7 +145,9 @@ void EventStreamHub::Subscribe(evhttp_request* request, const ReplyHead& head, b
   DetectVanishedPeer(bufferevent_getfd(socket), m_limits);
   evhttp_connection_set_closecb(connection, &EventStreamHub::OnConnectionClosed, this);
   m_subscribers.emplace(connection, Subscriber{request, ++m_lastSerial});
-  if (!Send(connection, request, first)) {
+  // The list is the same bytes for every subscriber that joins at these events; it counts against
+  // this one's bound from its next message on.
+  if (!Queue(socket, request, first) || (m_sentEvents && !Queue(socket, request, SentEventList(id)))) {
     Drop(connection);
     return;
   }
@@ -152,16 +161,40 @@ void EventStreamHub::Subscribe(evhttp_request* request, const ReplyHead& head, b
 // A subscriber past the capacity gets a whole stream that carries only the delay after which to
 // reconnect. An EventSource gives up for good on any status but 200, and honours this on a 200.
 void EventStreamHub::TurnAway(evhttp_request* request, const ReplyHead& head) {
-  std::uniform_int_distribution<int> jitter(0, std::max(0, m_limits.streamRetryJitterMilliseconds));
-  const std::string retry = "retry: " + std::to_string(m_limits.streamRetryMilliseconds + jitter(m_retryJitter)) + "\n\n";
+  const std::string retry = "retry: " + std::to_string(RetryMilliseconds()) + "\n\n";
   SendReply(request, LastOnConnection(request, head), [&retry] { return retry; });
+}
+
+// A subscriber that would join while the queues hold more than their bound is told to come back in
+// a few seconds, whole seconds as Retry-After counts them.
+void EventStreamHub::RefuseWhileFull(evhttp_request* request, const ReplyHead& head) {
+  const int seconds = (RetryMilliseconds() + 999) / 1000;
+  SendStatusReply(request, HTTP_SERVUNAVAIL, LastOnConnection(request, head), {},
+                  {{"Retry-After", std::to_string(seconds)}});
+}
+
+// The reconnection delay for one subscriber turned away, with its random share of the jitter.
+int EventStreamHub::RetryMilliseconds() {
+  std::uniform_int_distribution<int> jitter(0, std::max(0, m_limits.streamRetryJitterMilliseconds));
+  return m_limits.streamRetryMilliseconds + jitter(m_retryJitter);
 }
 
 void EventStreamHub::Wake() {
   if (m_wake) event_active(m_wake.get(), EV_TIMEOUT, 0);
 }
 
+// A wake comes with the change a command made, and the command's reply is on its way to the loop: a
+// zero timer, unlike an activation, runs only after the loop's next look at its sockets, so the reply
+// leaves before the broadcast begins.
 void EventStreamHub::OnWake(evutil_socket_t /*socket*/, short /*events*/, void* hub) {
+  auto* self = static_cast<EventStreamHub*>(hub);
+  if (self->m_subscribers.empty() || event_pending(self->m_publicationDue.get(), EV_TIMEOUT, nullptr)) return;
+  const timeval now{0, 0};
+  event_add(self->m_publicationDue.get(), &now);
+}
+
+// Publishes the current match, or marks it waiting behind a broadcast of events under way.
+void EventStreamHub::OnPublicationDue(evutil_socket_t /*socket*/, short /*events*/, void* hub) {
   auto* self = static_cast<EventStreamHub*>(hub);
   if (self->m_subscribers.empty()) return;
   if (self->EventsUnderWay()) {
@@ -210,31 +243,36 @@ void EventStreamHub::CatchUp(const MatchStreamDocument& current) {
 // Whether some subscribers are still to get a broadcast that carries events.
 bool EventStreamHub::EventsUnderWay() const { return m_outgoingCarriesEvents && !m_outgoingTo.empty(); }
 
-// The list of the events sent last, made again only when they change.
-const std::string& EventStreamHub::SentEventList() {
-  if (m_listedEvents != m_sentEvents) {
+// The message with the list of the events sent last, made again only when they or the id change.
+const EventStreamHub::StreamMessage& EventStreamHub::SentEventList(const std::string& id) {
+  if (m_listedEvents != m_sentEvents || !m_eventListMessage.chunk) {
     m_eventList = EventsJson(EventsOrNone(m_sentEvents));
     m_listedEvents = m_sentEvents;
+    m_listedId.clear();
   }
-  return m_eventList;
+  if (m_listedId != id || !m_eventListMessage.chunk) {
+    m_eventListMessage = Framed(ServerSentEvent("matchEvents", m_eventList, id));
+    m_listedId = id;
+  }
+  return m_eventListMessage;
 }
 
-// One message in both of its forms.
-EventStreamHub::StreamMessage EventStreamHub::Framed(std::string bare) {
+// One message in both of its forms, each to be shared by every subscriber of its kind.
+EventStreamHub::StreamMessage EventStreamHub::Framed(std::string bare) const {
   char size[20];
   std::snprintf(size, sizeof size, "%zx\r\n", bare.size());
   std::string chunk = size + bare + "\r\n";
-  return {std::move(chunk), std::move(bare)};
+  return {std::make_shared<SharedBytes>(std::move(chunk), m_queued),
+          std::make_shared<SharedBytes>(std::move(bare), m_queued)};
 }
 
 // The library calls this when a subscriber's connection goes away, whoever ended it.
 void EventStreamHub::OnConnectionClosed(evhttp_connection* connection, void* hub) {
-  auto& subscribers = static_cast<EventStreamHub*>(hub)->m_subscribers;
-  const auto it = subscribers.find(connection);
-  if (it == subscribers.end()) return;
+  auto* self = static_cast<EventStreamHub*>(hub);
+  const auto it = self->m_subscribers.find(connection);
+  if (it == self->m_subscribers.end()) return;
   evhttp_request* request = it->second.request;
-  subscribers.erase(it);
-  static_cast<EventStreamHub*>(hub)->m_heartbeatSubscribers.erase(connection);
+  self->Forget(connection);
   // When the client hung up, the library detaches the unfinished reply from the connection and
   // leaves it to us; ending it frees it. Otherwise the connection frees it itself.
   if (evhttp_request_get_connection(request) == nullptr) evhttp_send_reply_end(request);
@@ -254,7 +292,8 @@ void EventStreamHub::Broadcast(StreamMessage message, bool carriesEvents) {
 // has looked at its sockets.
 void EventStreamHub::SendSlice() {
   std::vector<evhttp_connection*> behind;
-  for (std::size_t sent = 0; sent < kSubscribersPerSlice && !m_outgoingTo.empty(); ++sent) {
+  const auto end = std::chrono::steady_clock::now() + kSliceTime;
+  while (!m_outgoingTo.empty() && std::chrono::steady_clock::now() < end) {
     const Recipient recipient = m_outgoingTo.back();
     m_outgoingTo.pop_back();
     // One that left meanwhile is skipped, and so is a new one that took its address: it started with
@@ -281,7 +320,7 @@ void EventStreamHub::SendSlice() {
 // Sends the server's clock to every stream that asked for it; the timer stops once none is left.
 void EventStreamHub::OnHeartbeat(evutil_socket_t /*socket*/, short /*events*/, void* hub) {
   auto* self = static_cast<EventStreamHub*>(hub);
-  const StreamMessage beat = Framed(ServerSentEvent("heartbeat", HeartbeatData()));
+  const StreamMessage beat = self->Framed(ServerSentEvent("heartbeat", HeartbeatData()));
   std::vector<evhttp_connection*> behind;
   for (evhttp_connection* connection : self->m_heartbeatSubscribers) {
     if (!self->Send(connection, self->m_subscribers.at(connection).request, beat)) behind.push_back(connection);
@@ -300,23 +339,50 @@ void EventStreamHub::OnNextSlice(evutil_socket_t /*socket*/, short /*events*/, v
 // everything gets its bytes at once, and only what the kernel cannot take waits for the loop.
 bool EventStreamHub::Send(evhttp_connection* connection, evhttp_request* request, const StreamMessage& message) const {
   bufferevent* socket = evhttp_connection_get_bufferevent(connection);
-  const std::size_t pending = evbuffer_get_length(bufferevent_get_output(socket));
-  std::string_view bytes = request->chunked ? message.chunk : message.bare;
-  // What the subscriber left unread decides, not the size of the message: the list of a long match
-  // may alone pass the bound, and must still reach a new subscriber.
-  if (pending > m_limits.maxStreamBacklogBytes) return false;
-  if (pending == 0) bytes.remove_prefix(SendWithoutWaiting(bufferevent_getfd(socket), bytes));
-  if (bytes.empty()) return true;
-  return bufferevent_write(socket, bytes.data(), bytes.size()) == 0 && bufferevent_enable(socket, EV_WRITE) == 0;
+  // What the subscriber left unread decides, the list it joined with included, not the size of the
+  // message: the list of a long match may alone pass the bound, and must still reach a new subscriber.
+  if (evbuffer_get_length(bufferevent_get_output(socket)) > m_limits.maxStreamBacklogBytes) return false;
+  return Queue(socket, request, message);
+}
+
+// Hands one subscriber the message: what the kernel takes at once when nothing waits before it, and
+// the rest as a reference to the bytes every subscriber shares. False when the library fails.
+bool EventStreamHub::Queue(bufferevent* socket, evhttp_request* request, const StreamMessage& message) {
+  const std::shared_ptr<SharedBytes>& piece = request->chunked ? message.chunk : message.bare;
+  const std::string_view bytes = piece->View();
+  const bool nothingWaits = evbuffer_get_length(bufferevent_get_output(socket)) == 0;
+  const std::size_t sent = nothingWaits ? SendWithoutWaiting(bufferevent_getfd(socket), bytes) : 0;
+  if (sent == bytes.size()) return true;
+  return piece->QueueTo(bufferevent_get_output(socket), sent) && bufferevent_enable(socket, EV_WRITE) == 0;
 }
 
 // Closes one subscriber's connection at once, with whatever it has not read.
 void EventStreamHub::Drop(evhttp_connection* connection) {
-  m_subscribers.erase(connection);
-  m_heartbeatSubscribers.erase(connection);
+  Forget(connection);
   evhttp_connection_set_closecb(connection, nullptr, nullptr);
   // Frees the unfinished reply with the connection.
   evhttp_connection_free(connection);
+}
+
+// Takes a subscriber that has gone or is going off the lists; once the last has gone, what the
+// subscribers held goes back to the system after the library has freed their connections.
+void EventStreamHub::Forget(evhttp_connection* connection) {
+  m_subscribers.erase(connection);
+  m_heartbeatSubscribers.erase(connection);
+  if (!m_subscribers.empty()) return;
+  const timeval now{0, 0};
+  event_add(m_allGone.get(), &now);
+}
+
+// Frees the messages kept for subscribers and returns the freed memory, unless one came meanwhile.
+void EventStreamHub::OnAllGone(evutil_socket_t /*socket*/, short /*events*/, void* hub) {
+  auto* self = static_cast<EventStreamHub*>(hub);
+  if (!self->m_subscribers.empty()) return;
+  self->m_eventListMessage = {};
+  self->m_eventList = std::string();
+  self->m_listedEvents.reset();
+  if (self->m_outgoingTo.empty()) self->m_outgoing = {};
+  ReturnFreedMemory();
 }
 
 }  // namespace velmarch

@@ -19,7 +19,9 @@
 #include "match_events.h"
 #include "http_replies.h"
 #include "server_limits.h"
+#include "shared_bytes.h"
 
+struct bufferevent;
 struct event;
 struct event_base;
 struct evhttp_connection;
@@ -42,23 +44,25 @@ class EventStreamHub {
   bool Ready() const;
   // Turns a GET /events into a stream with head's headers that starts with the current match, then
   // the list of its events when it has any, and ends only with its connection (announced by
-  // "Connection: close"). Once the hub is full the
-  // subscriber gets a complete stream that asks it only to come back after a few seconds. A stream
-  // with heartbeat also gets the server's clock every second, by which its client notices silence.
+  // "Connection: close"). Once the hub is full the subscriber gets a complete stream that asks it
+  // only to come back after a few seconds; once the bytes queued for all subscribers pass their
+  // bound, 503 with Retry-After. A stream with heartbeat also gets the server's clock every second,
+  // by which its client notices silence.
   void Subscribe(evhttp_request* request, const ReplyHead& head, bool heartbeat);
   // Makes the server thread push the current match, and what changed in its events, to every
-  // subscriber; callable from any thread.
+  // subscriber; callable from any thread. The broadcast starts after the loop's next look at its
+  // sockets, so that a command's reply made meanwhile leaves first.
   void Wake();
 
  private:
   struct EventDeleter {
     void operator()(event* e) const;
   };
-  // One or more stream messages as each kind of stream carries them: a chunk over HTTP/1.1, bare
-  // over HTTP/1.0.
+  // One or more stream messages as each kind of stream carries them, made once and queued to every
+  // subscriber by reference: a chunk over HTTP/1.1, bare over HTTP/1.0.
   struct StreamMessage {
-    std::string chunk;
-    std::string bare;
+    std::shared_ptr<SharedBytes> chunk;
+    std::shared_ptr<SharedBytes> bare;
   };
   // A subscriber's unfinished reply, and the number that tells it from a later subscriber whose
   // connection the library happens to make at the same address.
@@ -72,20 +76,26 @@ class EventStreamHub {
   };
 
   static void OnWake(evutil_socket_t socket, short events, void* hub);
+  static void OnPublicationDue(evutil_socket_t socket, short events, void* hub);
+  static void OnAllGone(evutil_socket_t socket, short events, void* hub);
   static void OnRefresh(evutil_socket_t socket, short events, void* hub);
   static void OnConnectionClosed(evhttp_connection* connection, void* hub);
   static void OnNextSlice(evutil_socket_t socket, short events, void* hub);
   static void OnHeartbeat(evutil_socket_t socket, short events, void* hub);
   void TurnAway(evhttp_request* request, const ReplyHead& head);
+  void RefuseWhileFull(evhttp_request* request, const ReplyHead& head);
+  int RetryMilliseconds();
   void Publish(const MatchStreamDocument& current);
   void CatchUp(const MatchStreamDocument& current);
   bool EventsUnderWay() const;
-  const std::string& SentEventList();
+  const StreamMessage& SentEventList(const std::string& id);
   void Broadcast(StreamMessage message, bool carriesEvents);
   void SendSlice();
-  static StreamMessage Framed(std::string bare);
+  StreamMessage Framed(std::string bare) const;
   bool Send(evhttp_connection* connection, evhttp_request* request, const StreamMessage& message) const;
+  static bool Queue(bufferevent* socket, evhttp_request* request, const StreamMessage& message);
   void Drop(evhttp_connection* connection);
+  void Forget(evhttp_connection* connection);
 
   const ZqWebServerLimits m_limits;
   const std::size_t m_capacity;
@@ -107,10 +117,17 @@ class EventStreamHub {
   // The events as the last publication left them: every subscriber has them, or gets them with the
   // broadcast under way. Null while the match has none.
   std::shared_ptr<const MatchEvents> m_sentEvents;
-  // Their list as a new subscriber gets it, made once for all who join while they hold.
+  // Their list as a new subscriber gets it, made once for all who join while they and the revision
+  // hold, and queued to each of them by reference.
   std::shared_ptr<const MatchEvents> m_listedEvents;
   std::string m_eventList;
+  std::string m_listedId;
+  StreamMessage m_eventListMessage;
+  // What the subscribers' queues hold of the shared messages.
+  std::shared_ptr<QueuedBytesLedger> m_queued = std::make_shared<QueuedBytesLedger>();
   std::unique_ptr<event, EventDeleter> m_wake;
+  std::unique_ptr<event, EventDeleter> m_publicationDue;
+  std::unique_ptr<event, EventDeleter> m_allGone;
   std::unique_ptr<event, EventDeleter> m_refresh;
   std::unique_ptr<event, EventDeleter> m_nextSlice;
   std::unique_ptr<event, EventDeleter> m_heartbeat;

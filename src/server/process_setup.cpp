@@ -12,6 +12,10 @@
 #include <csignal>
 #endif
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace velmarch {
 namespace {
 
@@ -54,6 +58,13 @@ std::size_t OpenFileLimit() {
   }
 #endif
   return std::numeric_limits<std::size_t>::max();
+}
+
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+  // glibc keeps freed heap pages for later use; thousands of connections leave many behind.
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace velmarch

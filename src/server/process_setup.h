@@ -19,4 +19,8 @@ void RaiseOpenFileLimit();
 // Windows, which sets no such limit on sockets.
 std::size_t OpenFileLimit();
 
+// Gives the memory that the process has freed back to the system where the allocator keeps it
+// (glibc), as after thousands of subscribers have left; nothing elsewhere.
+void ReturnFreedMemory();
+
 }  // namespace velmarch

@@ -1,5 +1,6 @@
 // Closes a connection whose request has not arrived whole within a bound of its first byte, however
-// steadily it trickles in; the library's own timeout restarts with every byte.
+// steadily it trickles in; the library's own timeout restarts with every byte. A request whose head
+// has two Content-Length headers that differ is answered 400 at once.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,7 @@ namespace velmarch {
 class RequestDeadlines {
  public:
   // Watches every connection that http accepts from now on; a timeout of 0 or less watches nothing.
+  // Makes every connection's socket, each writing a reply to the kernel whole.
   RequestDeadlines(evhttp* http, int timeoutSeconds);
   // Destroy only after the HTTP object, whose freeing ends every watch.
   ~RequestDeadlines();
@@ -40,12 +42,14 @@ class RequestDeadlines {
     void operator()(event* e) const;
   };
   // A connection under watch and the timer that ends it; the timer runs while a request is under
-  // way. Kept until the connection closes, so a keep-alive request allocates nothing.
+  // way. Kept until the connection closes, so a keep-alive request allocates nothing. refused: the
+  // request under way has two lengths that differ, and its timer runs out at once to refuse it.
   struct Watch {
     RequestDeadlines* owner;
     bufferevent* socket;
     evhttp_connection* connection;
     std::unique_ptr<event, EventDeleter> timer;
+    bool refused;
   };
 
   static bufferevent* NewSocket(event_base* base, void* keeper);

@@ -27,10 +27,14 @@ struct ZqWebServerLimits {
   // Descriptors kept free of streams for /state and the feed documents when the descriptor limit,
   // not maxEventStreams, bounds the subscribers.
   std::size_t descriptorsKeptFromStreams = 256;
-  // Output an /events subscriber may leave unread, beyond what the kernel buffers: one that has left
-  // more is dropped at its next message. A stream holds at most this and one message (the event
-  // list a new subscriber gets may alone be larger).
+  // Output an /events subscriber may leave unread, beyond what the kernel buffers, the event list it
+  // got on joining included: one that has left more is dropped at its next message. A stream holds
+  // at most this and one message (the event list a new subscriber gets may alone be larger).
   std::size_t maxStreamBacklogBytes = 16 * 1024;
+  // The bytes queued for all subscribers together and not yet taken by the kernel, each message
+  // counted once however many subscribers it is queued to (they share it). Past it a new subscriber
+  // is answered 503 with Retry-After, the reconnection delay below in seconds.
+  std::size_t maxStreamQueuedBytes = 64 * 1024 * 1024;
   // Bytes a subscriber may send after its request; the stream stops reading them beyond this.
   std::size_t maxStreamInputBytes = 4096;
   // Interval of the full match event that keeps idle /events streams open through proxies and

@@ -5,14 +5,17 @@
 #else
 #include <cerrno>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #endif
 
 namespace velmarch {
 namespace {
 
-// How many connections the system keeps waiting for an accept, as libevent's own binding asks.
-constexpr int kBacklog = 128;
+// How many connections the system keeps waiting for an accept: a crowd of subscribers arriving at once
+// must not spend a second in SYN retries. The system's largest queue, at least 4096 where the headers
+// name less (Linux then bounds it by net.core.somaxconn; Windows takes SOMAXCONN as "its largest").
+constexpr int kBacklog = SOMAXCONN > 4096 ? SOMAXCONN : 4096;
 
 // What the last failed socket call of this thread means to the operator.
 ListenFailure LastFailure() {
@@ -38,6 +41,13 @@ bool SetPortSharing(evutil_socket_t socket) {
 #endif
 }
 
+// Makes the sockets accepted from this one send each write at once (they inherit the option): without
+// it the last piece of a large reply waits for the client's delayed acknowledgement, some 40 ms.
+bool SendWithoutDelay(evutil_socket_t socket) {
+  const int on = 1;
+  return setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on) == 0;
+}
+
 }  // namespace
 
 OpenedListener OpenServerListener(std::uint16_t port) {
@@ -47,7 +57,7 @@ OpenedListener OpenServerListener(std::uint16_t port) {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_ANY);
   address.sin_port = htons(port);
-  const bool listening = SetPortSharing(socket) && evutil_make_socket_nonblocking(socket) == 0 &&
+  const bool listening = SetPortSharing(socket) && SendWithoutDelay(socket) && evutil_make_socket_nonblocking(socket) == 0 &&
                          evutil_make_socket_closeonexec(socket) == 0 &&
                          bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
                          listen(socket, kBacklog) == 0;

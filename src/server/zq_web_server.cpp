@@ -183,12 +183,13 @@ bool ZqWebServer::StartEventStreams() {
 
 // Makes the control endpoint on the new base when control is set; false when the library cannot.
 bool ZqWebServer::StartControl() {
-  auto currentMatch = CurrentMatchDocument(m_feed);
+  // A reply is the match as the event stream sends it, without the list of its events, which would
+  // make every reply grow with the match; a client that wants them reads /match.json.
+  auto currentMatch = CurrentMatchStream(m_feed);
   if (m_control.target == nullptr || m_control.key.empty() || !currentMatch) return true;
   m_controlEndpoint = std::make_unique<ControlEndpoint>(
-      m_base.get(), m_control, m_serverName, std::move(currentMatch), m_feed.source,
-      std::chrono::milliseconds(m_limits.controlReplyTimeoutMilliseconds), m_limits.maxControlBodyBytes,
-      m_refusedKeyReport);
+      m_base.get(), m_control, m_serverName, [currentMatch = std::move(currentMatch)] { return currentMatch().match; },
+      m_feed.source, m_limits, m_refusedKeyReport);
   return m_controlEndpoint->Ready();
 }
 

@@ -65,7 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
                       "HTTP/1.1 413"},
         MalformedCase{"chunk beyond the body limit",
                       "POST /state HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n100000\r\n", "HTTP/1.1 413"},
-        MalformedCase{"negative length", "POST /state HTTP/1.1\r\nContent-Length: -5\r\n\r\n", "HTTP/1.1 400"}));
+        MalformedCase{"negative length", "POST /state HTTP/1.1\r\nContent-Length: -5\r\n\r\n", "HTTP/1.1 400"},
+        // Two lengths that differ used to leave the request waiting for its deadline, 10 s later.
+        MalformedCase{"two lengths, the first beyond the body",
+                      "POST /state HTTP/1.1\r\nContent-Length: 10\r\nContent-Length: 5\r\n\r\n12345", "HTTP/1.1 400"},
+        MalformedCase{"two lengths in other cases and spacing, to a control path",
+                      "POST /control/score1 HTTP/1.1\r\ncontent-length:  9 \r\nCONTENT-LENGTH:3\r\n\r\nabc",
+                      "HTTP/1.1 400"},
+        MalformedCase{"two lengths with bare line feeds",
+                      "POST /state HTTP/1.1\nContent-Length: 7\nContent-Length: 2\n\nab", "HTTP/1.1 400"}));
 
 TEST_F(BadInput, AHugeBodyActuallySentIsRefusedBeforeItIsBuffered) {
   StartWith({});

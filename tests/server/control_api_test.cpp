@@ -188,6 +188,31 @@ TEST_F(ControlApi, AShootoutCommandReachesTheOperatorsSideAndItsAnswerComesBack)
   EXPECT_EQ(m_operator.submitted, 5);
 }
 
+// Every reply used to be the whole /match.json with its list of events, which grows with the match:
+// a reply is the match as the event stream sends it, and /match.json alone carries the list.
+TEST_F(ControlApi, RepliesAreTheStreamsMatchWithoutTheEventList) {
+  m_server.Stop();
+  const SnapshotFormatter withEvents = [](const MatchSnapshot& snapshot) {
+    return "{\"score1\":" + std::to_string(snapshot.state.score1) + ",\"events\":[{\"id\":1}]}";
+  };
+  const SnapshotFormatter streamed = [](const MatchSnapshot& snapshot) {
+    return "{\"score1\":" + std::to_string(snapshot.state.score1) + "}";
+  };
+  m_server.SetFeed(&m_match, withEvents, test::ScoresJsonArray(), test::kOverlayPage, {streamed, {}, {}});
+  ASSERT_TRUE(m_server.Start(&m_match, 0));
+
+  const auto score = Post("/control/score1", R"({"add": 1})");
+  ASSERT_TRUE(score);
+  EXPECT_EQ(score->body, R"({"score1":1})");
+  EXPECT_EQ(score->Header("ETag"), "\"1\"");
+  EXPECT_EQ(Post("/control/event", R"({"type": "goal", "team": 1})")->body, R"({"score1":1,"id":1})");
+  EXPECT_EQ(Post("/control/check", "")->body, R"({"score1":1})");
+  const auto document = Exchange(Port(), "GET /match.json HTTP/1.1\r\n\r\n");
+  ASSERT_TRUE(document);
+  EXPECT_EQ(document->body, R"({"score1":1,"events":[{"id":1}]})");
+  EXPECT_EQ(document->Header("ETag"), "\"2\"");
+}
+
 // A recorded event's reply is the match with the event's id; an edit, a deletion and a teams
 // command answer with the match alone. Each reaches the operator's side as its body says.
 TEST_F(ControlApi, AnEventCommandIsAnsweredWithTheMatchAndARecordedEventsId) {

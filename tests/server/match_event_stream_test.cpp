@@ -178,6 +178,59 @@ TEST_F(MatchEventStreams, AListLongerThanTheBacklogBoundStillReachesANewSubscrib
   EXPECT_EQ(client->ReadStreamMessage(), Match(21));
 }
 
+// A list larger than the kernel's socket buffers take (some 4 MB on Linux): 4,000 goals with long names.
+std::shared_ptr<const MatchEvents> ListPastTheSocketBuffers() {
+  MatchEvents events;
+  const std::string name(2000, 'n');
+  for (int i = 1; i <= 4000; ++i) RecordEvent(events, Goal(1 + i % 2, std::to_string(i % 90 + 1) + "'", i % 99, name));
+  return Shared(events);
+}
+
+// The list a new subscriber gets counts against its bound: one that leaves it unread is dropped at
+// the next message, while one that reads goes on.
+TEST_F(MatchEventStreams, AnUnreadEventListCountsAgainstTheBacklogBound) {
+  Publish(1, ListPastTheSocketBuffers());
+  auto stalled = std::make_unique<RawHttpClient>(Port(), 4096);
+  ASSERT_TRUE(stalled->Send("GET /events HTTP/1.1\r\n\r\n"));
+  auto reader = Subscribe();
+  ASSERT_TRUE(reader->ReadStreamMessage());
+  ASSERT_TRUE(reader->ReadStreamMessage());
+  Publish(2, m_match.GetMatchSnapshot().state.events);
+  EXPECT_EQ(reader->ReadStreamMessage(), Match(2));
+  // Dropped: what the kernel held arrives, then the close. A kept stream would never close.
+  EXPECT_TRUE(stalled->ReadUntilClosed());
+}
+
+// 8,000 subscribers that never read once held a copy of the list each, 2 GB together: the list is
+// shared now, and past the bound on what all the queues hold a new subscriber hears 503.
+TEST_F(MatchEventStreams, PastTheBoundOnQueuedBytesANewSubscriberIsToldToComeBack) {
+  m_server.Stop();
+  m_server.SetLimits({.maxStreamQueuedBytes = 1, .streamKeepAliveSeconds = 0, .streamRetryMilliseconds = 1500,
+                      .streamRetryJitterMilliseconds = 0});
+  ASSERT_TRUE(m_server.Start(&m_match, 0));
+  Publish(1, ListPastTheSocketBuffers());
+  auto stalled = std::make_unique<RawHttpClient>(Port(), 4096);
+  ASSERT_TRUE(stalled->Send("GET /events HTTP/1.1\r\n\r\n"));
+  ASSERT_TRUE(stalled->ReadResponse(true));
+  const auto refused = test::Exchange(Port(), "GET /events HTTP/1.1\r\n\r\n");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->statusLine, "HTTP/1.1 503 Service Unavailable");
+  EXPECT_EQ(refused->Header("Retry-After"), "2");
+  EXPECT_EQ(refused->Header("Connection"), "close");
+  // Once the stalled one has gone, its queue is freed and subscribers are taken again.
+  stalled.reset();
+  std::optional<test::HttpResponse> head;
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    RawHttpClient client(Port());
+    ASSERT_TRUE(client.Send("GET /events HTTP/1.1\r\n\r\n"));
+    head = client.ReadResponse(true);
+    if (head && head->statusLine == "HTTP/1.1 200 OK") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->statusLine, "HTTP/1.1 200 OK");
+}
+
 // The ids of the events a subscriber holds after each message, from the list and the changes.
 class HeldEvents {
  public:
