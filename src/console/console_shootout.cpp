@@ -56,7 +56,7 @@ void OperatorConsole::ShowShootout() {
   const ShootoutStanding standing = StandingOf(m_shootout);
   const bool open = running && !standing.decided;
   m_view.EnableKickButtons(open, running && !m_shootout.kicks.empty());
-  m_view.SetNextKickText(open ? NextKickLine(m_shootout, m_teams) : std::wstring());
+  m_view.SetNextKickText(open ? NextKickLine(m_shootout, m_teams) : std::string());
 }
 
 void OperatorConsole::PublishShootout() {

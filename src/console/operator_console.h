@@ -147,7 +147,7 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   // period runs.
   std::string MinuteNow() const;
   // The operator's question, with m_asking naming it while it is open.
-  bool Ask(const std::wstring& text);
+  bool Ask(const std::string& text);
   // A remote command applied on the UI thread through the controls, or why it was refused.
   ControlOutcome ApplyControl(const ControlCommand& command);
   ControlOutcome ApplyFieldControl(Field field, const ControlCommand& command);
@@ -202,12 +202,12 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   IChangeKeeper* m_keeper = nullptr;
   const std::shared_ptr<DeskConditions> m_conditions = std::make_shared<DeskConditions>();
   // Why the server last failed to start ("port 8182 is in use"); empty once it runs.
-  std::wstring m_portTrouble;
+  std::string m_portTrouble;
   // The title the view shows; the template's caption until a condition changes it.
-  std::wstring m_shownTitle = L"Velmarch";
+  std::string m_shownTitle = "Velmarch";
   bool m_initialized = false;
   // The period question while it is open; period, kick-off and shoot-out commands wait for the answer.
-  std::optional<std::wstring> m_asking;
+  std::optional<std::string> m_asking;
   // True while SetStartFields sets the start-time fields: their handler neither rebuilds nor
   // publishes the half-set start.
   bool m_settingStartFields = false;

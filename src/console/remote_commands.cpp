@@ -33,9 +33,6 @@ std::string FieldName(Field field) {
   }
 }
 
-// A wide text of the dialog as the UTF-8 of a refusal; the dialog's texts are ASCII.
-std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
-
 // Whether a command changes the period, the kick-off or the shoot-out, which the open period
 // question decides: a kick recorded now could land in the shoot-out the answer ends or replaces.
 bool TouchesPeriod(ControlTarget target) {
@@ -88,7 +85,7 @@ ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
   // be overtaken by the answer. Scores, additional minutes, events and teams go on being counted.
   if (m_asking && TouchesPeriod(command.target)) {
     return Refusal(ControlVerdict::kConflict,
-                   "The operator is answering \"" + Narrow(*m_asking) + "\" in the dialog; try again.");
+                   "The operator is answering \"" + *m_asking + "\" in the dialog; try again.");
   }
   switch (command.target) {
     case ControlTarget::kScore1:
@@ -130,7 +127,7 @@ ControlOutcome OperatorConsole::ApplyPeriodControl(const ControlCommand& command
   }
   const auto period = static_cast<Period>(command.value);
   if (period != 0 && period == m_period && !command.restart) {
-    return Refusal(ControlVerdict::kConflict, Narrow(PeriodEntryName(period)) + " is already running");
+    return Refusal(ControlVerdict::kConflict, PeriodEntryName(period) + " is already running");
   }
   if (period != 0) {
     if (auto refusal = TypingRefusal(kStartHourField)) return *refusal;

@@ -124,7 +124,7 @@ std::string MatchMembers(const MatchSnapshot& snapshot, bool withEvents) {
   AppendName(json, "additionalMinutes");
   AppendNumber(json, state.additionalMinutes);
   AppendName(json, "clock");
-  AppendJsonString(json, ToUtf8(FaceText(state, snapshot.now)));
+  AppendJsonString(json, FaceText(state, snapshot.now));
   AppendName(json, "broadcast");
   AppendJsonString(json, BroadcastMinute(snapshot));
   AppendName(json, "start");

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "json_writing.h"
-
 namespace velmarch {
 namespace {
 
@@ -127,16 +125,16 @@ std::optional<KickResult> KickResultNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::wstring ShootoutFace(const Shootout& shootout, const MatchTeams& teams) {
+std::string ShootoutFace(const Shootout& shootout, const MatchTeams& teams) {
   const ShootoutStanding standing = StandingOf(shootout);
-  std::wstring face = L"Pens " + std::to_wstring(standing.goals1) + L"-" + std::to_wstring(standing.goals2);
-  if (standing.decided) face += L" " + FromUtf8(ShortTeamName(teams, standing.winner));
+  std::string face = "Pens " + std::to_string(standing.goals1) + "-" + std::to_string(standing.goals2);
+  if (standing.decided) face += " " + ShortTeamName(teams, standing.winner);
   return face;
 }
 
-std::wstring NextKickLine(const Shootout& shootout, const MatchTeams& teams) {
-  if (FirstKicker(shootout) == 0) return L"First kick: either team";
-  return L"Next kick: " + FromUtf8(ShootoutTeamName(teams, StandingOf(shootout).next));
+std::string NextKickLine(const Shootout& shootout, const MatchTeams& teams) {
+  if (FirstKicker(shootout) == 0) return "First kick: either team";
+  return "Next kick: " + ShootoutTeamName(teams, StandingOf(shootout).next);
 }
 
 }  // namespace velmarch

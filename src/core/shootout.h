@@ -89,10 +89,10 @@ std::optional<KickResult> KickResultNamed(std::string_view name);
 
 // The clock face during the shoot-out: "Pens 4-3", and once decided the winner by its short name,
 // else its name, else "Team 1": "Pens 6-5 NFR".
-std::wstring ShootoutFace(const Shootout& shootout, const MatchTeams& teams = {});
+std::string ShootoutFace(const Shootout& shootout, const MatchTeams& teams = {});
 
 // The line under the kick buttons while the shoot-out runs undecided: "Next kick: Northfield
 // Rovers", or "First kick: either team" before the toss and before any kick.
-std::wstring NextKickLine(const Shootout& shootout, const MatchTeams& teams = {});
+std::string NextKickLine(const Shootout& shootout, const MatchTeams& teams = {});
 
 }  // namespace velmarch

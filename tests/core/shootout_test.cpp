@@ -95,10 +95,10 @@ TEST(ShootoutRecord, RefusesAThirdTeamAndKicksBeyondTheBound) {
 }
 
 TEST(ShootoutFace, ShowsTheScoreAndOnceDecidedTheWinner) {
-  EXPECT_EQ(ShootoutFace(Kicks("")), L"Pens 0-0");
-  EXPECT_EQ(ShootoutFace(Kicks("1S 2S 1M")), L"Pens 1-1");
-  EXPECT_EQ(ShootoutFace(Kicks("1S 2S 1S 2S 1S 2S 1S 2M 1M 2S")), L"Pens 4-4");
-  EXPECT_EQ(ShootoutFace(Kicks("1S 2S 1S 2S 1S 2S 1S 2M 1S")), L"Pens 5-3 Team 1");
+  EXPECT_EQ(ShootoutFace(Kicks("")), "Pens 0-0");
+  EXPECT_EQ(ShootoutFace(Kicks("1S 2S 1M")), "Pens 1-1");
+  EXPECT_EQ(ShootoutFace(Kicks("1S 2S 1S 2S 1S 2S 1S 2M 1M 2S")), "Pens 4-4");
+  EXPECT_EQ(ShootoutFace(Kicks("1S 2S 1S 2S 1S 2S 1S 2M 1S")), "Pens 5-3 Team 1");
 }
 
 // Home set up with a name and a short name; away with a name of letters beyond ASCII and beyond
@@ -115,8 +115,8 @@ struct NamingCase {
   const char* what;
   MatchTeams teams;
   const char* kicks;
-  std::wstring face;
-  std::wstring line;
+  std::string face;
+  std::string line;
   std::string refusal;
 };
 
@@ -138,24 +138,24 @@ constexpr const char* kHomeWins = "1S 2S 1S 2S 1S 2S 1S 2M 1S";
 INSTANTIATE_TEST_SUITE_P(
     Teams, ShootoutNaming,
     ::testing::Values(
-        NamingCase{"without teams", {}, kHomeWins, L"Pens 5-3 Team 1", L"Next kick: Team 2",
+        NamingCase{"without teams", {}, kHomeWins, "Pens 5-3 Team 1", "Next kick: Team 2",
                    "The shoot-out is decided: Team 1 has won; undo the last kick to change it."},
-        NamingCase{"the short name on the face, the name in the line", NamedTeams(), kHomeWins, L"Pens 5-3 NFR",
-                   L"Next kick: \u00C5lborg \U0001F981",
+        NamingCase{"the short name on the face, the name in the line", NamedTeams(), kHomeWins, "Pens 5-3 NFR",
+                   "Next kick: \u00C5lborg \U0001F981",
                    "The shoot-out is decided: Northfield Rovers has won; undo the last kick to change it."},
-        NamingCase{"undecided: the next team by name", NamedTeams(), "1S", L"Pens 1-0",
-                   L"Next kick: \u00C5lborg \U0001F981", ""},
+        NamingCase{"undecided: the next team by name", NamedTeams(), "1S", "Pens 1-0",
+                   "Next kick: \u00C5lborg \U0001F981", ""},
         NamingCase{"away wins: its name where it has no short name", NamedTeams(),
-                   "1M 2S 1M 2S 1M 2S", L"Pens 0-3 \u00C5lborg \U0001F981", L"Next kick: Northfield Rovers",
+                   "1M 2S 1M 2S 1M 2S", "Pens 0-3 \u00C5lborg \U0001F981", "Next kick: Northfield Rovers",
                    "The shoot-out is decided: \xC3\x85lborg \xF0\x9F\xA6\x81 has won; undo the last kick to change it."}));
 
 TEST(ShootoutToss, FirstKickEitherTeamUntilTheTossOrAKickSaysWho) {
   Shootout shootout{.begun = true};
   EXPECT_EQ(FirstKicker(shootout), 0);
-  EXPECT_EQ(NextKickLine(shootout), L"First kick: either team");
+  EXPECT_EQ(NextKickLine(shootout), "First kick: either team");
 
   ASSERT_FALSE(SetFirstKicker(shootout, 2));
-  EXPECT_EQ(NextKickLine(shootout), L"Next kick: Team 2");
+  EXPECT_EQ(NextKickLine(shootout), "Next kick: Team 2");
   ASSERT_FALSE(SetFirstKicker(shootout, 1));
   EXPECT_EQ(StandingOf(shootout).next, 1);
   EXPECT_EQ(SetFirstKicker(shootout, 3), "The team must be 1 or 2.");
