@@ -81,7 +81,8 @@ std::shared_ptr<const Records> Shared(const std::shared_ptr<const Records>& publ
 
 }  // namespace
 
-OperatorConsole::OperatorConsole(IOperatorView& view, ClockSource clock) : m_view(view), m_clock(std::move(clock)) {
+OperatorConsole::OperatorConsole(IOperatorView& view, ClockSource clock)
+    : m_view(view), m_clock(std::move(clock)), m_shownTitle(kTitle) {
   m_server.SetFeed(this, MatchJson, VmixJson, OverlayPage(), {MatchStreamJson, ReportHtml, ReportCsv});
 }
 

@@ -204,7 +204,7 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   // Why the server last failed to start ("port 8182 is in use"); empty once it runs.
   std::string m_portTrouble;
   // The title the view shows; the template's caption until a condition changes it.
-  std::string m_shownTitle = "Velmarch";
+  std::string m_shownTitle;
   bool m_initialized = false;
   // The period question while it is open; period, kick-off and shoot-out commands wait for the answer.
   std::optional<std::string> m_asking;
