@@ -278,7 +278,7 @@ bool TeamsHandler::end_array() {
 bool TeamsHandler::string(std::string& text) {
   if (m_place == Place::kTeam && m_member != "squad") return TeamText(text);
   if (m_place != Place::kPlayer || m_member != "name") return WrongType();
-  if (const std::optional<std::string> refusal = NameRefusal(text)) return Refuse("\"name\" " + *refusal);
+  if (const auto checked = CheckName(text); !checked) return Refuse("\"name\" " + checked.Why().sentence);
   m_player.name = std::move(text);
   m_member = {};
   return true;
@@ -288,7 +288,7 @@ bool TeamsHandler::TeamText(const std::string& text) {
   const bool colour = m_member == "colour" || m_member == "textColour";
   if (colour && !IsColour(text)) return Refuse(Quoted() + " must be a colour \"#rrggbb\"");
   if (!colour) {
-    if (const std::optional<std::string> refusal = NameRefusal(text)) return Refuse(Quoted() + " " + *refusal);
+    if (const auto checked = CheckName(text); !checked) return Refuse(Quoted() + " " + checked.Why().sentence);
   }
   TeamSetup& team = Team();
   std::string& field = m_member == "name" ? team.name

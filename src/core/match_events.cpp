@@ -34,11 +34,11 @@ std::optional<EventType> EventTypeNamed(std::string_view name) {
   return static_cast<EventType>(found - kTypeNames.begin());
 }
 
-std::optional<std::string> MarksRefusal(EventType type, const EventMarks& marks) {
-  if (type != EventType::kGoal && marks.ownGoal) return "\"ownGoal\" is only for a goal";
-  if (type != EventType::kGoal && marks.penalty) return "\"penalty\" is only for a goal";
-  if (type != EventType::kRed && marks.secondYellow) return "\"secondYellow\" is only for a red card";
-  return std::nullopt;
+Result<void> CheckMarks(EventType type, const EventMarks& marks) {
+  if (type != EventType::kGoal && marks.ownGoal) return Refusal{"\"ownGoal\" is only for a goal"};
+  if (type != EventType::kGoal && marks.penalty) return Refusal{"\"penalty\" is only for a goal"};
+  if (type != EventType::kRed && marks.secondYellow) return Refusal{"\"secondYellow\" is only for a red card"};
+  return Passed();
 }
 
 int GoalCount(const MatchEvents& events, int team) {

@@ -305,11 +305,11 @@ std::string ReadWhole(Scanner& scanner, const std::string& member, std::int64_t 
   return {};
 }
 
-// Reads a name as NameRefusal takes it; an error clause, empty on success.
+// Reads a name as CheckName takes it; an error clause, empty on success.
 std::string ReadName(Scanner& scanner, const std::string& member, std::string& name) {
   std::optional<std::string> text = scanner.Text();
   if (!text) return member + " is not a string";
-  if (const std::optional<std::string> refusal = NameRefusal(*text)) return member + " " + *refusal;
+  if (const Result<void> checked = CheckName(*text); !checked) return member + " " + checked.Why().sentence;
   name = std::move(*text);
   return {};
 }
@@ -449,8 +449,8 @@ std::string ReadEvent(Scanner& scanner, const std::string& what, MatchEvent& eve
     return "unknown " + member;
   });
   if (error.empty()) error = Missing(what, {{"id", hasId}, {"type", typed}, {"team", hasTeam}, {"minute", timed}});
-  if (std::optional<std::string> refusal = MarksRefusal(event.type, marks); error.empty() && refusal) {
-    error = what + ": " + *refusal;
+  if (const Result<void> checked = CheckMarks(event.type, marks); error.empty() && !checked) {
+    error = what + ": " + checked.Why().sentence;
   }
   return error;
 }
