@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "event_members.h"
+
 namespace velmarch {
 namespace {
 
@@ -35,9 +37,11 @@ std::optional<EventType> EventTypeNamed(std::string_view name) {
 }
 
 Result<void> CheckMarks(EventType type, const EventMarks& marks) {
-  if (type != EventType::kGoal && marks.ownGoal) return Refusal{"\"ownGoal\" is only for a goal"};
-  if (type != EventType::kGoal && marks.penalty) return Refusal{"\"penalty\" is only for a goal"};
-  if (type != EventType::kRed && marks.secondYellow) return Refusal{"\"secondYellow\" is only for a red card"};
+  for (const EventMarkMember& mark : kEventMarkMembers) {
+    if (type != mark.type && marks.*mark.given) {
+      return Refusal{"\"" + std::string(mark.name) + "\" is only for " + std::string(mark.typeText)};
+    }
+  }
   return Passed();
 }
 

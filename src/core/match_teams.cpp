@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "team_members.h"
+
 namespace velmarch {
 namespace {
 
@@ -69,6 +71,17 @@ Result<void> CheckName(std::string_view text) {
   }
   if (std::ranges::any_of(*codes, IsBidiControl)) return Refusal{"must not hold a bidirectional control character"};
   if (std::ranges::all_of(*codes, IsBlank)) return Refusal{"must not be blank"};
+  return Passed();
+}
+
+const TeamTextMember* TeamTextNamed(std::string_view name) {
+  const auto found = std::ranges::find(kTeamTextMembers, name, &TeamTextMember::name);
+  return found == kTeamTextMembers.end() ? nullptr : &*found;
+}
+
+Result<void> CheckTeamText(TeamTextKind kind, std::string_view text) {
+  if (kind == TeamTextKind::kName) return CheckName(text);
+  if (!IsColour(text)) return Refusal{"must be a colour \"#rrggbb\""};
   return Passed();
 }
 
