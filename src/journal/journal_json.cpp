@@ -213,7 +213,9 @@ bool JournalBuilder::Start(Json container) {
 bool JournalBuilder::key(std::string& name) {
   Open& object = m_open.back();
   const bool top = m_open.size() == 1;
-  if (m_lexed.anyEscape) return Refuse(top ? "a field name is malformed" : "a member name of " + object.what + " is malformed");
+  if (m_lexed.anyEscape) {
+    return Refuse(top ? "a field name is malformed" : "a member name of " + object.what + " is malformed");
+  }
   if (object.value->contains(name)) {
     return Refuse((top ? "field \"" : "member \"") + name + '"' + (top ? "" : " of " + object.what) + " appears twice");
   }
@@ -237,9 +239,13 @@ std::string JournalBuilder::SyntaxRefusal(std::string_view message) const {
   if (m_rootRead && m_open.empty()) return "something follows the object";
   if (m_lexed.leadingZero) return LastWhat() + " is not a whole number";
   const bool top = m_open.size() == 1;
-  if (says("object key")) return top ? "a field name is malformed" : "a member name of " + m_open.back().what + " is malformed";
+  if (says("object key") || says("object separator")) {
+    return top ? "a field name is malformed" : "a member name of " + m_open.back().what + " is malformed";
+  }
   if (top && says("while parsing value")) return MalformedField(m_open.back().key);
-  if (NameComesNext() && says("ill-formed UTF-8")) return NextWhat() + " must be UTF-8 text without control characters";
+  if (NameComesNext() && says("ill-formed UTF-8")) {
+    return NextWhat() + " must be UTF-8 text without control characters";
+  }
   if (says("ill-formed UTF-8") || says("control character")) return NextWhat() + " is not a string";
   if (says("unexpected end of input")) return "the file ends too early";
   return top ? "the object is malformed" : m_open.back().what + " is malformed";
@@ -291,11 +297,15 @@ Result<nlohmann::ordered_json> ReadJournalJson(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t\n\r");
   if (first == std::string_view::npos) return Refusal{"the file is empty"};
   if (text[first] != '{') return Refusal{"it is not a JSON object"};
+  // The parser reads a NUL as the end of the text; whatever follows one would pass unseen.
+  const std::string_view parsed = text.substr(0, text.find('\0'));
   LexedText lexed;
   JournalBuilder builder(lexed);
-  Json::sax_parse(LexingIterator(text.data(), &lexed), LexingIterator(text.data() + text.size(), &lexed),
-                            &builder);
-  return std::move(builder).Take();
+  Json::sax_parse(LexingIterator(parsed.data(), &lexed), LexingIterator(parsed.data() + parsed.size(), &lexed),
+                  &builder);
+  Result<Json> document = std::move(builder).Take();
+  if (document && parsed.size() < text.size()) return Refusal{"something follows the object"};
+  return document;
 }
 
 }  // namespace velmarch::journal

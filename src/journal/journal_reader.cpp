@@ -366,19 +366,19 @@ Check CheckPresence(std::string_view name, bool present, int since, std::int64_t
   return Passed();
 }
 
-// Whether every field the version has is there, and no other: the fields of each version in turn,
-// its whole numbers first.
+// The order in which the fields a version lacks or needs are named: the whole numbers, then the
+// others, so that a journal refused for more than one says the same first reason as it always has.
+constexpr std::array<std::string_view, kFields.size()> kPresenceOrder{
+    "version",  "period", "start",    "startUtcOffsetSeconds", "score1", "score2", "additionalMinutes", "lastEventId",
+    "additionalPeriod", "shootoutFirst", "startLocal", "format", "shootout", "teams", "events", "kickOffs"};
+
+// Whether every field the version has is there, and no other.
 Check CheckFieldsOfVersion(const Fields& fields) {
   if (!fields.given[FieldIndex("version")]) return Refusal{"field \"version\" is missing"};
   const std::int64_t version = fields.Number("version");
-  for (int since = kOldestJournalVersion; since <= kJournalVersion; ++since) {
-    for (const bool whole : {true, false}) {
-      for (std::size_t i = 0; i < kFields.size(); ++i) {
-        const journal::Field& field = kFields[i];
-        if (field.since != since || (field.kind == FieldKind::kWhole) != whole) continue;
-        if (Check present = CheckPresence(field.name, fields.given[i], since, version); !present) return present;
-      }
-    }
+  for (const std::string_view name : kPresenceOrder) {
+    const std::size_t i = FieldIndex(name);
+    if (Check present = CheckPresence(name, fields.given.at(i), kFields.at(i).since, version); !present) return present;
   }
   return Passed();
 }
