@@ -246,7 +246,9 @@ std::string JournalBuilder::SyntaxRefusal(std::string_view message) const {
   if (NameComesNext() && says("ill-formed UTF-8")) {
     return NextWhat() + " must be UTF-8 text without control characters";
   }
-  if (says("ill-formed UTF-8") || says("control character")) return NextWhat() + " is not a string";
+  if (says("ill-formed UTF-8") || says("control character") || says("missing closing quote")) {
+    return NextWhat() + " is not a string";
+  }
   if (says("unexpected end of input")) return "the file ends too early";
   return top ? "the object is malformed" : m_open.back().what + " is malformed";
 }

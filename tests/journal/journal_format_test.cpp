@@ -573,6 +573,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "kick-off 1 of field \"kickOffs\" has no member \"start\""},
         BadText{"escaped name", With("period", "1, \"sc\\u006fre1\": 1"), "a field name is malformed"},
         BadText{"no closing brace", "{\"version\": 1", "the file ends too early"},
+        // The parser takes a NUL for the end of the text; what follows must not pass unseen.
+        BadText{"a NUL after the object", kStandard + std::string(1, '\0') + "{", "something follows the object"},
+        BadText{"a NUL in a name", FullWith("\"G. Keeper\"", std::string("\"G.\0Keeper\"", 11)),
+                "member \"name\" of player 2 of team \"home\" of field \"teams\" is not a string"},
         BadText{"missing comma", With("period", "1 \"x\": 1"), "the object is malformed"}));
 
 // Fifty kicks of a team are the most a shoot-out keeps, and a journal holds them all.
