@@ -390,6 +390,33 @@ std::string Without(const std::string& field) {
   return text;
 }
 
+// A journal of every version this program reads, each from a match it could have written then.
+std::vector<std::string> EveryVersion() {
+  std::string version4 = With("version", "4", JournalText(kFullMatch, MatchFormat::Standard()));
+  for (const std::string field : {"additionalPeriod", "shootoutFirst"}) {
+    const std::size_t line = version4.find("  \"" + field + "\"");
+    version4.erase(line, version4.find('\n', line) + 1 - line);
+  }
+  const std::string version1 = "{\"version\": 1, \"period\": 1, \"start\": 0, \"startLocal\": "
+                               "\"1601-01-01T00:00:00.000\", \"score1\": 1, \"score2\": 0, \"additionalMinutes\": 3}";
+  std::string version2 = version1;
+  version2.replace(version2.find("1,"), 2, "2, \"startUtcOffsetSeconds\": -3600,");
+  return {version1, version2, kVersion3, version4, kShootout, JournalText(kFullMatch, MatchFormat::Standard())};
+}
+
+// Read, written again and read again, a journal of any version holds the same match.
+TEST(ReadJournalText, KeepsTheMatchOfEveryVersionWhenWrittenAgain) {
+  for (const std::string& text : EveryVersion()) {
+    const JournalReading first = ReadJournalText(text);
+    ASSERT_TRUE(first.match) << first.error << "\n" << text;
+    const std::string written = JournalText(*first.match, Format(first.formatName));
+    const JournalReading again = ReadJournalText(written);
+    ASSERT_TRUE(again.match) << again.error << "\n" << written;
+    EXPECT_TRUE(SameMatch(*again.match, *first.match)) << written;
+    EXPECT_EQ(JournalText(*again.match, Format(again.formatName)), written);
+  }
+}
+
 class BadTexts : public ::testing::TestWithParam<BadText> {};
 
 TEST_P(BadTexts, AreRefusedWithAReason) {
