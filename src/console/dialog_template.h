@@ -153,14 +153,11 @@ inline constexpr std::array<DialogControl, 36> kDialogControls{{
 }};
 
 // The period box's entry of a Period of the active format: "No time", "Time 1", ..., "Penalties".
-inline std::wstring PeriodEntryName(Period period) {
-  const std::string name = ActiveFormat().EntryName(period);
-  return {name.begin(), name.end()};
-}
+inline std::string PeriodEntryName(Period period) { return ActiveFormat().EntryName(period); }
 
 // The period box's entries, one per Period from 0 (none) to LastPeriod(): an entry's index is its Period.
-inline std::vector<std::wstring> PeriodEntries() {
-  std::vector<std::wstring> entries;
+inline std::vector<std::string> PeriodEntries() {
+  std::vector<std::string> entries;
   for (Period period = 0; period <= LastPeriod(); ++period) entries.push_back(PeriodEntryName(period));
   return entries;
 }

@@ -19,38 +19,33 @@ namespace velmarch {
 namespace {
 
 // The period questions and their caption, as the operator reads them.
-constexpr std::wstring_view kStartQuestion = L"Start period now ?";
-constexpr std::wstring_view kQuestionCaption = L"Velmarch";
-// The window's title while all is well; conditions follow it after a dash.
-constexpr std::wstring_view kTitle = L"Velmarch";
+constexpr std::string_view kStartQuestion = "Start period now ?";
+constexpr std::string_view kQuestionCaption = kDialogCaption;
+// The window's title while all is well, the template's caption; conditions follow it after a dash.
+constexpr std::string_view kTitle = kDialogCaption;
 
 // Why the server could not start on port, for the window title.
-std::wstring PortTrouble(std::uint16_t port, ListenFailure failure) {
-  return L"port " + std::to_wstring(port) + (failure == ListenFailure::kPortInUse ? L" is in use" : L" cannot be opened");
+std::string PortTrouble(std::uint16_t port, ListenFailure failure) {
+  return "port " + std::to_string(port) + (failure == ListenFailure::kPortInUse ? " is in use" : " cannot be opened");
 }
-
-// The title's ASCII text for a line of standard error.
-std::string Narrow(std::wstring_view text) { return {text.begin(), text.end()}; }
 
 // The question before the running period ends: "End Time 1 now ?".
-std::wstring EndQuestion(Period period) {
-  return L"End " + PeriodEntryName(period) + L" now ?";
-}
+std::string EndQuestion(Period period) { return "End " + PeriodEntryName(period) + " now ?"; }
 
 // The question before period starts, which says what Yes does to a period with a clock already
 // run: the plain one for a period not yet played, "Restart Time 4 from 00:00 ?" for the one that
 // runs, and "Time 1 has been played. Start it again from 00:00 ?" for one played before, as its
 // kick-off says (the journal keeps it). The shoot-out's kicks are cleared instead.
-std::wstring StartQuestion(Period period, Period running, const MatchEvents& events) {
-  const std::wstring name = PeriodEntryName(period);
+std::string StartQuestion(Period period, Period running, const MatchEvents& events) {
+  const std::string name = PeriodEntryName(period);
   const bool shootout = IsShootoutPeriod(period);
   if (period == running) {
-    return shootout ? L"Restart the shoot-out? Its kicks are cleared." : L"Restart " + name + L" from 00:00 ?";
+    return shootout ? "Restart the shoot-out? Its kicks are cleared." : "Restart " + name + " from 00:00 ?";
   }
   if (std::ranges::find(events.kickOffs, period, &PeriodKickOff::period) == events.kickOffs.end()) {
-    return std::wstring(kStartQuestion);
+    return std::string(kStartQuestion);
   }
-  return name + L" has been played. Start it again" + (shootout ? L"? Its kicks are cleared." : L" from 00:00 ?");
+  return name + " has been played. Start it again" + (shootout ? "? Its kicks are cleared." : " from 00:00 ?");
 }
 
 // The tenths field's value for a start instant's milliseconds. Tenths round to the nearest with a
@@ -86,7 +81,8 @@ std::shared_ptr<const Records> Shared(const std::shared_ptr<const Records>& publ
 
 }  // namespace
 
-OperatorConsole::OperatorConsole(IOperatorView& view, ClockSource clock) : m_view(view), m_clock(std::move(clock)) {
+OperatorConsole::OperatorConsole(IOperatorView& view, ClockSource clock)
+    : m_view(view), m_clock(std::move(clock)), m_shownTitle(kTitle) {
   m_server.SetFeed(this, MatchJson, VmixJson, OverlayPage(), {MatchStreamJson, ReportHtml, ReportCsv});
 }
 
@@ -224,7 +220,7 @@ std::string OperatorConsole::MinuteNow() const {
   return IsEventMinute(minute) ? minute : std::string();
 }
 
-bool OperatorConsole::Ask(const std::wstring& text) {
+bool OperatorConsole::Ask(const std::string& text) {
   m_asking = text;
   const bool yes = m_view.AskYesNo(text, kQuestionCaption);
   m_asking.reset();
@@ -327,7 +323,7 @@ void OperatorConsole::OnRunAtPort() {
     }
     m_view.SetRunAtPortChecked(false);
     m_portTrouble = PortTrouble(port, m_server.StartFailure());
-    const std::string line = Narrow(m_portTrouble) + "; nothing is served";
+    const std::string line = m_portTrouble + "; nothing is served";
     for (const NoticeListener& listener : m_noticeListeners) listener(line);
   }
   m_view.EnablePortField(true);
@@ -340,11 +336,11 @@ void OperatorConsole::AddNoticeListener(NoticeListener listener) { m_noticeListe
 std::shared_ptr<DeskConditions> OperatorConsole::Conditions() const { return m_conditions; }
 
 void OperatorConsole::ShowTitle() {
-  std::wstring title(kTitle);
-  if (!m_portTrouble.empty()) title += L" - " + m_portTrouble;
-  if (m_conditions->BrokerOffline()) title += L" - broker offline";
-  if (m_conditions->JournalFailing()) title += L" - journal not saved";
-  if (m_conditions->JournalRestoredPrevious()) title += L" - journal: the save before the newest restored";
+  std::string title(kTitle);
+  if (!m_portTrouble.empty()) title += " - " + m_portTrouble;
+  if (m_conditions->BrokerOffline()) title += " - broker offline";
+  if (m_conditions->JournalFailing()) title += " - journal not saved";
+  if (m_conditions->JournalRestoredPrevious()) title += " - journal: the save before the newest restored";
   if (title == m_shownTitle) return;
   m_shownTitle = title;
   m_view.SetWindowTitle(title);

@@ -125,20 +125,20 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   void SetPeriod(Period period);
   // Records a kick of team while the shoot-out runs, then publishes and shows it; otherwise changes
   // nothing and gives the sentence that says why.
-  std::optional<std::string> RecordShootoutKick(int team, KickResult result);
+  Result<void> RecordShootoutKick(int team, KickResult result);
   // Takes back the last kick while the shoot-out runs, then publishes and shows it; otherwise the
   // sentence that says why not.
-  std::optional<std::string> UndoShootoutKick();
+  Result<void> UndoShootoutKick();
   // Sets who kicks first (the coin toss) before the first kick, then publishes and shows it;
   // otherwise the sentence that says why not.
-  std::optional<std::string> SetShootoutFirst(int team);
+  Result<void> SetShootoutFirst(int team);
   // Changes what became of a kick already taken, then publishes and shows the standing recomputed;
   // otherwise the sentence that says why not.
-  std::optional<std::string> CorrectShootoutKick(int team, int number, KickResult result);
+  Result<void> CorrectShootoutKick(int team, int number, KickResult result);
   // Applies change to the working shoot-out while it runs, then publishes and shows it; otherwise,
   // or when change gives a refusal (having changed nothing), that sentence.
-  using ShootoutChange = std::function<std::optional<std::string>(Shootout&)>;
-  std::optional<std::string> ChangeShootout(const ShootoutChange& change);
+  using ShootoutChange = std::function<Result<void>(Shootout&)>;
+  Result<void> ChangeShootout(const ShootoutChange& change);
   // Enables the kick and undo buttons and writes the next-kick text as the working shoot-out stands.
   void ShowShootout();
   // Writes the working teams' names above the score fields.
@@ -147,7 +147,7 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   // period runs.
   std::string MinuteNow() const;
   // The operator's question, with m_asking naming it while it is open.
-  bool Ask(const std::wstring& text);
+  bool Ask(const std::string& text);
   // A remote command applied on the UI thread through the controls, or why it was refused.
   ControlOutcome ApplyControl(const ControlCommand& command);
   ControlOutcome ApplyFieldControl(Field field, const ControlCommand& command);
@@ -202,12 +202,12 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   IChangeKeeper* m_keeper = nullptr;
   const std::shared_ptr<DeskConditions> m_conditions = std::make_shared<DeskConditions>();
   // Why the server last failed to start ("port 8182 is in use"); empty once it runs.
-  std::wstring m_portTrouble;
+  std::string m_portTrouble;
   // The title the view shows; the template's caption until a condition changes it.
-  std::wstring m_shownTitle = L"Velmarch";
+  std::string m_shownTitle;
   bool m_initialized = false;
   // The period question while it is open; period, kick-off and shoot-out commands wait for the answer.
-  std::optional<std::wstring> m_asking;
+  std::optional<std::string> m_asking;
   // True while SetStartFields sets the start-time fields: their handler neither rebuilds nor
   // publishes the half-set start.
   bool m_settingStartFields = false;

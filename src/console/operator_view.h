@@ -1,4 +1,5 @@
 // What the operator logic asks of a front end: the dialog's controls, read and set, and its question box.
+// Every text crosses it as UTF-8; each front end converts to its toolkit's own form at its edge.
 #pragma once
 
 #include <cstddef>
@@ -39,16 +40,16 @@ class IOperatorView {
   // Selects an entry without notifying anyone, as CB_SETCURSEL does.
   virtual void SetPeriodSelection(int index) = 0;
   // The modal yes/no question owned by the dialog; true for Yes.
-  virtual bool AskYesNo(std::wstring_view text, std::wstring_view caption) = 0;
+  virtual bool AskYesNo(std::string_view text, std::string_view caption) = 0;
   // Replaces the clock field's text.
-  virtual void SetClockText(std::wstring_view text) = 0;
+  virtual void SetClockText(std::string_view text) = 0;
   virtual bool RunAtPortChecked() const = 0;
   // Checks or unchecks the box without notifying anyone, as BM_SETCHECK does.
   virtual void SetRunAtPortChecked(bool checked) = 0;
   // Enables or disables the port field together with its up-down.
   virtual void EnablePortField(bool enabled) = 0;
   // Replaces the window's title, where the operator sees the program's conditions without a click.
-  virtual void SetWindowTitle(std::wstring_view title) = 0;
+  virtual void SetWindowTitle(std::string_view title) = 0;
   // Shows the shoot-out's controls (the four kick buttons, the next-kick text, the undo button) or
   // keeps them out of sight and out of the tab order; the dialog's opening asks once.
   virtual void ShowShootoutControls(bool shown) = 0;
@@ -56,7 +57,7 @@ class IOperatorView {
   // takes no click and no focus.
   virtual void EnableKickButtons(bool kicks, bool undo) = 0;
   // Replaces the next-kick text ("Next kick: Team 1", or empty).
-  virtual void SetNextKickText(std::wstring_view text) = 0;
+  virtual void SetNextKickText(std::string_view text) = 0;
   // Replaces the team names above the two score fields: UTF-8 as the teams hold them, shown as
   // given (no character is markup or a mnemonic), empty for a team without one.
   virtual void SetTeamNames(std::string_view first, std::string_view second) = 0;

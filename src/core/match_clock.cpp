@@ -1,7 +1,7 @@
 #include "match_clock.h"
 
 #include <cinttypes>
-#include <cwchar>
+#include <cstdio>
 
 namespace velmarch {
 
@@ -22,19 +22,19 @@ ClockFace ComputeClockFace(Period period, LocalTicks start, LocalTicks now) {
   return face;
 }
 
-std::wstring ClockText(Period period, LocalTicks start, LocalTicks now) {
-  if (period == 0) return L"---";
+std::string ClockText(Period period, LocalTicks start, LocalTicks now) {
+  if (period == 0) return "---";
   const ClockFace face = ComputeClockFace(period, start, now);
   const std::int64_t minutes = face.tenths / 600;
   const std::int64_t seconds = face.tenths % 600 / 10;
   const std::int64_t tenth = face.tenths % 10;
 
-  wchar_t text[96];
+  char text[96];
   if (face.overtime) {
-    std::swprintf(text, std::size(text), L"%02" PRId32 L":00 + %02" PRId64 L":%02" PRId64 L".%" PRId64,
+    std::snprintf(text, std::size(text), "%02" PRId32 ":00 + %02" PRId64 ":%02" PRId64 ".%" PRId64,
                   PeriodRow(period).endMinute, minutes, seconds, tenth);
   } else {
-    std::swprintf(text, std::size(text), L"%ls%02" PRId64 L":%02" PRId64 L".%" PRId64, face.negative ? L"-" : L"",
+    std::snprintf(text, std::size(text), "%s%02" PRId64 ":%02" PRId64 ".%" PRId64, face.negative ? "-" : "",
                   minutes, seconds, tenth);
   }
   return text;

@@ -33,8 +33,8 @@ struct ClockFace {
 ClockFace ComputeClockFace(Period period, LocalTicks start, LocalTicks now);
 
 // The clock face of a period started at start, seen at now: "12:34.6", "-00:10.0",
-// "45:00 + 01:23.4", or "---" while no period runs. The shoot-out has no clock: its face is the
+// "45:00 + 01:23.4", or "---" while no period runs (ASCII, and so UTF-8). The shoot-out has no clock: its face is the
 // match's (FaceText), made from its kicks.
-std::wstring ClockText(Period period, LocalTicks start, LocalTicks now);
+std::string ClockText(Period period, LocalTicks start, LocalTicks now);
 
 }  // namespace velmarch

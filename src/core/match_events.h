@@ -10,6 +10,7 @@
 
 #include "local_time.h"
 #include "match_format.h"
+#include "refusal.h"
 
 namespace velmarch {
 
@@ -53,7 +54,7 @@ struct EventMarks {
 // "secondYellow" a red card's, and a mark given to another kind of event is refused whatever its
 // value, as any member that does not belong is. The clause names the mark: "\"ownGoal\" is only for
 // a goal".
-std::optional<std::string> MarksRefusal(EventType type, const EventMarks& marks);
+Result<void> CheckMarks(EventType type, const EventMarks& marks);
 
 // When a period kicked off, for the match report.
 struct PeriodKickOff {

@@ -30,12 +30,12 @@ std::int32_t AdditionalShown(const MatchState& state) {
   return state.period != 0 && state.additionalPeriod == state.period ? state.additionalMinutes : 0;
 }
 
-std::wstring FaceText(const MatchState& state, LocalTicks now) {
+std::string FaceText(const MatchState& state, LocalTicks now) {
   return FaceText(state.period, state.start, state.shootout, TeamsOf(state), now);
 }
 
-std::wstring FaceText(Period period, LocalTicks start, const Shootout& shootout, const MatchTeams& teams,
-                      LocalTicks now) {
+std::string FaceText(Period period, LocalTicks start, const Shootout& shootout, const MatchTeams& teams,
+                     LocalTicks now) {
   if (IsShootoutPeriod(period)) return ShootoutFace(shootout, teams);
   return ClockText(period, start, now);
 }

@@ -62,11 +62,11 @@ ReportSeconds ComputeReportSeconds(const MatchState& state, LocalTicks now);
 std::int32_t AdditionalShown(const MatchState& state);
 
 // The clock face of the match at now: ClockText's, or during the shoot-out its score, "Pens 4-3",
-// with the winner named by the teams once decided.
-std::wstring FaceText(const MatchState& state, LocalTicks now);
+// with the winner named by the teams once decided; UTF-8, as the teams' names are.
+std::string FaceText(const MatchState& state, LocalTicks now);
 // The same of a period started at start with its shoot-out, without a whole state to copy.
-std::wstring FaceText(Period period, LocalTicks start, const Shootout& shootout, const MatchTeams& teams,
-                      LocalTicks now);
+std::string FaceText(Period period, LocalTicks start, const Shootout& shootout, const MatchTeams& teams,
+                     LocalTicks now);
 
 // The report "score1 score2 matchSeconds overtimeSeconds additionalMinutes": single spaces, no line end.
 std::string StateText(const MatchState& state, LocalTicks now);

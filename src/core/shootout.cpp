@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "json_writing.h"
-
 namespace velmarch {
 namespace {
 
@@ -64,43 +62,42 @@ std::string ShootoutTeamName(const MatchTeams& teams, int team) {
   return setup.shortName.empty() ? NumberedTeam(team) : setup.shortName;
 }
 
-std::optional<std::string> RecordKick(Shootout& shootout, int team, KickResult result, const MatchTeams& teams) {
-  if (team != 1 && team != 2) return "The team must be 1 or 2.";
+Result<void> RecordKick(Shootout& shootout, int team, KickResult result, const MatchTeams& teams) {
+  if (team != 1 && team != 2) return Refusal{"The team must be 1 or 2."};
   const ShootoutStanding standing = StandingOf(shootout);
   if (standing.decided) {
-    return "The shoot-out is decided: " + ShootoutTeamName(teams, standing.winner) +
-           " has won; undo the last kick to change it.";
+    return Refusal{"The shoot-out is decided: " + ShootoutTeamName(teams, standing.winner) +
+                   " has won; undo the last kick to change it."};
   }
   const int taken = team == 1 ? standing.kicks1 : standing.kicks2;
   if (taken >= static_cast<int>(Shootout::kMostKicksPerTeam)) {
-    return ShootoutTeamName(teams, team) + " has taken " + std::to_string(Shootout::kMostKicksPerTeam) +
-           " kicks, the most one shoot-out keeps.";
+    return Refusal{ShootoutTeamName(teams, team) + " has taken " + std::to_string(Shootout::kMostKicksPerTeam) +
+                   " kicks, the most one shoot-out keeps."};
   }
   shootout.kicks.push_back({team, result});
-  return std::nullopt;
+  return Passed();
 }
 
-std::optional<std::string> SetFirstKicker(Shootout& shootout, int team) {
-  if (team != 1 && team != 2) return "The team must be 1 or 2.";
-  if (!shootout.kicks.empty()) return "A kick has been taken; who kicks first can no longer change.";
+Result<void> SetFirstKicker(Shootout& shootout, int team) {
+  if (team != 1 && team != 2) return Refusal{"The team must be 1 or 2."};
+  if (!shootout.kicks.empty()) return Refusal{"A kick has been taken; who kicks first can no longer change."};
   shootout.tossed = team;
-  return std::nullopt;
+  return Passed();
 }
 
-std::optional<std::string> CorrectKick(Shootout& shootout, int team, int number, KickResult result,
-                                       const MatchTeams& teams) {
-  if (team != 1 && team != 2) return "The team must be 1 or 2.";
+Result<void> CorrectKick(Shootout& shootout, int team, int number, KickResult result, const MatchTeams& teams) {
+  if (team != 1 && team != 2) return Refusal{"The team must be 1 or 2."};
   int seen = 0;
   for (Kick& kick : shootout.kicks) {
     if (kick.team == team && ++seen == number) {
       kick.result = result;
-      return std::nullopt;
+      return Passed();
     }
   }
   const std::string name = ShootoutTeamName(teams, team);
-  if (seen == 0) return name + " has taken no kick yet; there is none to correct.";
-  return name + " has taken " + std::to_string(seen) + (seen == 1 ? " kick" : " kicks") +
-         "; there is no kick " + std::to_string(number) + " to correct.";
+  if (seen == 0) return Refusal{name + " has taken no kick yet; there is none to correct."};
+  return Refusal{name + " has taken " + std::to_string(seen) + (seen == 1 ? " kick" : " kicks") + "; there is no kick " +
+                 std::to_string(number) + " to correct."};
 }
 
 bool UndoLastKick(Shootout& shootout) {
@@ -127,16 +124,16 @@ std::optional<KickResult> KickResultNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::wstring ShootoutFace(const Shootout& shootout, const MatchTeams& teams) {
+std::string ShootoutFace(const Shootout& shootout, const MatchTeams& teams) {
   const ShootoutStanding standing = StandingOf(shootout);
-  std::wstring face = L"Pens " + std::to_wstring(standing.goals1) + L"-" + std::to_wstring(standing.goals2);
-  if (standing.decided) face += L" " + FromUtf8(ShortTeamName(teams, standing.winner));
+  std::string face = "Pens " + std::to_string(standing.goals1) + "-" + std::to_string(standing.goals2);
+  if (standing.decided) face += " " + ShortTeamName(teams, standing.winner);
   return face;
 }
 
-std::wstring NextKickLine(const Shootout& shootout, const MatchTeams& teams) {
-  if (FirstKicker(shootout) == 0) return L"First kick: either team";
-  return L"Next kick: " + FromUtf8(ShootoutTeamName(teams, StandingOf(shootout).next));
+std::string NextKickLine(const Shootout& shootout, const MatchTeams& teams) {
+  if (FirstKicker(shootout) == 0) return "First kick: either team";
+  return "Next kick: " + ShootoutTeamName(teams, StandingOf(shootout).next);
 }
 
 }  // namespace velmarch

@@ -66,15 +66,14 @@ std::string ShootoutTeamName(const MatchTeams& teams, int team);
 
 // Records a kick of team (1 or 2); the sentence that says why not when the shoot-out is decided
 // or the team has taken kMostKicksPerTeam. The teams name the winner in it.
-std::optional<std::string> RecordKick(Shootout& shootout, int team, KickResult result, const MatchTeams& teams = {});
+Result<void> RecordKick(Shootout& shootout, int team, KickResult result, const MatchTeams& teams = {});
 
 // Sets who kicks first before any kick is taken; the sentence that says why not otherwise.
-std::optional<std::string> SetFirstKicker(Shootout& shootout, int team);
+Result<void> SetFirstKicker(Shootout& shootout, int team);
 
 // Changes what became of team's kick number (from 1) to result; the sentence that says why not
 // when the team has not taken that kick.
-std::optional<std::string> CorrectKick(Shootout& shootout, int team, int number, KickResult result,
-                                       const MatchTeams& teams = {});
+Result<void> CorrectKick(Shootout& shootout, int team, int number, KickResult result, const MatchTeams& teams = {});
 
 // Takes back the last kick recorded, which reopens a decided shoot-out; false when there is none.
 bool UndoLastKick(Shootout& shootout);
@@ -89,10 +88,10 @@ std::optional<KickResult> KickResultNamed(std::string_view name);
 
 // The clock face during the shoot-out: "Pens 4-3", and once decided the winner by its short name,
 // else its name, else "Team 1": "Pens 6-5 NFR".
-std::wstring ShootoutFace(const Shootout& shootout, const MatchTeams& teams = {});
+std::string ShootoutFace(const Shootout& shootout, const MatchTeams& teams = {});
 
 // The line under the kick buttons while the shoot-out runs undecided: "Next kick: Northfield
 // Rovers", or "First kick: either team" before the toss and before any kick.
-std::wstring NextKickLine(const Shootout& shootout, const MatchTeams& teams = {});
+std::string NextKickLine(const Shootout& shootout, const MatchTeams& teams = {});
 
 }  // namespace velmarch

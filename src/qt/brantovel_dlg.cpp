@@ -18,17 +18,10 @@
 
 #include "about_box.h"
 #include "app_icon.h"
+#include "utf8_text.h"
 #include "window_placement.h"
 
 namespace velmarch {
-namespace {
-
-// A view's wide text as Qt holds it.
-QString ToQString(std::wstring_view text) {
-  return QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 // A normal top-level window, not Qt::Dialog: X11 maps a dialog as transient, without a taskbar button.
 CBrantovelDlg::CBrantovelDlg(std::uint16_t port, ClockSource clock, YesNoQuestion ask)
@@ -39,7 +32,7 @@ CBrantovelDlg::CBrantovelDlg(std::uint16_t port, ClockSource clock, YesNoQuestio
       m_icon(AppIcon()),
       m_console(*this, std::move(clock)) {
   setObjectName(QStringLiteral("IDD_MAIN"));
-  setWindowTitle(QString::fromLatin1(kDialogCaption.data(), static_cast<qsizetype>(kDialogCaption.size())));
+  setWindowTitle(ToQString(kDialogCaption));
   CreateControls();
 }
 
@@ -70,7 +63,7 @@ void CBrantovelDlg::OnInitDialog() {
   setContextMenuPolicy(Qt::ActionsContextMenu);
 
   setWindowIcon(m_icon);
-  for (const std::wstring& name : PeriodEntries()) m_periodCombo->addItem(ToQString(name));
+  for (const std::string& name : PeriodEntries()) m_periodCombo->addItem(ToQString(name));
   m_console.OnInitDialog(m_firstPort);
   m_periodCombo->setFocus();
 }
@@ -131,11 +124,11 @@ int CBrantovelDlg::PeriodSelection() const { return m_periodCombo->currentIndex(
 // Only activated is connected, which a programmatic selection does not emit.
 void CBrantovelDlg::SetPeriodSelection(int index) { m_periodCombo->setCurrentIndex(index); }
 
-bool CBrantovelDlg::AskYesNo(std::wstring_view text, std::wstring_view caption) {
+bool CBrantovelDlg::AskYesNo(std::string_view text, std::string_view caption) {
   return m_ask(this, ToQString(text), ToQString(caption));
 }
 
-void CBrantovelDlg::SetClockText(std::wstring_view text) { m_clockEdit->setText(ToQString(text)); }
+void CBrantovelDlg::SetClockText(std::string_view text) { m_clockEdit->setText(ToQString(text)); }
 
 bool CBrantovelDlg::RunAtPortChecked() const { return m_runAtPortCheck->isChecked(); }
 
@@ -144,7 +137,7 @@ void CBrantovelDlg::SetRunAtPortChecked(bool checked) { m_runAtPortCheck->setChe
 
 void CBrantovelDlg::EnablePortField(bool enabled) { m_spin[kPortField]->setEnabled(enabled); }
 
-void CBrantovelDlg::SetWindowTitle(std::wstring_view title) { setWindowTitle(ToQString(title)); }
+void CBrantovelDlg::SetWindowTitle(std::string_view title) { setWindowTitle(ToQString(title)); }
 
 // Hidden controls are out of the tab order too.
 void CBrantovelDlg::ShowShootoutControls(bool shown) {
@@ -168,7 +161,7 @@ void CBrantovelDlg::EnableKickButtons(bool kicks, bool undo) {
   }
 }
 
-void CBrantovelDlg::SetNextKickText(std::wstring_view text) {
+void CBrantovelDlg::SetNextKickText(std::string_view text) {
   if (m_nextKickLabel != nullptr) m_nextKickLabel->setText(ToQString(text));
 }
 
@@ -177,7 +170,7 @@ void CBrantovelDlg::SetTeamNames(std::string_view first, std::string_view second
   const std::array<std::string_view, 2> names{first, second};
   for (std::size_t team = 0; team < names.size(); ++team) {
     QLabel* label = m_teamNameLabels.at(team);
-    const QString name = QString::fromUtf8(names.at(team).data(), static_cast<qsizetype>(names.at(team).size()));
+    const QString name = ToQString(names.at(team));
     label->setText(label->fontMetrics().elidedText(name, Qt::ElideRight, label->width()));
   }
 }

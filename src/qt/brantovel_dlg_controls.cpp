@@ -10,14 +10,13 @@
 #include "brantovel_dlg.h"
 #include "drop_down_list.h"
 #include "numeric_field.h"
+#include "utf8_text.h"
 
 namespace velmarch {
 namespace {
 
 // A template text as Qt holds it.
-QString TextOf(const DialogControl& control) {
-  return QString::fromUtf8(control.text.data(), static_cast<qsizetype>(control.text.size()));
-}
+QString TextOf(const DialogControl& control) { return ToQString(control.text); }
 
 // A static text of the template.
 QLabel* MakeLabel(const DialogControl& control, QWidget* dialog) {

@@ -11,13 +11,14 @@
 #include "match_format.h"
 #include "standard_streams.h"
 #include "termination_signals.h"
+#include "utf8_text.h"
 
 namespace {
 
 // The arguments as Qt has left them, its own options taken out.
 std::vector<std::string> ArgumentsOf(const QStringList& list) {
   std::vector<std::string> arguments;
-  for (const QString& argument : list) arguments.push_back(argument.toStdString());
+  for (const QString& argument : list) arguments.push_back(velmarch::ToUtf8(argument));
   return arguments;
 }
 

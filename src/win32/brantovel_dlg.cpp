@@ -1,10 +1,12 @@
 #include "brantovel_dlg.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "dialog_template.h"
 #include "resource.h"
+#include "utf16_text.h"
 #include "window_placement.h"
 
 namespace velmarch::win32 {
@@ -109,8 +111,8 @@ BOOL CBrantovelDlg::OnInitDialog() {
   SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
   const HWND period = Control(IDC_PERIOD);
-  for (const std::wstring& name : PeriodEntries()) {
-    SendMessageW(period, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+  for (const std::string& name : PeriodEntries()) {
+    SendMessageW(period, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf16(name).c_str()));
   }
   SendMessageW(period, CB_SETCURSEL, 0, 0);
   PrepareControls();

@@ -41,19 +41,19 @@ class CBrantovelDlg final : public IOperatorView {
   void SetFieldValue(Field field, int value) override;
   int PeriodSelection() const override;
   void SetPeriodSelection(int index) override;
-  bool AskYesNo(std::wstring_view text, std::wstring_view caption) override;
-  void SetClockText(std::wstring_view text) override;
+  bool AskYesNo(std::string_view text, std::string_view caption) override;
+  void SetClockText(std::string_view text) override;
   bool RunAtPortChecked() const override;
   void SetRunAtPortChecked(bool checked) override;
   void EnablePortField(bool enabled) override;
-  void SetWindowTitle(std::wstring_view title) override;
+  void SetWindowTitle(std::string_view title) override;
   void StartClockTimer(int intervalMs) override;
   std::optional<Field> FocusedField() const override;
   void FocusField(Field field) override;
   void PostToUiThread(std::function<void()> task) override;
   void ShowShootoutControls(bool shown) override;
   void EnableKickButtons(bool kicks, bool undo) override;
-  void SetNextKickText(std::wstring_view text) override;
+  void SetNextKickText(std::string_view text) override;
   void SetTeamNames(std::string_view first, std::string_view second) override;
 
  private:

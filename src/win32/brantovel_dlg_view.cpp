@@ -3,8 +3,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
-#include <climits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +10,7 @@
 #include "dialog_template.h"
 #include "numeric_edit.h"
 #include "resource.h"
+#include "utf16_text.h"
 
 namespace velmarch::win32 {
 namespace {
@@ -25,16 +24,6 @@ LRESULT CALLBACK WheelGuard(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   if (message == WM_MOUSEWHEEL && GetFocus() != window) return 0;
   if (message == WM_NCDESTROY) RemoveWindowSubclass(window, WheelGuard, kWheelGuardId);
   return DefSubclassProc(window, message, wParam, lParam);
-}
-
-// UTF-8 as Windows' UTF-16; a byte that is no UTF-8 shows as U+FFFD.
-std::wstring Utf16(std::string_view text) {
-  const int size = static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX));
-  if (size == 0) return {};
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
-  return wide;
 }
 
 // Whether a control is one of the shoot-out's buttons: the four kicks and the undo, in tab order.
@@ -88,15 +77,11 @@ int CBrantovelDlg::PeriodSelection() const {
 void CBrantovelDlg::SetPeriodSelection(int index) { SendMessageW(Control(IDC_PERIOD), CB_SETCURSEL, index, 0); }
 
 // A Yes/No box has no Cancel: Esc does nothing and its close box is disabled.
-bool CBrantovelDlg::AskYesNo(std::wstring_view text, std::wstring_view caption) {
-  const std::wstring question(text);
-  const std::wstring title(caption);
-  return MessageBoxW(m_hWnd, question.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+bool CBrantovelDlg::AskYesNo(std::string_view text, std::string_view caption) {
+  return MessageBoxW(m_hWnd, Utf16(text).c_str(), Utf16(caption).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-void CBrantovelDlg::SetClockText(std::wstring_view text) {
-  SetWindowTextW(Control(IDC_CLOCK), std::wstring(text).c_str());
-}
+void CBrantovelDlg::SetClockText(std::string_view text) { SetWindowTextW(Control(IDC_CLOCK), Utf16(text).c_str()); }
 
 bool CBrantovelDlg::RunAtPortChecked() const {
   return SendMessageW(Control(IDC_RUN_AT_PORT), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -112,7 +97,7 @@ void CBrantovelDlg::EnablePortField(bool enabled) {
   EnableWindow(Edit(kPortField), enabled);
 }
 
-void CBrantovelDlg::SetWindowTitle(std::wstring_view title) { SetWindowTextW(m_hWnd, std::wstring(title).c_str()); }
+void CBrantovelDlg::SetWindowTitle(std::string_view title) { SetWindowTextW(m_hWnd, Utf16(title).c_str()); }
 
 // An edit left empty, or with leading zeros, showed other than the up-down's position, which is
 // what the logic reads: once left, it shows that position. The value is the same, so its handler
@@ -177,11 +162,10 @@ void CBrantovelDlg::EnableKickButtons(bool kicks, bool undo) {
   }
 }
 
-void CBrantovelDlg::SetNextKickText(std::wstring_view text) {
-  SetWindowTextW(Control(IDC_NEXT_KICK), std::wstring(text).c_str());
+void CBrantovelDlg::SetNextKickText(std::string_view text) {
+  SetWindowTextW(Control(IDC_NEXT_KICK), Utf16(text).c_str());
 }
 
-// The names come as UTF-8 and the statics take UTF-16.
 void CBrantovelDlg::SetTeamNames(std::string_view first, std::string_view second) {
   SetWindowTextW(Control(IDC_TEAM1_NAME), Utf16(first).c_str());
   SetWindowTextW(Control(IDC_TEAM2_NAME), Utf16(second).c_str());

@@ -3,31 +3,21 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "command_line.h"
 #include "command_line_answer.h"
 #include "match_format.h"
+#include "utf16_text.h"
 #include "win32_app.h"
 #include "win32_text_output.h"
 
 namespace {
 
-// UTF-16 to UTF-8.
-std::string Narrow(std::wstring_view text) {
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr,
-                      nullptr);
-  return narrow;
-}
-
 // The arguments in UTF-8, the program's name first.
 std::vector<std::string> Arguments() {
   std::vector<std::string> arguments;
-  for (int i = 0; i < __argc; ++i) arguments.push_back(Narrow(__wargv[i]));
+  for (int i = 0; i < __argc; ++i) arguments.push_back(velmarch::win32::Utf8(__wargv[i]));
   return arguments;
 }
 

@@ -4,16 +4,10 @@
 
 #include <string>
 
+#include "utf16_text.h"
+
 namespace velmarch::win32 {
 namespace {
-
-// UTF-8 to the UTF-16 of the wide Windows calls.
-std::wstring Widen(std::string_view text) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
 
 // Whether a handle names something to write to.
 bool Usable(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
@@ -41,7 +35,7 @@ bool WriteTo(HANDLE handle, std::string_view text) {
   DWORD mode = 0;
   DWORD written = 0;
   if (GetConsoleMode(handle, &mode)) {
-    const std::wstring wide = Widen(text);
+    const std::wstring wide = Utf16(text);
     return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
   }
   return WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0;
@@ -52,7 +46,7 @@ bool WriteTo(HANDLE handle, std::string_view text) {
 void Deliver(std::string_view text, std::string_view boxText, bool isError) {
   const HANDLE handle = OutputHandle(isError);
   if (Usable(handle) && WriteTo(handle, text)) return;
-  MessageBoxW(nullptr, Widen(boxText).c_str(), L"Velmarch", MB_OK | (isError ? MB_ICONERROR : MB_ICONINFORMATION));
+  MessageBoxW(nullptr, Utf16(boxText).c_str(), L"Velmarch", MB_OK | (isError ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 
 }  // namespace

@@ -247,12 +247,12 @@ TEST_F(MatchSessionTest, BrokerConditionsAreNoticesAndShowInTheTitle) {
   ASSERT_TRUE(session.Attach(h.console));
   h.Open();
 
-  EXPECT_TRUE(TickUntil(h, [&] { return h.view.windowTitle == L"Velmarch - broker offline"; }));
+  EXPECT_TRUE(TickUntil(h, [&] { return h.view.windowTitle == "Velmarch - broker offline"; }));
   EXPECT_EQ(m_output.Notices().rfind("velmarch: cannot reach the MQTT broker at " + address + " (", 0), 0u)
       << m_output.Notices();
 
   ASSERT_TRUE(broker.Start());
-  EXPECT_TRUE(TickUntil(h, [&] { return h.view.windowTitle == L"Velmarch"; }));
+  EXPECT_TRUE(TickUntil(h, [&] { return h.view.windowTitle == "Velmarch"; }));
   EXPECT_TRUE(m_output.Notices().ends_with("velmarch: connected to the MQTT broker at " + address + "\n"))
       << m_output.Notices();
   EXPECT_EQ(m_output.Error(), "");
@@ -316,11 +316,11 @@ TEST_F(MatchSessionTest, AJournalThatCannotBeSavedIsANoticeAndShowsInTheTitle) {
   fs::remove(temporary);
   fs::create_directory(temporary);
   h.view.Type(kScore1Field, 1);
-  EXPECT_TRUE(TickUntil(h, [&] { return h.view.windowTitle == L"Velmarch - journal not saved"; }));
+  EXPECT_TRUE(TickUntil(h, [&] { return h.view.windowTitle == "Velmarch - journal not saved"; }));
   EXPECT_EQ(m_output.Notices().rfind("velmarch: the journal cannot be saved: ", 0), 0u) << m_output.Notices();
 
   fs::remove(temporary);
-  EXPECT_TRUE(TickUntil(h, [&] { return h.view.windowTitle == L"Velmarch"; }));
+  EXPECT_TRUE(TickUntil(h, [&] { return h.view.windowTitle == "Velmarch"; }));
   EXPECT_TRUE(m_output.Notices().ends_with("velmarch: the journal is saved again\n")) << m_output.Notices();
   EXPECT_EQ(m_output.Error(), "");
   EXPECT_EQ(LoadJournal(folder / "match.json").match.score1, 1);

@@ -47,6 +47,35 @@ TEST(ReadTeamsText, TakesBothTeamsWithTheirSquadsInTheFilesOrder) {
   }
 }
 
+// The largest squad a team may list, each player named by the longest name.
+std::string LargestSquadFile() {
+  std::string squad;
+  for (int number = 1; number <= static_cast<int>(MatchTeams::kLargestSquad); ++number) {
+    squad += (number > 1 ? ", " : "") + ("{\"number\": " + std::to_string(number) + ", \"name\": \"" +
+                                         std::string(MatchTeams::kLongestName, 'x') + "\"}");
+  }
+  return "{\"away\": {\"name\": \"B\", \"textColour\": \"#000000\"}, \"home\": {\"squad\": [" + squad +
+         "], \"name\": \"A \\\\ \\\"\"}}";
+}
+
+class TeamsRoundTrip : public ::testing::TestWithParam<std::string> {};
+
+// What the reader takes, the writer gives back as a file that reads as the same teams.
+TEST_P(TeamsRoundTrip, ReadWriteReadGivesTheSameTeams) {
+  const TeamsReading first = ReadTeamsText(GetParam());
+  ASSERT_TRUE(first.teams) << first.reason;
+  const std::string written = TeamsFileText(*first.teams);
+  const TeamsReading again = ReadTeamsText(written);
+  ASSERT_TRUE(again.teams) << again.reason << "\n" << written;
+  EXPECT_EQ(again.teams, first.teams);
+  EXPECT_EQ(TeamsFileText(*again.teams), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TeamsRoundTrip,
+                         ::testing::Values(GoodWith(), GoodWith(0, {}, "\r\n"),
+                                           "{\"home\": {\"name\": \"A\"}, \"away\": {\"name\": \"B\"}}",
+                                           LargestSquadFile()));
+
 TEST(ReadTeamsText, TakesTheLongestNameAndTheLargestSquad) {
   std::string squad;
   for (int number = 1; number <= static_cast<int>(MatchTeams::kLargestSquad); ++number) {

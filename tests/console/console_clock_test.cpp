@@ -37,7 +37,7 @@ TEST_P(ClockThroughChange, FaceRunsOnTenthByTenth) {
 
   for (int tenth = 0; tenth <= 600; ++tenth) {
     h.view.Tick();
-    const std::wstring expected = ClockText(1, 0, tenth * kTenth);
+    const std::string expected = ClockText(1, 0, tenth * kTenth);
     ASSERT_EQ(h.view.clockText, expected) << "at " << tenth << " tenths";
     h.clock.Advance(kTenth);
   }
@@ -86,7 +86,7 @@ TEST(ClockThroughChange, KickOffCorrectedAfterTheChangeKeepsItsWallClockMeaning)
   h.view.Type(kStartSecondField, 31);
   h.view.Tick();
 
-  EXPECT_EQ(h.view.clockText, L"01:00.0");
+  EXPECT_EQ(h.view.clockText, "01:00.0");
   EXPECT_EQ(h.console.GetState(), "0 0 60 0 0");
 }
 
@@ -98,7 +98,7 @@ TEST(ClockThroughChange, RestoredPeriodStartedBeforeTheChangeGoesOn) {
 
   h.view.Tick();
 
-  EXPECT_EQ(h.view.clockText, L"01:00.0");
+  EXPECT_EQ(h.view.clockText, "01:00.0");
   EXPECT_EQ(h.StartFields(), (std::vector<int>{1, 59, 1, 0}));
 }
 
@@ -107,7 +107,7 @@ struct MoveCase {
   const char* what;
   LocalTicks kickOffUtc;
   std::int64_t tenths;
-  const wchar_t* face;
+  const char* face;
   const char* state;
   std::vector<int> startFields;
 };
@@ -140,8 +140,8 @@ TEST_P(KickOffMoveThroughChange, MovesByTheTenthsOfRealTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, KickOffMoveThroughChange,
-    ::testing::Values(MoveCase{"IntoWinterTime", At(2026, 10, 25, 0, 59, 50), 100, L"00:03.0", "0 0 3 0 0", {2, 0, 0, 0}},
-                      MoveCase{"BackIntoSummerTime", At(2026, 10, 25, 1, 0, 0), -10, L"00:04.0", "0 0 4 0 0", {2, 59, 59, 0}}),
+    ::testing::Values(MoveCase{"IntoWinterTime", At(2026, 10, 25, 0, 59, 50), 100, "00:03.0", "0 0 3 0 0", {2, 0, 0, 0}},
+                      MoveCase{"BackIntoSummerTime", At(2026, 10, 25, 1, 0, 0), -10, "00:04.0", "0 0 4 0 0", {2, 59, 59, 0}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // Central European time's neighbour in 2026 (the instants are UTC): summer time at +1 on the same days.
@@ -154,7 +154,7 @@ struct RestoreCase {
   MatchState kept;
   bool offsetKnown;
   LocalTicks restoredAtUtc;
-  const wchar_t* face;
+  const char* face;
   std::vector<int> startFields;
 };
 
@@ -183,21 +183,21 @@ INSTANTIATE_TEST_SUITE_P(
     Journals, RestoreThroughChange,
     ::testing::Values(
         RestoreCase{"AfterTheChange", BerlinOffset2026, {1, At(2026, 10, 25, 2, 30, 0), 0, 0, 0, 2 * kHour}, true,
-                    At(2026, 10, 25, 1, 10, 1, 200), L"40:01.2", {2, 30, 0, 0}},
+                    At(2026, 10, 25, 1, 10, 1, 200), "40:01.2", {2, 30, 0, 0}},
         RestoreCase{"InAnotherZone", LondonOffset2026, {1, At(2026, 5, 16, 20, 0, 0), 0, 0, 0, 2 * kHour}, true,
-                    At(2026, 5, 16, 18, 20, 1, 100), L"20:01.1", {19, 0, 0, 0}},
+                    At(2026, 5, 16, 18, 20, 1, 100), "20:01.1", {19, 0, 0, 0}},
         // The empty match's start, kept at UTC, lies before the calendar west of Greenwich.
         RestoreCase{"EmptyMatchWest", [](LocalTicks) { return -5 * kHour; }, {}, true, At(2026, 5, 16, 18, 0, 0),
-                    L"---", {0, 0, 0, 0}},
+                    "---", {0, 0, 0, 0}},
         // An older journal has no offset: its wall-clock time is read in the offset in force now.
         RestoreCase{"OlderJournal", BerlinOffset2026, {1, At(2026, 10, 25, 2, 30, 0)}, false,
-                    At(2026, 10, 25, 1, 10, 1, 200), L"-19:58.8", {2, 30, 0, 0}}),
+                    At(2026, 10, 25, 1, 10, 1, 200), "-19:58.8", {2, 30, 0, 0}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct StepCase {
   const char* what;
   LocalTicks step;
-  const wchar_t* face;
+  const char* face;
   bool published;
 };
 
@@ -232,12 +232,12 @@ TEST_P(ClockStep, MovesTheFaceAndIsPublishedAtTheTick) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ClockStep,
-    ::testing::Values(StepCase{"no step", 0, L"01:00.2", false},
-                      StepCase{"a quarter second is jitter", kTicksPerSecond / 4, L"01:00.4", false},
-                      StepCase{"back a quarter second is jitter", -kTicksPerSecond / 4, L"00:59.9", false},
-                      StepCase{"forward 2 s", 2 * kTicksPerSecond, L"01:02.2", true},
-                      StepCase{"back 3 s", -3 * kTicksPerSecond, L"00:57.2", true},
-                      StepCase{"forward an hour", kHour, L"45:00 + 16:00.2", true}));
+    ::testing::Values(StepCase{"no step", 0, "01:00.2", false},
+                      StepCase{"a quarter second is jitter", kTicksPerSecond / 4, "01:00.4", false},
+                      StepCase{"back a quarter second is jitter", -kTicksPerSecond / 4, "00:59.9", false},
+                      StepCase{"forward 2 s", 2 * kTicksPerSecond, "01:02.2", true},
+                      StepCase{"back 3 s", -3 * kTicksPerSecond, "00:57.2", true},
+                      StepCase{"forward an hour", kHour, "45:00 + 16:00.2", true}));
 
 // An action after a setting of the wall clock, before the next tick.
 struct StepThenActionCase {
@@ -297,7 +297,7 @@ TEST(ClockStep, WithNoPeriodRunningPublishesNothing) {
   h.view.Tick();
 
   EXPECT_TRUE(h.published.empty());
-  EXPECT_EQ(h.view.clockText, L"---");
+  EXPECT_EQ(h.view.clockText, "---");
 }
 
 TEST(ClockStep, ReachesTheEventStreamAtTheTick) {

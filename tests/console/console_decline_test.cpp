@@ -41,7 +41,7 @@ TEST_P(ConsoleDecline, KeepsThePeriodTheStartAndTheSelection) {
   EXPECT_TRUE(h.published.empty());
   EXPECT_EQ(h.console.PublishedMatch(), before);
   h.view.Tick();
-  EXPECT_EQ(h.view.clockText, c.running == 1 ? L"27:52.7" : L"---");
+  EXPECT_EQ(h.view.clockText, c.running == 1 ? "27:52.7" : "---");
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ConsoleDecline,

@@ -22,20 +22,20 @@ using enum ControlTarget;
 using enum ControlOperation;
 
 // The clock face with /state served at the same instant.
-using Face = std::pair<std::wstring, std::string>;
+using Face = std::pair<std::string, std::string>;
 // The kick buttons enabled, the undo button enabled, the next-kick text.
-using ButtonStates = std::tuple<bool, bool, std::wstring>;
+using ButtonStates = std::tuple<bool, bool, std::string>;
 
 TEST(ConsoleFormat, ThePeriodBoxListsTheFormatsEntries) {
   struct Case {
     const char* format;
-    std::vector<std::wstring> entries;
+    std::vector<std::string> entries;
   };
   const Case cases[] = {
-      {"2x45", {L"No time", L"Time 1", L"Time 2"}},
-      {"1x30", {L"No time", L"Time 1"}},
-      {"4x10+pen", {L"No time", L"Time 1", L"Time 2", L"Time 3", L"Time 4", L"Penalties"}},
-      {"2x40+2x10+pen", {L"No time", L"Time 1", L"Time 2", L"Extra 1", L"Extra 2", L"Penalties"}},
+      {"2x45", {"No time", "Time 1", "Time 2"}},
+      {"1x30", {"No time", "Time 1"}},
+      {"4x10+pen", {"No time", "Time 1", "Time 2", "Time 3", "Time 4", "Penalties"}},
+      {"2x40+2x10+pen", {"No time", "Time 1", "Time 2", "Extra 1", "Extra 2", "Penalties"}},
   };
   for (const Case& c : cases) {
     ScopedFormat format(c.format);
@@ -46,10 +46,10 @@ TEST(ConsoleFormat, ThePeriodBoxListsTheFormatsEntries) {
 TEST(ConsoleFormat, TheEndQuestionNamesTheRunningPeriod) {
   struct Case {
     Period period;
-    std::wstring question;
+    std::string question;
   };
   const Case cases[] = {
-      {1, L"End Time 1 now ?"}, {3, L"End Extra 1 now ?"}, {4, L"End Extra 2 now ?"}, {5, L"End Penalties now ?"}};
+      {1, "End Time 1 now ?"}, {3, "End Extra 1 now ?"}, {4, "End Extra 2 now ?"}, {5, "End Penalties now ?"}};
   ScopedFormat format("2x40+2x10+pen");
   for (const Case& c : cases) {
     ConsoleHarness h;
@@ -91,7 +91,7 @@ TEST(ConsoleFormat, ARemotePeriodTheFormatLacksIsRefusedNamingItsEntries) {
     const ControlOutcome outcome = Apply(h, kPeriod, kSet, c.period);
 
     EXPECT_EQ(outcome.verdict, c.verdict) << c.format << ' ' << c.period;
-    EXPECT_EQ(outcome.error, c.error);
+    EXPECT_EQ(outcome.refusal.sentence, c.error);
     EXPECT_EQ(h.console.PublishedMatch().period, c.verdict == ControlVerdict::kApplied ? c.period : 0);
   }
 }
@@ -124,47 +124,47 @@ class ConsoleFormatMatch : public ::testing::Test {
 TEST_F(ConsoleFormatMatch, TwoHalvesExtraTimeAndAShootoutToItsDecision) {
   h.Open();
   EXPECT_EQ(h.view.shootoutShown, std::optional(true));
-  EXPECT_EQ(Buttons(), ButtonStates(false, false, L""));
+  EXPECT_EQ(Buttons(), ButtonStates(false, false, ""));
 
   Start(1, OnMatchDay(15, 0, 0));
-  EXPECT_EQ(FaceAndState(OnMatchDay(15, 40, 5)), Face(L"40:00 + 00:05.0", "0 0 2400 5 0"));
+  EXPECT_EQ(FaceAndState(OnMatchDay(15, 40, 5)), Face("40:00 + 00:05.0", "0 0 2400 5 0"));
   Start(2, OnMatchDay(15, 55, 0));
   h.view.Type(kScore1Field, 1);
   h.view.Type(kScore2Field, 1);
-  EXPECT_EQ(FaceAndState(OnMatchDay(16, 20, 0)), Face(L"65:00.0", "1 1 3900 0 0"));
+  EXPECT_EQ(FaceAndState(OnMatchDay(16, 20, 0)), Face("65:00.0", "1 1 3900 0 0"));
   Start(3, OnMatchDay(16, 40, 0));
-  EXPECT_EQ(FaceAndState(OnMatchDay(16, 50, 5)), Face(L"90:00 + 00:05.0", "1 1 5400 5 0"));
+  EXPECT_EQ(FaceAndState(OnMatchDay(16, 50, 5)), Face("90:00 + 00:05.0", "1 1 5400 5 0"));
   EXPECT_NE(MatchDocument().find(R"("periodName":"Extra 1")"), std::string::npos) << MatchDocument();
   Start(4, OnMatchDay(16, 52, 0));
-  EXPECT_EQ(FaceAndState(OnMatchDay(17, 2, 0)), Face(L"100:00.0", "1 1 6000 0 0"));
-  EXPECT_EQ(Buttons(), ButtonStates(false, false, L""));
+  EXPECT_EQ(FaceAndState(OnMatchDay(17, 2, 0)), Face("100:00.0", "1 1 6000 0 0"));
+  EXPECT_EQ(Buttons(), ButtonStates(false, false, ""));
 
   h.published.clear();
   Start(5, OnMatchDay(17, 5, 0));
-  EXPECT_EQ(h.view.questions.back().text, L"Start period now ?");
+  EXPECT_EQ(h.view.questions.back().text, "Start period now ?");
   ASSERT_EQ(h.published.size(), 1u);
   EXPECT_EQ(h.Last().period, 5);
   EXPECT_EQ(h.Last().shootout, (Shootout{.begun = true}));
-  EXPECT_EQ(FaceAndState(OnMatchDay(17, 6, 0)), Face(L"Pens 0-0", "1 1 6000 0 0"));
-  EXPECT_EQ(Buttons(), ButtonStates(true, false, L"First kick: either team"));
+  EXPECT_EQ(FaceAndState(OnMatchDay(17, 6, 0)), Face("Pens 0-0", "1 1 6000 0 0"));
+  EXPECT_EQ(Buttons(), ButtonStates(true, false, "First kick: either team"));
 
   // Team 1 wins 4-3 after five kicks each; the order is the operator's, here the usual one.
   struct KickStep {
     const char* button;
-    const wchar_t* face;
+    const char* face;
     ButtonStates after;
   };
   const KickStep kicks[] = {
-      {"IDC_KICK1_SCORED", L"Pens 1-0", {true, true, L"Next kick: Team 2"}},
-      {"IDC_KICK2_SCORED", L"Pens 1-1", {true, true, L"Next kick: Team 1"}},
-      {"IDC_KICK1_SCORED", L"Pens 2-1", {true, true, L"Next kick: Team 2"}},
-      {"IDC_KICK2_MISSED", L"Pens 2-1", {true, true, L"Next kick: Team 1"}},
-      {"IDC_KICK1_SCORED", L"Pens 3-1", {true, true, L"Next kick: Team 2"}},
-      {"IDC_KICK2_SCORED", L"Pens 3-2", {true, true, L"Next kick: Team 1"}},
-      {"IDC_KICK1_MISSED", L"Pens 3-2", {true, true, L"Next kick: Team 2"}},
-      {"IDC_KICK2_SCORED", L"Pens 3-3", {true, true, L"Next kick: Team 1"}},
-      {"IDC_KICK1_SCORED", L"Pens 4-3", {true, true, L"Next kick: Team 2"}},
-      {"IDC_KICK2_MISSED", L"Pens 4-3 Team 1", {false, true, L""}},
+      {"IDC_KICK1_SCORED", "Pens 1-0", {true, true, "Next kick: Team 2"}},
+      {"IDC_KICK2_SCORED", "Pens 1-1", {true, true, "Next kick: Team 1"}},
+      {"IDC_KICK1_SCORED", "Pens 2-1", {true, true, "Next kick: Team 2"}},
+      {"IDC_KICK2_MISSED", "Pens 2-1", {true, true, "Next kick: Team 1"}},
+      {"IDC_KICK1_SCORED", "Pens 3-1", {true, true, "Next kick: Team 2"}},
+      {"IDC_KICK2_SCORED", "Pens 3-2", {true, true, "Next kick: Team 1"}},
+      {"IDC_KICK1_MISSED", "Pens 3-2", {true, true, "Next kick: Team 2"}},
+      {"IDC_KICK2_SCORED", "Pens 3-3", {true, true, "Next kick: Team 1"}},
+      {"IDC_KICK1_SCORED", "Pens 4-3", {true, true, "Next kick: Team 2"}},
+      {"IDC_KICK2_MISSED", "Pens 4-3 Team 1", {false, true, ""}},
   };
   for (std::size_t i = 0; i < std::size(kicks); ++i) {
     h.published.clear();
@@ -192,19 +192,19 @@ TEST_F(ConsoleFormatMatch, TwoHalvesExtraTimeAndAShootoutToItsDecision) {
   // Undo reopens the shoot-out: Team 2's fifth kick is to be taken again.
   h.view.ClickShootout("IDC_UNDO_KICK");
   ASSERT_EQ(h.published.size(), 1u);
-  EXPECT_EQ(FaceAndState(OnMatchDay(17, 8, 0)).first, L"Pens 4-3");
-  EXPECT_EQ(Buttons(), ButtonStates(true, true, L"Next kick: Team 2"));
+  EXPECT_EQ(FaceAndState(OnMatchDay(17, 8, 0)).first, "Pens 4-3");
+  EXPECT_EQ(Buttons(), ButtonStates(true, true, "Next kick: Team 2"));
   h.view.ClickShootout("IDC_KICK2_MISSED");
-  EXPECT_EQ(FaceAndState(OnMatchDay(17, 9, 0)).first, L"Pens 4-3 Team 1");
+  EXPECT_EQ(FaceAndState(OnMatchDay(17, 9, 0)).first, "Pens 4-3 Team 1");
 
   // Ending the period keeps the result in the feeds; no more kicks are taken.
   h.published.clear();
   h.view.Choose(0);
-  EXPECT_EQ(h.view.questions.back().text, L"End Penalties now ?");
+  EXPECT_EQ(h.view.questions.back().text, "End Penalties now ?");
   ASSERT_EQ(h.published.size(), 1u);
   EXPECT_EQ(h.Last().shootout.kicks.size(), 10u);
-  EXPECT_EQ(FaceAndState(OnMatchDay(17, 10, 0)), Face(L"---", "1 1 0 0 0"));
-  EXPECT_EQ(Buttons(), ButtonStates(false, false, L""));
+  EXPECT_EQ(FaceAndState(OnMatchDay(17, 10, 0)), Face("---", "1 1 0 0 0"));
+  EXPECT_EQ(Buttons(), ButtonStates(false, false, ""));
   EXPECT_NE(MatchDocument().find(R"("decided":true,"winner":1,"first":1})"), std::string::npos);
 }
 

@@ -34,7 +34,7 @@ TEST(ConsoleOpen, FieldsGetTheirRangesThenTheirFirstValuesAndNothingIsPublished)
   EXPECT_EQ(h.view.selection, 0);
   EXPECT_TRUE(h.view.runAtPortChecked);
   EXPECT_EQ(h.view.timerIntervalMs, std::optional(200));
-  EXPECT_EQ(h.view.clockText, L"");  // nothing is written before the first tick
+  EXPECT_EQ(h.view.clockText, "");  // nothing is written before the first tick
   EXPECT_TRUE(h.view.questions.empty());
 }
 
@@ -70,9 +70,9 @@ TEST(ConsoleOpen, PortInUseUnticksTheBoxAndSaysSoInTheTitle) {
   EXPECT_FALSE(h.view.runAtPortChecked);
   EXPECT_TRUE(h.view.portFieldEnabled);
   EXPECT_EQ(h.console.ServerPort(), 0);
-  const std::wstring trouble = L"port " + std::to_wstring(taken) + L" is in use";
-  EXPECT_EQ(h.view.windowTitle, L"Velmarch - " + trouble);
-  EXPECT_EQ(notices, std::vector<std::string>{std::string(trouble.begin(), trouble.end()) + "; nothing is served"});
+  const std::string trouble = "port " + std::to_string(taken) + " is in use";
+  EXPECT_EQ(h.view.windowTitle, "Velmarch - " + trouble);
+  EXPECT_EQ(notices, std::vector<std::string>{trouble + "; nothing is served"});
   EXPECT_TRUE(h.view.questions.empty());  // no box
 
   // The operator picks another port and ticks the box again: the title is back to the caption.
@@ -81,7 +81,7 @@ TEST(ConsoleOpen, PortInUseUnticksTheBoxAndSaysSoInTheTitle) {
   EXPECT_TRUE(h.view.runAtPortChecked);
   EXPECT_NE(h.console.ServerPort(), 0);
   EXPECT_FALSE(h.view.portFieldEnabled);
-  EXPECT_EQ(h.view.windowTitle, L"Velmarch");
+  EXPECT_EQ(h.view.windowTitle, "Velmarch");
 }
 
 // The broker's state reaches the title at the next tick from whichever thread reports it; a
@@ -92,17 +92,17 @@ TEST(ConsoleOpen, BackgroundConditionsShowInTheTitleAtTheNextTick) {
     bool brokerOffline;
     bool journalFailing;
     bool journalRestoredPrevious;
-    std::wstring_view title;
+    std::string_view title;
   };
-  constexpr Row kRows[] = {{true, false, false, L"Velmarch - broker offline"},
-                           {false, true, false, L"Velmarch - journal not saved"},
-                           {true, true, false, L"Velmarch - broker offline - journal not saved"},
-                           {false, false, true, L"Velmarch - journal: the save before the newest restored"},
-                           {false, false, false, L"Velmarch"}};
+  constexpr Row kRows[] = {{true, false, false, "Velmarch - broker offline"},
+                           {false, true, false, "Velmarch - journal not saved"},
+                           {true, true, false, "Velmarch - broker offline - journal not saved"},
+                           {false, false, true, "Velmarch - journal: the save before the newest restored"},
+                           {false, false, false, "Velmarch"}};
   ConsoleHarness h;
   h.Open();
   h.view.Tick();
-  EXPECT_EQ(h.view.windowTitle, L"Velmarch");
+  EXPECT_EQ(h.view.windowTitle, "Velmarch");
   for (const Row& row : kRows) {
     std::thread([conditions = h.console.Conditions(), row] {
       conditions->SetBrokerOffline(row.brokerOffline);
@@ -118,10 +118,10 @@ TEST(ConsoleOpen, TimerWritesTheFaceAtEveryTick) {
   ConsoleHarness h;
   h.Open();
   h.view.Tick();
-  EXPECT_EQ(h.view.clockText, L"---");
+  EXPECT_EQ(h.view.clockText, "---");
   h.view.clockText.clear();
   h.view.Tick();
-  EXPECT_EQ(h.view.clockText, L"---");  // rewritten even when unchanged
+  EXPECT_EQ(h.view.clockText, "---");  // rewritten even when unchanged
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ TEST(ConsolePeriod, ConfirmedStartPublishesOnlyTheFinalState) {
   h.view.Choose(1);
 
   ASSERT_EQ(h.view.questions.size(), 1u);
-  EXPECT_EQ(h.view.questions[0].text, L"Start period now ?");
-  EXPECT_EQ(h.view.questions[0].caption, L"Velmarch");
+  EXPECT_EQ(h.view.questions[0].text, "Start period now ?");
+  EXPECT_EQ(h.view.questions[0].caption, "Velmarch");
   EXPECT_EQ(WithoutRecords(h.published), (std::vector<MatchState>{{1, OnMatchDay(15, 2, 7, 300)}}));
   EXPECT_EQ(h.console.PublishedMatch(), h.Last());
   EXPECT_EQ(h.StartFields(), (std::vector<int>{15, 2, 7, 3}));
@@ -72,7 +72,7 @@ TEST(ConsolePeriod, StartIsReadAfterTheAnswerAndKeptOnTheTenthWhenNoFieldChanges
   // No field changed, yet the start was rebuilt from the fields before the period went out.
   EXPECT_EQ(WithoutRecords(h.published), (std::vector<MatchState>{{2, OnMatchDay(15, 2, 7, 300)}}));
   h.view.Tick();
-  EXPECT_EQ(h.view.clockText, L"45:00.0");
+  EXPECT_EQ(h.view.clockText, "45:00.0");
 }
 
 TEST(ConsolePeriod, ARestartFromTheDialogPublishesOnce) {
@@ -115,7 +115,7 @@ TEST_P(ConsolePeriodEnd, AsksBeforeEndingTheRunningPeriod) {
   h.view.Choose(c.index);
 
   ASSERT_EQ(h.view.questions.size(), 1u);
-  EXPECT_EQ(h.view.questions[0].text, L"End Time 1 now ?");
+  EXPECT_EQ(h.view.questions[0].text, "End Time 1 now ?");
   EXPECT_EQ(h.view.selection, c.answer ? 0 : 1);
   EXPECT_EQ(h.StartFields(), (std::vector<int>{15, 2, 7, 3}));
   if (c.answer) {
@@ -124,7 +124,7 @@ TEST_P(ConsolePeriodEnd, AsksBeforeEndingTheRunningPeriod) {
     EXPECT_TRUE(h.published.empty());
   }
   h.view.Tick();
-  EXPECT_EQ(h.view.clockText, c.answer ? L"---" : L"27:52.7");
+  EXPECT_EQ(h.view.clockText, c.answer ? "---" : "27:52.7");
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, ConsolePeriodEnd,
@@ -166,7 +166,7 @@ TEST_P(ConsoleStartEdit, MovesTheStartWithinItsDateWithoutCarry) {
   h.view.Type(c.field, c.value);
 
   EXPECT_EQ(WithoutRecords(h.published), (std::vector<MatchState>{{1, c.start}}));
-  EXPECT_EQ(h.view.clockText, L"");  // the face follows at the next tick
+  EXPECT_EQ(h.view.clockText, "");  // the face follows at the next tick
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,7 +196,7 @@ TEST(ConsolePeriod, TimerShowsTheFaceOfTheRunningPeriod) {
 
   h.view.Tick();
 
-  EXPECT_EQ(h.view.clockText, L"12:34.6");
+  EXPECT_EQ(h.view.clockText, "12:34.6");
 }
 
 }  // namespace

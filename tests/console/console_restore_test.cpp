@@ -84,7 +84,7 @@ TEST(ConsoleRestoreEdits, RestoreAfterOpeningChangesNothing) {
 
   EXPECT_EQ(h.console.PublishedMatch(), MatchState{});
   h.view.Tick();
-  EXPECT_EQ(h.view.clockText, L"---");
+  EXPECT_EQ(h.view.clockText, "---");
 }
 
 // A journal's events are kept with its kick-offs and its ids; its goals number its scores, which win

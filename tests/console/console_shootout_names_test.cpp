@@ -39,10 +39,10 @@ struct ShootoutHarness {
   // Records kicks through the control API, each one accepted.
   void Record(std::initializer_list<velmarch::Kick> kicks) {
     for (const velmarch::Kick& kick : kicks) {
-      EXPECT_EQ(Apply(h, KickCommand(kick.team, kick.result)).error, "");
+      EXPECT_EQ(Apply(h, KickCommand(kick.team, kick.result)).refusal.sentence, "");
     }
   }
-  std::wstring Face() {
+  std::string Face() {
     h.view.Tick();
     return h.view.clockText;
   }
@@ -50,33 +50,48 @@ struct ShootoutHarness {
 
 TEST(ConsoleShootoutNames, TheLineTheFaceAndTheRefusalsNameTheTeams) {
   ShootoutHarness s;
-  EXPECT_EQ(s.h.view.nextKickText, L"First kick: either team");
+  EXPECT_EQ(s.h.view.nextKickText, "First kick: either team");
 
   ASSERT_EQ(Apply(s.h, TossCommand(2)).verdict, ControlVerdict::kApplied);
-  EXPECT_EQ(s.h.view.nextKickText, L"Next kick: Southgate Athletic");
+  EXPECT_EQ(s.h.view.nextKickText, "Next kick: Southgate Athletic");
   EXPECT_EQ(s.h.Last().shootout.tossed, 2);
 
   s.Record({{2, kMissed}, {1, kScored}, {2, kMissed}, {1, kScored}, {2, kMissed}, {1, kScored}});
-  EXPECT_EQ(s.Face(), L"Pens 3-0 NFR");
-  EXPECT_EQ(s.h.view.nextKickText, L"");
+  EXPECT_EQ(s.Face(), "Pens 3-0 NFR");
+  EXPECT_EQ(s.h.view.nextKickText, "");
   EXPECT_FALSE(s.h.view.kicksEnabled);
-  EXPECT_EQ(Apply(s.h, KickCommand(2, kScored)).error,
+  EXPECT_EQ(Apply(s.h, KickCommand(2, kScored)).refusal.sentence,
             "The shoot-out is decided: Northfield Rovers has won; undo the last kick to change it.");
 }
 
 TEST(ConsoleShootoutNames, WithoutTeamsTheyStayNumbered) {
   ShootoutHarness s(MatchTeams{});
   s.Record({{1, kScored}});
-  EXPECT_EQ(s.h.view.nextKickText, L"Next kick: Team 2");
+  EXPECT_EQ(s.h.view.nextKickText, "Next kick: Team 2");
   s.Record({{2, kMissed}, {1, kScored}, {2, kMissed}, {1, kScored}, {2, kMissed}});
-  EXPECT_EQ(s.Face(), L"Pens 3-0 Team 1");
+  EXPECT_EQ(s.Face(), "Pens 3-0 Team 1");
+}
+
+// The names reach the view as the teams hold them, UTF-8 byte for byte: no conversion on the way.
+TEST(ConsoleShootoutNames, NamesBeyondAsciiReachTheViewAsGiven) {
+  MatchTeams teams;
+  teams.Team(1) = {.name = "Atl\u00e9tico Ib\u00e1\u00f1ez", .shortName = "\U0001F981"};
+  teams.Team(2) = {.name = "\u00d8lstykke"};
+  ShootoutHarness s(teams);
+  s.Record({{1, kScored}});
+  EXPECT_EQ(s.h.view.nextKickText, "Next kick: \u00d8lstykke");
+  s.Record({{2, kMissed}});
+  EXPECT_EQ(s.h.view.nextKickText, "Next kick: Atl\u00e9tico Ib\u00e1\u00f1ez");
+  EXPECT_EQ(s.h.view.teamNames[0], "Atl\u00e9tico Ib\u00e1\u00f1ez");
+  s.Record({{1, kScored}, {2, kMissed}, {1, kScored}, {2, kMissed}});
+  EXPECT_EQ(s.Face(), "Pens 3-0 \U0001F981");
 }
 
 TEST(ConsoleShootoutNames, ARenameShowsInTheNextKickLineAtOnce) {
   ShootoutHarness s;
   s.Record({{1, kScored}});
   ASSERT_EQ(Apply(s.h, TeamsControl({}, {.name = "Southgate Town"})).verdict, ControlVerdict::kApplied);
-  EXPECT_EQ(s.h.view.nextKickText, L"Next kick: Southgate Town");
+  EXPECT_EQ(s.h.view.nextKickText, "Next kick: Southgate Town");
 }
 
 TEST(ConsoleShootoutNames, ACorrectionDecidesTheShootoutAndAnotherReopensIt) {
@@ -93,13 +108,13 @@ TEST(ConsoleShootoutNames, ACorrectionDecidesTheShootoutAndAnotherReopensIt) {
   EXPECT_TRUE(StandingOf(s.h.Last().shootout).decided);
   EXPECT_FALSE(s.h.view.kicksEnabled);
   EXPECT_TRUE(s.h.view.undoEnabled);
-  EXPECT_EQ(s.Face(), L"Pens 4-2 NFR");
+  EXPECT_EQ(s.Face(), "Pens 4-2 NFR");
 
   // And Northfield's first was not a goal: 3-2, open again, Northfield to open round five.
   ASSERT_EQ(Apply(s.h, CorrectKickCommand(1, 1, kMissed)).verdict, ControlVerdict::kApplied);
   EXPECT_TRUE(s.h.view.kicksEnabled);
-  EXPECT_EQ(s.h.view.nextKickText, L"Next kick: Northfield Rovers");
-  EXPECT_EQ(s.Face(), L"Pens 3-2");
+  EXPECT_EQ(s.h.view.nextKickText, "Next kick: Northfield Rovers");
+  EXPECT_EQ(s.Face(), "Pens 3-2");
 }
 
 // What the control API may not do while the shoot-out runs: each refusal names it and changes nothing.
@@ -122,7 +137,7 @@ TEST_P(ConsolePenaltiesRefusals, NameTheShootoutAndChangeNothing) {
   const ControlOutcome outcome = Apply(s.h, GetParam().command);
 
   EXPECT_EQ(outcome.verdict, ControlVerdict::kConflict);
-  EXPECT_EQ(outcome.error, GetParam().error);
+  EXPECT_EQ(outcome.refusal.sentence, GetParam().error);
   EXPECT_TRUE(s.h.published.empty());
   EXPECT_EQ(s.h.console.PublishedMatch(), before);
   EXPECT_EQ(s.h.view.FieldValue(kScore2Field), 0);

@@ -108,7 +108,7 @@ TEST_P(ConsoleShootoutRemote, KicksAreTakenOnlyWhileTheShootoutRunsUndecided) {
   const ControlOutcome outcome = Apply(h, c.command);
 
   EXPECT_EQ(outcome.verdict, c.verdict);
-  EXPECT_EQ(outcome.error, c.error);
+  EXPECT_EQ(outcome.refusal.sentence, c.error);
   if (c.verdict != ControlVerdict::kApplied) {
     EXPECT_TRUE(h.published.empty());
     EXPECT_EQ(h.console.PublishedMatch(), before);
@@ -149,8 +149,8 @@ TEST(ConsoleShootout, AnEndedShootoutTakesNoRemoteKick) {
   StartShootoutWithKicks(h, 1);
   h.view.Choose(0);
 
-  EXPECT_EQ(Apply(h, KickCommand(2, kScored)).error, "No shoot-out is running.");
-  EXPECT_EQ(Apply(h, UndoKickCommand()).error, "No shoot-out is running.");
+  EXPECT_EQ(Apply(h, KickCommand(2, kScored)).refusal.sentence, "No shoot-out is running.");
+  EXPECT_EQ(Apply(h, UndoKickCommand()).refusal.sentence, "No shoot-out is running.");
   EXPECT_EQ(h.console.PublishedMatch().shootout.kicks.size(), 1u);
 }
 
@@ -161,8 +161,8 @@ struct RestoreCase {
   MatchState match;
   Shootout restored;
   bool kicks;
-  std::wstring nextKick;
-  std::wstring face;
+  std::string nextKick;
+  std::string face;
 };
 
 void PrintTo(const RestoreCase& c, std::ostream* out) { *out << c.name; }
@@ -198,15 +198,15 @@ INSTANTIATE_TEST_SUITE_P(
     Matches, ConsoleShootoutRestore,
     ::testing::Values(
         RestoreCase{"Running", kFormat, {.period = kPenalties, .shootout = kOneKick}, kOneKick, true,
-                    L"Next kick: Team 2", L"Pens 1-0"},
-        RestoreCase{"EndedKeepsItsResult", kFormat, {.shootout = kDecided}, kDecided, false, L"", L"---"},
+                    "Next kick: Team 2", "Pens 1-0"},
+        RestoreCase{"EndedKeepsItsResult", kFormat, {.shootout = kDecided}, kDecided, false, "", "---"},
         RestoreCase{"KicksACorrectionLeftAfterTheDecisionAreKept", kFormat,
                     {.period = kPenalties, .shootout = WithKickAfterTheDecision()}, WithKickAfterTheDecision(), false,
-                    L"", L"Pens 4-0 Team 1"},
+                    "", "Pens 4-0 Team 1"},
         RestoreCase{"TheCoinTossIsKept", kFormat, {.period = kPenalties, .shootout = {.begun = true, .tossed = 2}},
-                    {.begun = true, .tossed = 2}, true, L"Next kick: Team 2", L"Pens 0-0"},
-        RestoreCase{"AFormatWithoutAShootout", "2x45", {.shootout = kOneKick}, {}, false, L"", L"---"},
-        RestoreCase{"APeriodTheFormatLacks", kFormat, {.period = 9, .shootout = kOneKick}, {}, false, L"", L"---"}),
+                    {.begun = true, .tossed = 2}, true, "Next kick: Team 2", "Pens 0-0"},
+        RestoreCase{"AFormatWithoutAShootout", "2x45", {.shootout = kOneKick}, {}, false, "", "---"},
+        RestoreCase{"APeriodTheFormatLacks", kFormat, {.period = 9, .shootout = kOneKick}, {}, false, "", "---"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without a shoot-out in the format the controls stay hidden and disabled, whatever is chosen.
@@ -218,8 +218,8 @@ TEST(ConsoleShootout, AFormatWithoutOneKeepsTheControlsHidden) {
   EXPECT_EQ(h.view.shootoutShown, std::optional(false));
   EXPECT_FALSE(h.view.kicksEnabled);
   EXPECT_FALSE(h.view.undoEnabled);
-  EXPECT_EQ(h.view.nextKickText, L"");
-  EXPECT_EQ(Apply(h, KickCommand(1, kScored)).error, "No shoot-out is running.");
+  EXPECT_EQ(h.view.nextKickText, "");
+  EXPECT_EQ(Apply(h, KickCommand(1, kScored)).refusal.sentence, "No shoot-out is running.");
   EXPECT_EQ(h.console.PublishedMatch().shootout, Shootout{});
 }
 

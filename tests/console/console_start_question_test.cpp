@@ -21,7 +21,7 @@ struct QuestionCase {
   const char* format;
   std::vector<Period> played;
   Period chosen;
-  std::wstring question;
+  std::string question;
 };
 
 void PrintTo(const QuestionCase& c, std::ostream* out) { *out << c.name; }
@@ -44,30 +44,30 @@ TEST_P(ConsoleStartQuestion, SaysWhatYesDoesToThePeriod) {
 
   ASSERT_EQ(h.view.questions.size(), 1u);
   EXPECT_EQ(h.view.questions[0].text, c.question);
-  EXPECT_EQ(h.view.questions[0].caption, L"Velmarch");
+  EXPECT_EQ(h.view.questions[0].caption, "Velmarch");
 }
 
-const std::wstring kPlain = L"Start period now ?";
+const std::string kPlain = "Start period now ?";
 
 INSTANTIATE_TEST_SUITE_P(
     Matches, ConsoleStartQuestion,
     ::testing::Values(
         QuestionCase{"TheFirstStart", "2x45", {}, 1, kPlain},
         QuestionCase{"TheNextPeriod", "4x10", {1, 2, 3}, 4, kPlain},
-        QuestionCase{"ThePeriodThatRuns", "4x10", {1, 2, 3, 4}, 4, L"Restart Time 4 from 00:00 ?"},
+        QuestionCase{"ThePeriodThatRuns", "4x10", {1, 2, 3, 4}, 4, "Restart Time 4 from 00:00 ?"},
         QuestionCase{"APeriodPlayedWhileAnotherRuns", "4x10", {1, 2, 3, 4}, 1,
-                     L"Time 1 has been played. Start it again from 00:00 ?"},
+                     "Time 1 has been played. Start it again from 00:00 ?"},
         // At half-time one Down chose "Time 1" and asked the plain question.
         QuestionCase{"APeriodPlayedAtTheBreak", "2x45", {1, 0}, 1,
-                     L"Time 1 has been played. Start it again from 00:00 ?"},
+                     "Time 1 has been played. Start it again from 00:00 ?"},
         QuestionCase{"APeriodNotYetPlayedAtTheBreak", "2x45", {1, 0}, 2, kPlain},
         // A period restarted before keeps its one kick-off, and still counts as played.
-        QuestionCase{"APeriodRestartedBefore", "2x30", {1, 1, 2}, 1, L"Time 1 has been played. Start it again from 00:00 ?"},
-        QuestionCase{"ExtraTimeThatRuns", "2x45+2x15+pen", {1, 2, 3}, 3, L"Restart Extra 1 from 00:00 ?"},
+        QuestionCase{"APeriodRestartedBefore", "2x30", {1, 1, 2}, 1, "Time 1 has been played. Start it again from 00:00 ?"},
+        QuestionCase{"ExtraTimeThatRuns", "2x45+2x15+pen", {1, 2, 3}, 3, "Restart Extra 1 from 00:00 ?"},
         QuestionCase{"TheShootoutThatRuns", "2x45+2x15+pen", {1, 2, 3, 4, 5}, 5,
-                     L"Restart the shoot-out? Its kicks are cleared."},
+                     "Restart the shoot-out? Its kicks are cleared."},
         QuestionCase{"TheShootoutPlayed", "2x45+2x15+pen", {1, 2, 3, 4, 5, 0}, 5,
-                     L"Penalties has been played. Start it again? Its kicks are cleared."}),
+                     "Penalties has been played. Start it again? Its kicks are cleared."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What was played is known from the kick-offs the journal keeps: a match restored at the break asks
@@ -86,7 +86,7 @@ TEST(ConsoleStartQuestion, KnowsWhatWasPlayedAfterARestore) {
   h.view.Choose(2);
 
   ASSERT_EQ(h.view.questions.size(), 2u);
-  EXPECT_EQ(h.view.questions[0].text, L"Time 1 has been played. Start it again from 00:00 ?");
+  EXPECT_EQ(h.view.questions[0].text, "Time 1 has been played. Start it again from 00:00 ?");
   EXPECT_EQ(h.view.questions[1].text, kPlain);
 }
 
@@ -101,11 +101,11 @@ TEST(ConsoleStartQuestion, YesRestartsThePeriodFromNow) {
 
   h.view.Choose(4);
 
-  EXPECT_EQ(h.view.questions.back().text, L"Restart Time 4 from 00:00 ?");
+  EXPECT_EQ(h.view.questions.back().text, "Restart Time 4 from 00:00 ?");
   EXPECT_EQ(h.Last().period, 4);
   EXPECT_EQ(h.Last().start, OnMatchDay(15, 10, 20));
   h.view.Tick();
-  EXPECT_EQ(h.view.clockText, L"30:00.0");
+  EXPECT_EQ(h.view.clockText, "30:00.0");
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ class FakeOperatorView : public IOperatorView {
  public:
   // One question as the operator saw it.
   struct Question {
-    std::wstring text;
-    std::wstring caption;
+    std::string text;
+    std::string caption;
   };
 
   // The logic the controls notify; set before OnInitDialog.
@@ -39,22 +39,22 @@ class FakeOperatorView : public IOperatorView {
   }
   int PeriodSelection() const override { return selection; }
   void SetPeriodSelection(int index) override { selection = index; }
-  bool AskYesNo(std::wstring_view text, std::wstring_view caption) override {
-    questions.push_back({std::wstring(text), std::wstring(caption)});
+  bool AskYesNo(std::string_view text, std::string_view caption) override {
+    questions.push_back({std::string(text), std::string(caption)});
     if (whileAsked) whileAsked();
     return answer;
   }
-  void SetClockText(std::wstring_view text) override { clockText = text; }
+  void SetClockText(std::string_view text) override { clockText = text; }
   bool RunAtPortChecked() const override { return runAtPortChecked; }
   void SetRunAtPortChecked(bool checked) override { runAtPortChecked = checked; }
   void EnablePortField(bool enabled) override { portFieldEnabled = enabled; }
-  void SetWindowTitle(std::wstring_view title) override { windowTitle = title; }
+  void SetWindowTitle(std::string_view title) override { windowTitle = title; }
   void ShowShootoutControls(bool shown) override { shootoutShown = shown; }
   void EnableKickButtons(bool kicks, bool undo) override {
     kicksEnabled = kicks;
     undoEnabled = undo;
   }
-  void SetNextKickText(std::wstring_view text) override { nextKickText = text; }
+  void SetNextKickText(std::string_view text) override { nextKickText = text; }
   void SetTeamNames(std::string_view first, std::string_view second) override {
     teamNames = {std::string(first), std::string(second)};
   }
@@ -147,17 +147,17 @@ class FakeOperatorView : public IOperatorView {
   std::array<std::optional<std::string>, kFieldCount> edited{};
   int selection = -1;
   std::optional<Field> focused;
-  std::wstring clockText;
+  std::string clockText;
   bool runAtPortChecked = false;
   bool portFieldEnabled = true;
   // The template's caption until the logic sets another.
-  std::wstring windowTitle = L"Velmarch";
+  std::string windowTitle = "Velmarch";
   std::optional<int> timerIntervalMs;
   // The shoot-out's controls: shown or not (unset until the logic says), the buttons' states, the text.
   std::optional<bool> shootoutShown;
   bool kicksEnabled = true;
   bool undoEnabled = true;
-  std::wstring nextKickText;
+  std::string nextKickText;
   // The names above the score fields, as last set.
   std::array<std::string, 2> teamNames;
   // Every field setting in order, and every change notification the fields sent.

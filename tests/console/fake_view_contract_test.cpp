@@ -2,6 +2,7 @@
 // controls that behave otherwise than the real ones.
 #include "console_harness.h"
 #include "operator_view_contract.h"
+#include "operator_view_text_contract.h"
 
 namespace velmarch::test {
 namespace {
@@ -15,10 +16,19 @@ struct FakeViewSubject : ConsoleHarness {
   void Leave(Field field) { view.Leave(field); }
   std::string Shown(Field field) const { return view.Shown(field); }
   std::string TeamName(int team) const { return view.teamNames.at(static_cast<std::size_t>(team - 1)); }
+  std::string ClockText() const { return view.clockText; }
+  std::string Title() const { return view.windowTitle; }
+  std::string NextKickText() const { return view.nextKickText; }
+  AskedQuestion AskAndRead(std::string_view text, std::string_view caption) {
+    view.answer = true;
+    const bool yes = view.AskYesNo(text, caption);
+    return {yes, view.questions.back().text, view.questions.back().caption};
+  }
 };
 
 }  // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(FakeView, OperatorViewContract, FakeViewSubject);
+INSTANTIATE_TYPED_TEST_SUITE_P(FakeView, OperatorViewTextContract, FakeViewSubject);
 
 }  // namespace velmarch::test

@@ -181,6 +181,7 @@ TYPED_TEST_P(OperatorViewContract, TeamNamesShowAsGiven) {
   // Two-byte, three-byte and four-byte characters, the last one two UTF-16 units.
   constexpr std::string_view kNames[][2] = {{"Northfield Rovers", "<b>&\"</b>"},
                                             {"\u00c5sane \u039e\u03ac\u03bd\u03b8\u03b7", "\u65e5\u672c \U0001D538"},
+                                            {"Atl\u00e9tico", "Ib\u00e1\u00f1ez \U0001F981"},
                                             {"", "FC & Co"},
                                             {"", ""}};
   for (const auto& [first, second] : kNames) {

@@ -17,7 +17,7 @@ struct FaceCase {
   Period period;
   LocalTicks start;
   LocalTicks now;
-  const wchar_t* face;
+  const char* face;
 };
 
 // Names each row by what it shows in test output.
@@ -36,43 +36,43 @@ const LocalTicks kSecondHalf = OnMatchDay(16, 0, 0);
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, ClockFace,
     ::testing::Values(
-        FaceCase{"no period, any instants", 0, kKickOff, OnMatchDay(15, 12, 34, 567), L"---"},
-        FaceCase{"no period, start ahead", 0, OnMatchDay(23, 0, 0), kKickOff, L"---"},
-        FaceCase{"at the start instant", 1, kKickOff, kKickOff, L"00:00.0"},
-        FaceCase{"50 ms: a half goes down", 1, kKickOff, OnMatchDay(15, 0, 0, 50), L"00:00.0"},
-        FaceCase{"51 ms", 1, kKickOff, OnMatchDay(15, 0, 0, 51), L"00:00.1"},
-        FaceCase{"running", 1, kKickOff, OnMatchDay(15, 12, 34, 567), L"12:34.6"},
-        FaceCase{"last tenth before the end", 1, kKickOff, OnMatchDay(15, 44, 59, 950), L"44:59.9"},
-        FaceCase{"rounds up to the end", 1, kKickOff, OnMatchDay(15, 44, 59, 951), L"45:00.0"},
-        FaceCase{"exactly the end minute", 1, kKickOff, OnMatchDay(15, 45, 0, 0), L"45:00.0"},
-        FaceCase{"1 ms past the end", 1, kKickOff, OnMatchDay(15, 45, 0, 1), L"45:00 + 00:00.0"},
-        FaceCase{"51 ms past the end", 1, kKickOff, OnMatchDay(15, 45, 0, 51), L"45:00 + 00:00.1"},
-        FaceCase{"long overtime", 1, kKickOff, OnMatchDay(16, 8, 20, 300), L"45:00 + 23:20.3"},
-        FaceCase{"a day later: no bound, no wrap", 1, kKickOff, At(2026, 5, 17, 15, 0, 0), L"45:00 + 1395:00.0"},
-        FaceCase{"start 10 s ahead", 1, OnMatchDay(15, 0, 10), kKickOff, L"-00:10.0"},
-        FaceCase{"1 ms ahead: no sign", 1, kKickOff, OnMatchDay(14, 59, 59, 999), L"00:00.0"},
-        FaceCase{"2 ms ahead", 1, kKickOff, OnMatchDay(14, 59, 59, 998), L"-00:00.0"},
-        FaceCase{"51 ms ahead", 1, kKickOff, OnMatchDay(14, 59, 59, 949), L"-00:00.0"},
-        FaceCase{"52 ms ahead", 1, kKickOff, OnMatchDay(14, 59, 59, 948), L"-00:00.1"},
-        FaceCase{"second half at its start", 2, kSecondHalf, kSecondHalf, L"45:00.0"},
-        FaceCase{"second half at its end", 2, kSecondHalf, OnMatchDay(16, 45, 0), L"90:00.0"},
-        FaceCase{"1 ms past the second half", 2, kSecondHalf, OnMatchDay(16, 45, 0, 1), L"90:00 + 00:00.0"},
-        FaceCase{"second half overtime", 2, kSecondHalf, OnMatchDay(16, 46, 10, 250), L"90:00 + 01:10.2"},
-        FaceCase{"second half, start 10 min ahead", 2, kSecondHalf, OnMatchDay(15, 50, 0), L"35:00.0"},
-        FaceCase{"second half, 45 min less 1 ms ahead", 2, kSecondHalf, OnMatchDay(15, 14, 59, 999), L"00:00.0"},
-        FaceCase{"second half, 45 min 1 s ahead", 2, kSecondHalf, OnMatchDay(15, 14, 59, 0), L"-00:01.0"},
+        FaceCase{"no period, any instants", 0, kKickOff, OnMatchDay(15, 12, 34, 567), "---"},
+        FaceCase{"no period, start ahead", 0, OnMatchDay(23, 0, 0), kKickOff, "---"},
+        FaceCase{"at the start instant", 1, kKickOff, kKickOff, "00:00.0"},
+        FaceCase{"50 ms: a half goes down", 1, kKickOff, OnMatchDay(15, 0, 0, 50), "00:00.0"},
+        FaceCase{"51 ms", 1, kKickOff, OnMatchDay(15, 0, 0, 51), "00:00.1"},
+        FaceCase{"running", 1, kKickOff, OnMatchDay(15, 12, 34, 567), "12:34.6"},
+        FaceCase{"last tenth before the end", 1, kKickOff, OnMatchDay(15, 44, 59, 950), "44:59.9"},
+        FaceCase{"rounds up to the end", 1, kKickOff, OnMatchDay(15, 44, 59, 951), "45:00.0"},
+        FaceCase{"exactly the end minute", 1, kKickOff, OnMatchDay(15, 45, 0, 0), "45:00.0"},
+        FaceCase{"1 ms past the end", 1, kKickOff, OnMatchDay(15, 45, 0, 1), "45:00 + 00:00.0"},
+        FaceCase{"51 ms past the end", 1, kKickOff, OnMatchDay(15, 45, 0, 51), "45:00 + 00:00.1"},
+        FaceCase{"long overtime", 1, kKickOff, OnMatchDay(16, 8, 20, 300), "45:00 + 23:20.3"},
+        FaceCase{"a day later: no bound, no wrap", 1, kKickOff, At(2026, 5, 17, 15, 0, 0), "45:00 + 1395:00.0"},
+        FaceCase{"start 10 s ahead", 1, OnMatchDay(15, 0, 10), kKickOff, "-00:10.0"},
+        FaceCase{"1 ms ahead: no sign", 1, kKickOff, OnMatchDay(14, 59, 59, 999), "00:00.0"},
+        FaceCase{"2 ms ahead", 1, kKickOff, OnMatchDay(14, 59, 59, 998), "-00:00.0"},
+        FaceCase{"51 ms ahead", 1, kKickOff, OnMatchDay(14, 59, 59, 949), "-00:00.0"},
+        FaceCase{"52 ms ahead", 1, kKickOff, OnMatchDay(14, 59, 59, 948), "-00:00.1"},
+        FaceCase{"second half at its start", 2, kSecondHalf, kSecondHalf, "45:00.0"},
+        FaceCase{"second half at its end", 2, kSecondHalf, OnMatchDay(16, 45, 0), "90:00.0"},
+        FaceCase{"1 ms past the second half", 2, kSecondHalf, OnMatchDay(16, 45, 0, 1), "90:00 + 00:00.0"},
+        FaceCase{"second half overtime", 2, kSecondHalf, OnMatchDay(16, 46, 10, 250), "90:00 + 01:10.2"},
+        FaceCase{"second half, start 10 min ahead", 2, kSecondHalf, OnMatchDay(15, 50, 0), "35:00.0"},
+        FaceCase{"second half, 45 min less 1 ms ahead", 2, kSecondHalf, OnMatchDay(15, 14, 59, 999), "00:00.0"},
+        FaceCase{"second half, 45 min 1 s ahead", 2, kSecondHalf, OnMatchDay(15, 14, 59, 0), "-00:01.0"},
         FaceCase{"start taken up to the next tenth, seen just before", 1, OnMatchDay(15, 2, 7, 400),
-                 OnMatchDay(15, 2, 7, 351), L"-00:00.0"},
-        FaceCase{"across midnight", 1, OnMatchDay(23, 50, 0), At(2026, 5, 17, 0, 20, 0, 0), L"30:00.0"},
+                 OnMatchDay(15, 2, 7, 351), "-00:00.0"},
+        FaceCase{"across midnight", 1, OnMatchDay(23, 50, 0), At(2026, 5, 17, 0, 20, 0, 0), "30:00.0"},
         FaceCase{"minutes above 99 keep every digit", 1, OnMatchDay(0, 0, 0), At(2026, 5, 16, 2, 0, 0),
-                 L"45:00 + 75:00.0"},
+                 "45:00 + 75:00.0"},
         FaceCase{"start far ahead shows every minute", 1, At(2026, 5, 18, 15, 0, 0), kKickOff,
-                 L"-2880:00.0"}));
+                 "-2880:00.0"}));
 
 TEST(ClockFace, YearsOfOvertimeDoNotOverflow) {
   EXPECT_EQ(ClockText(1, At(1601, 1, 1, 0, 0, 0), At(9999, 12, 31, 23, 59, 59, 999)),
-            L"45:00 + 4417446195:00.0");
-  EXPECT_EQ(ClockText(1, At(9999, 12, 31, 23, 59, 59, 999), At(1601, 1, 1, 0, 0, 0)), L"-4417446240:00.0");
+            "45:00 + 4417446195:00.0");
+  EXPECT_EQ(ClockText(1, At(9999, 12, 31, 23, 59, 59, 999), At(1601, 1, 1, 0, 0, 0)), "-4417446240:00.0");
 }
 
 TEST(PeriodTable, RunsFromMinuteZeroToNinety) {

@@ -109,7 +109,7 @@ struct CupCase {
   const char* what;
   Period period;
   LocalTicks now;
-  const wchar_t* face;
+  const char* face;
   const char* report;
   const char* broadcast;
 };
@@ -117,14 +117,14 @@ struct CupCase {
 TEST_F(CupTie, ClockReportAndMinuteFollowThePeriodsRows) {
   const LocalTicks kickOff = OnMatchDay(15, 0, 0);
   const std::vector<CupCase> cases{
-      {"first half at its end", 1, OnMatchDay(15, 40, 0), L"40:00.0", "1 0 2400 0 3", "40'"},
-      {"first half in overtime", 1, OnMatchDay(15, 41, 23, 400), L"40:00 + 01:23.4", "1 0 2400 83 3", "40+2'"},
-      {"second half kick-off", 2, kickOff, L"40:00.0", "1 0 2400 0 3", "41'"},
-      {"second half overtime", 2, OnMatchDay(15, 40, 5), L"80:00 + 00:05.0", "1 0 4800 5 3", "80+1'"},
-      {"first period of extra time", 3, OnMatchDay(15, 4, 30), L"84:30.0", "1 0 5070 0 3", "85'"},
-      {"second period of extra time in overtime", 4, OnMatchDay(15, 11, 0), L"100:00 + 01:00.0", "1 0 6000 60 3",
+      {"first half at its end", 1, OnMatchDay(15, 40, 0), "40:00.0", "1 0 2400 0 3", "40'"},
+      {"first half in overtime", 1, OnMatchDay(15, 41, 23, 400), "40:00 + 01:23.4", "1 0 2400 83 3", "40+2'"},
+      {"second half kick-off", 2, kickOff, "40:00.0", "1 0 2400 0 3", "41'"},
+      {"second half overtime", 2, OnMatchDay(15, 40, 5), "80:00 + 00:05.0", "1 0 4800 5 3", "80+1'"},
+      {"first period of extra time", 3, OnMatchDay(15, 4, 30), "84:30.0", "1 0 5070 0 3", "85'"},
+      {"second period of extra time in overtime", 4, OnMatchDay(15, 11, 0), "100:00 + 01:00.0", "1 0 6000 60 3",
        "100+2'"},
-      {"shoot-out: the match stands at the last end minute", 5, OnMatchDay(15, 30, 0), L"Pens 0-0", "1 0 6000 0 3",
+      {"shoot-out: the match stands at the last end minute", 5, OnMatchDay(15, 30, 0), "Pens 0-0", "1 0 6000 0 3",
        "100'"},
   };
   for (const CupCase& c : cases) {

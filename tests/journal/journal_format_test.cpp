@@ -390,6 +390,33 @@ std::string Without(const std::string& field) {
   return text;
 }
 
+// A journal of every version this program reads, each from a match it could have written then.
+std::vector<std::string> EveryVersion() {
+  std::string version4 = With("version", "4", JournalText(kFullMatch, MatchFormat::Standard()));
+  for (const std::string field : {"additionalPeriod", "shootoutFirst"}) {
+    const std::size_t line = version4.find("  \"" + field + "\"");
+    version4.erase(line, version4.find('\n', line) + 1 - line);
+  }
+  const std::string version1 = "{\"version\": 1, \"period\": 1, \"start\": 0, \"startLocal\": "
+                               "\"1601-01-01T00:00:00.000\", \"score1\": 1, \"score2\": 0, \"additionalMinutes\": 3}";
+  std::string version2 = version1;
+  version2.replace(version2.find("1,"), 2, "2, \"startUtcOffsetSeconds\": -3600,");
+  return {version1, version2, kVersion3, version4, kShootout, JournalText(kFullMatch, MatchFormat::Standard())};
+}
+
+// Read, written again and read again, a journal of any version holds the same match.
+TEST(ReadJournalText, KeepsTheMatchOfEveryVersionWhenWrittenAgain) {
+  for (const std::string& text : EveryVersion()) {
+    const JournalReading first = ReadJournalText(text);
+    ASSERT_TRUE(first.match) << first.error << "\n" << text;
+    const std::string written = JournalText(*first.match, Format(first.formatName));
+    const JournalReading again = ReadJournalText(written);
+    ASSERT_TRUE(again.match) << again.error << "\n" << written;
+    EXPECT_TRUE(SameMatch(*again.match, *first.match)) << written;
+    EXPECT_EQ(JournalText(*again.match, Format(again.formatName)), written);
+  }
+}
+
 class BadTexts : public ::testing::TestWithParam<BadText> {};
 
 TEST_P(BadTexts, AreRefusedWithAReason) {
@@ -471,10 +498,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "kick 1 of field \"shootout\" is not \"1 scored\", \"1 missed\", \"2 scored\" or \"2 missed\""},
         BadText{"list in a list", InShootoutWith("shootout", "[[]]"),
                 "kick 1 of field \"shootout\" is not \"1 scored\", \"1 missed\", \"2 scored\" or \"2 missed\""},
+        // JSON that does not parse is refused as malformed where it stops parsing.
         BadText{"trailing comma in the kicks", InShootoutWith("shootout", "[\"1 scored\",]"),
-                "kick 2 of field \"shootout\" is not \"1 scored\", \"1 missed\", \"2 scored\" or \"2 missed\""},
+                "field \"shootout\" is malformed"},
         BadText{"kicks without a comma", InShootoutWith("shootout", "[\"1 scored\" \"2 missed\"]"),
-                "field \"shootout\" is not a list of kicks"},
+                "field \"shootout\" is malformed"},
         BadText{"minutes of another period", With("additionalPeriod", "2"),
                 "field \"additionalPeriod\" is neither 0 nor field \"period\""},
         BadText{"minutes of a period the format lacks", With("additionalPeriod", "99"),
@@ -572,6 +600,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "kick-off 1 of field \"kickOffs\" has no member \"start\""},
         BadText{"escaped name", With("period", "1, \"sc\\u006fre1\": 1"), "a field name is malformed"},
         BadText{"no closing brace", "{\"version\": 1", "the file ends too early"},
+        // The parser takes a NUL for the end of the text; what follows must not pass unseen.
+        BadText{"a NUL after the object", kStandard + std::string(1, '\0') + "{", "something follows the object"},
+        BadText{"a NUL in a name", FullWith("\"G. Keeper\"", std::string("\"G.\0Keeper\"", 11)),
+                "member \"name\" of player 2 of team \"home\" of field \"teams\" is not a string"},
         BadText{"missing comma", With("period", "1 \"x\": 1"), "the object is malformed"}));
 
 // Fifty kicks of a team are the most a shoot-out keeps, and a journal holds them all.

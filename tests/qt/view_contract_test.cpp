@@ -7,6 +7,7 @@
 
 #include "dialog_harness.h"
 #include "operator_view_contract.h"
+#include "operator_view_text_contract.h"
 
 namespace velmarch::test {
 namespace {
@@ -37,6 +38,15 @@ struct QtViewSubject : DialogHarness {
   std::string TeamName(int team) {
     return Find<QLabel>(dialog, team == 1 ? "IDC_TEAM1_NAME" : "IDC_TEAM2_NAME")->text().toStdString();
   }
+  std::string ClockText() { return ClockFace()->text().toStdString(); }
+  std::string Title() { return dialog.windowTitle().toStdString(); }
+  std::string NextKickText() { return Find<QLabel>(dialog, "IDC_NEXT_KICK")->text().toStdString(); }
+  // The scripted operator stands in for the box and reads what the dialog put in it.
+  AskedQuestion AskAndRead(std::string_view text, std::string_view caption) {
+    answers.answer = true;
+    const bool yes = dialog.AskYesNo(text, caption);
+    return {yes, answers.text.toStdString(), answers.caption.toStdString()};
+  }
 
   // The field's spin box; aborts the test program when it is missing.
   QSpinBox* Spin(velmarch::Field field) {
@@ -48,6 +58,7 @@ struct QtViewSubject : DialogHarness {
 }  // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(QtView, OperatorViewContract, QtViewSubject);
+INSTANTIATE_TYPED_TEST_SUITE_P(QtView, OperatorViewTextContract, QtViewSubject);
 
 }  // namespace velmarch::test
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "utf16_text.h"
+
 namespace {
 
 // The longest text read from a control; the questions are far shorter.
@@ -48,11 +50,7 @@ int main() {
   std::wstring question;
   EnumWindows(FindQuestion, reinterpret_cast<LPARAM>(&question));
   if (question.empty()) return 1;
-  const int size = WideCharToMultiByte(CP_UTF8, 0, question.data(), static_cast<int>(question.size()), nullptr, 0,
-                                       nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, question.data(), static_cast<int>(question.size()), text.data(), size, nullptr,
-                      nullptr);
+  const std::string text = velmarch::win32::Utf8(question);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
   return 0;

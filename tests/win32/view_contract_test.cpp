@@ -2,8 +2,6 @@
 // template's controls. The controls exist only with the dialog's window, so each test opens one.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cwchar>
 #include <string>
 #include <string_view>
 
@@ -12,9 +10,52 @@
 #include "loopback_http.h"
 #include "manual_clock.h"
 #include "operator_view_contract.h"
+#include "operator_view_text_contract.h"
+#include "utf16_text.h"
 
 namespace velmarch::test {
 namespace {
+
+// A window's or a control's UTF-16 text as UTF-8.
+std::string TextOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return win32::Utf8(text);
+}
+
+// Stops at the question box among the thread's windows: the one with a Yes button.
+BOOL CALLBACK FindQuestionBox(HWND window, LPARAM found) {
+  if (GetDlgItem(window, IDYES) == nullptr) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// Keeps the text of the box's first static control that has one; its icon is a static without.
+BOOL CALLBACK TakeStaticText(HWND child, LPARAM found) {
+  wchar_t className[16] = {};
+  GetClassNameW(child, className, 16);
+  auto& text = *reinterpret_cast<std::string*>(found);
+  if (lstrcmpiW(className, L"Static") == 0) text = TextOf(child);
+  return text.empty();
+}
+
+// What the operator read in the last question box.
+AskedQuestion& QuestionRead() {
+  static AskedQuestion read;
+  return read;
+}
+
+// A thread timer, which the box's own modal loop dispatches: once the box is open, reads its caption
+// and text and presses Yes.
+void CALLBACK ReadAndAnswer(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindQuestionBox, reinterpret_cast<LPARAM>(&box));
+  if (box == nullptr) return;
+  KillTimer(nullptr, timer);
+  QuestionRead().caption = TextOf(box);
+  EnumChildWindows(box, TakeStaticText, reinterpret_cast<LPARAM>(&QuestionRead().text));
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDYES)));
+}
 
 // The dialog, open without a loop of its own on a free port and with a clock that stands still, and
 // the operator's arrow keys.
@@ -49,21 +90,20 @@ struct Win32ViewSubject {
   }
   // The focus goes to the period box.
   void Leave(velmarch::Field) { SetFocus(GetDlgItem(window, ControlNamed("IDC_PERIOD").id)); }
-  std::string Shown(velmarch::Field field) {
-    wchar_t text[32] = L"";
-    GetWindowTextW(Edit(field), text, 32);
-    return std::string(text, text + wcslen(text));
-  }
-  // The static's UTF-16 text as UTF-8.
+  std::string Shown(velmarch::Field field) { return TextOf(Edit(field)); }
   std::string TeamName(int team) {
-    const HWND label = GetDlgItem(window, ControlNamed(team == 1 ? "IDC_TEAM1_NAME" : "IDC_TEAM2_NAME").id);
-    wchar_t text[128] = L"";
-    const int length = GetWindowTextW(label, text, 128);
-    std::string utf8(static_cast<std::size_t>(length) * 3, '\0');
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
-    utf8.resize(static_cast<std::size_t>(std::max(size, 0)));
-    return utf8;
+    return TextOf(GetDlgItem(window, ControlNamed(team == 1 ? "IDC_TEAM1_NAME" : "IDC_TEAM2_NAME").id));
+  }
+  std::string ClockText() { return TextOf(GetDlgItem(window, ControlNamed("IDC_CLOCK").id)); }
+  std::string Title() { return TextOf(window); }
+  std::string NextKickText() { return TextOf(GetDlgItem(window, ControlNamed("IDC_NEXT_KICK").id)); }
+  // The real message box opens; a timer reads it and answers it from within its loop.
+  AskedQuestion AskAndRead(std::string_view text, std::string_view caption) {
+    QuestionRead() = {};
+    const UINT_PTR timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, ReadAndAnswer);
+    const bool yes = dialog.AskYesNo(text, caption);
+    KillTimer(nullptr, timer);
+    return {yes, QuestionRead().text, QuestionRead().caption};
   }
   HWND Edit(velmarch::Field field) { return GetDlgItem(window, FieldControl(field, ControlKind::kNumericEdit).id); }
 
@@ -75,5 +115,6 @@ struct Win32ViewSubject {
 }  // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32View, OperatorViewContract, Win32ViewSubject);
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32View, OperatorViewTextContract, Win32ViewSubject);
 
 }  // namespace velmarch::test
