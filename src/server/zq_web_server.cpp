@@ -107,7 +107,8 @@ bool ZqWebServer::Start(IZqRemoteControlCallback* callback, std::uint16_t port) 
   return true;
 }
 
-// Bounds every connection, binds and listens, and routes every request to HandleRequest.
+// Bounds every connection, makes its socket, binds and listens, and routes every request to
+// HandleRequest.
 bool ZqWebServer::ListenOn(std::uint16_t port) {
   evhttp_set_max_headers_size(m_http.get(), m_limits.maxHeaderBytes);
   evhttp_set_max_body_size(m_http.get(), m_limits.maxBodyBytes);
