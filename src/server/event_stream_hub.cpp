@@ -70,6 +70,18 @@ std::string_view ChangeMessageName(EventChangeKind kind) {
   return "matchEvent";
 }
 
+// Empties a container and gives back the room it kept for the most it ever held, which erasing and
+// clearing keep.
+template <typename Container>
+void Release(Container& container) {
+  Container().swap(container);
+}
+
+// The bytes of both forms of a stream message.
+std::size_t MessageBytes(const std::shared_ptr<SharedBytes>& chunk, const std::shared_ptr<SharedBytes>& bare) {
+  return (chunk ? chunk->View().size() : 0) + (bare ? bare->View().size() : 0);
+}
+
 }  // namespace
 
 void EventStreamHub::EventDeleter::operator()(event* e) const { event_free(e); }
@@ -177,6 +189,18 @@ void EventStreamHub::RefuseWhileFull(evhttp_request* request, const ReplyHead& h
 int EventStreamHub::RetryMilliseconds() {
   std::uniform_int_distribution<int> jitter(0, std::max(0, m_limits.streamRetryJitterMilliseconds));
   return m_limits.streamRetryMilliseconds + jitter(m_retryJitter);
+}
+
+ServerHoldings EventStreamHub::Holdings() const {
+  ServerHoldings holdings;
+  holdings.subscribers = m_subscribers.size();
+  holdings.subscriberPlaces =
+      m_subscribers.bucket_count() + m_heartbeatSubscribers.bucket_count() + m_outgoingTo.capacity();
+  holdings.keptMessageBytes = m_eventList.size() +
+                              MessageBytes(m_eventListMessage.chunk, m_eventListMessage.bare) +
+                              MessageBytes(m_outgoing.chunk, m_outgoing.bare);
+  holdings.queuedBytes = m_queued->bytes;
+  return holdings;
 }
 
 void EventStreamHub::Wake() {
@@ -374,14 +398,19 @@ void EventStreamHub::Forget(evhttp_connection* connection) {
   event_add(m_allGone.get(), &now);
 }
 
-// Frees the messages kept for subscribers and returns the freed memory, unless one came meanwhile.
+// Frees the messages and the lists' room kept for subscribers and returns the freed memory, unless
+// one came meanwhile. The lists keep room for the most subscribers they held until they are made anew.
 void EventStreamHub::OnAllGone(evutil_socket_t /*socket*/, short /*events*/, void* hub) {
   auto* self = static_cast<EventStreamHub*>(hub);
   if (!self->m_subscribers.empty()) return;
   self->m_eventListMessage = {};
   self->m_eventList = std::string();
   self->m_listedEvents.reset();
-  if (self->m_outgoingTo.empty()) self->m_outgoing = {};
+  Release(self->m_subscribers);
+  Release(self->m_heartbeatSubscribers);
+  // Whoever a broadcast under way has still to reach has gone as well: its next slice finds none.
+  Release(self->m_outgoingTo);
+  self->m_outgoing = {};
   ReturnFreedMemory();
 }
 

@@ -18,6 +18,7 @@
 #include "feed_routes.h"
 #include "match_events.h"
 #include "http_replies.h"
+#include "server_holdings.h"
 #include "server_limits.h"
 #include "shared_bytes.h"
 
@@ -53,6 +54,8 @@ class EventStreamHub {
   // subscriber; callable from any thread. The broadcast starts after the loop's next look at its
   // sockets, so that a command's reply made meanwhile leaves first.
   void Wake();
+  // What the hub keeps for subscribers now (its share of the holdings); runs on the server thread.
+  ServerHoldings Holdings() const;
 
  private:
   struct EventDeleter {

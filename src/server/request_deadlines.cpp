@@ -33,9 +33,7 @@ bool InputHasConflictingLengths(bufferevent* socket) {
 
 void RequestDeadlines::EventDeleter::operator()(event* e) const { event_free(e); }
 
-RequestDeadlines::RequestDeadlines(evhttp* http, int timeoutSeconds) : m_timeoutSeconds(timeoutSeconds) {
-  evhttp_set_bevcb(http, &RequestDeadlines::NewSocket, this);
-}
+RequestDeadlines::RequestDeadlines(int timeoutSeconds) : m_timeoutSeconds(timeoutSeconds) {}
 
 // Freeing the HTTP object closed every connection, and with it ended every watch.
 RequestDeadlines::~RequestDeadlines() = default;
@@ -45,11 +43,11 @@ void RequestDeadlines::BindToThisThread(RequestDeadlines* keeper) { t_keeper = k
 // The library's own kind of connection socket, with a callback that sees every byte arrive when
 // requests have a deadline. It hands the kernel a whole reply in one write: by default it writes
 // 16 KiB per turn of the loop, and a large reply then left in pieces, each behind the last.
-bufferevent* RequestDeadlines::NewSocket(event_base* base, void* keeper) {
+bufferevent* RequestDeadlines::NewSocket(event_base* base) {
   bufferevent* socket = bufferevent_socket_new(base, -1, BEV_OPT_CLOSE_ON_FREE);
   if (socket == nullptr) return nullptr;
   bufferevent_set_max_single_write(socket, EV_SSIZE_MAX);
-  if (static_cast<RequestDeadlines*>(keeper)->m_timeoutSeconds > 0) {
+  if (m_timeoutSeconds > 0) {
     evbuffer_add_cb(bufferevent_get_input(socket), &RequestDeadlines::OnInput, socket);
   }
   return socket;

@@ -13,7 +13,6 @@ struct event;
 struct event_base;
 struct evbuffer;
 struct evbuffer_cb_info;
-struct evhttp;
 struct evhttp_connection;
 struct evhttp_request;
 
@@ -21,9 +20,8 @@ namespace velmarch {
 
 class RequestDeadlines {
  public:
-  // Watches every connection that http accepts from now on; a timeout of 0 or less watches nothing.
-  // Makes every connection's socket, each writing a reply to the kernel whole.
-  RequestDeadlines(evhttp* http, int timeoutSeconds);
+  // Watches every connection whose socket NewSocket makes; a timeout of 0 or less watches nothing.
+  explicit RequestDeadlines(int timeoutSeconds);
   // Destroy only after the HTTP object, whose freeing ends every watch.
   ~RequestDeadlines();
   RequestDeadlines(const RequestDeadlines&) = delete;
@@ -32,6 +30,9 @@ class RequestDeadlines {
   // Makes the input callbacks that run on this thread report to keeper (null: to none); the server
   // thread binds its keeper around its loop, as the library keeps no user data on a connection.
   static void BindToThisThread(RequestDeadlines* keeper);
+  // The socket of a connection the HTTP object has just accepted, watched from its first byte on,
+  // and writing each reply to the kernel whole.
+  bufferevent* NewSocket(event_base* base);
   // The request has arrived whole: its clock stops, and the next one's starts if it has begun.
   void Arrived(evhttp_request* request);
   // The connection turns into a stream that sends no further requests: stop watching it.
@@ -52,7 +53,6 @@ class RequestDeadlines {
     bool refused;
   };
 
-  static bufferevent* NewSocket(event_base* base, void* keeper);
   static void OnInput(evbuffer* input, const evbuffer_cb_info* info, void* socket);
   static void OnExpired(evutil_socket_t unused, short events, void* watch);
   static void OnClosed(evhttp_connection* connection, void* watch);

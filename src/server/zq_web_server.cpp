@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <exception>
+#include <future>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -15,6 +16,7 @@
 #include "accept_backoff.h"
 #include "control_endpoint.h"
 #include "control_page_routes.h"
+#include "descriptor_records.h"
 #include "event_base_factory.h"
 #include "event_stream_hub.h"
 #include "http_replies.h"
@@ -105,12 +107,15 @@ bool ZqWebServer::Start(IZqRemoteControlCallback* callback, std::uint16_t port) 
   return true;
 }
 
-// Bounds every connection, binds and listens, and routes every request to HandleRequest.
+// Bounds every connection, makes its socket, binds and listens, and routes every request to
+// HandleRequest.
 bool ZqWebServer::ListenOn(std::uint16_t port) {
   evhttp_set_max_headers_size(m_http.get(), m_limits.maxHeaderBytes);
   evhttp_set_max_body_size(m_http.get(), m_limits.maxBodyBytes);
   evhttp_set_timeout(m_http.get(), m_limits.idleTimeoutSeconds);
-  m_deadlines = std::make_unique<RequestDeadlines>(m_http.get(), m_limits.requestTimeoutSeconds);
+  m_deadlines = std::make_unique<RequestDeadlines>(m_limits.requestTimeoutSeconds);
+  m_descriptorRecords = std::make_unique<DescriptorRecords>(m_base.get());
+  evhttp_set_bevcb(m_http.get(), &ZqWebServer::NewConnectionSocket, this);
   evhttp_set_gencb(m_http.get(), &ZqWebServer::HandleRequest, this);
   // Opened here rather than by evhttp_bind_socket, which has no say in who else may bind the port.
   const OpenedListener listener = OpenServerListener(port);
@@ -139,6 +144,7 @@ void ZqWebServer::Stop() {
     m_controlEndpoint.reset();
     m_http.reset();
     m_deadlines.reset();
+    m_descriptorRecords.reset();
     m_routes.Clear();
     m_base.reset();
     m_boundPort = 0;
@@ -168,6 +174,33 @@ void ZqWebServer::SetRefusedKeyReport(std::function<void(const std::string& line
 void ZqWebServer::NotifyStateChanged() {
   std::lock_guard lock(m_eventsMutex);
   if (m_events) m_events->Wake();
+}
+
+ServerHoldings ZqWebServer::Holdings() {
+  if (!m_thread.joinable()) return {};
+  struct Reading {
+    ZqWebServer* server;
+    std::promise<ServerHoldings> holdings;
+  } reading{this, {}};
+  auto readOnLoop = [](evutil_socket_t /*unused*/, short /*events*/, void* argument) {
+    auto* r = static_cast<Reading*>(argument);
+    ServerHoldings holdings = r->server->m_events ? r->server->m_events->Holdings() : ServerHoldings{};
+    holdings.descriptorRecords = r->server->m_descriptorRecords->MadeBelow();
+    r->holdings.set_value(holdings);
+  };
+  // The loop runs until Stop, which the caller's thread alone calls, so the reading is sure to come.
+  std::future<ServerHoldings> read = reading.holdings.get_future();
+  const timeval now{0, 0};
+  if (event_base_once(m_base.get(), -1, EV_TIMEOUT, readOnLoop, &reading, &now) != 0) return {};
+  return read.get();
+}
+
+// Every accepted connection's socket, made once its descriptor's record is there: the library makes
+// one while it sets up the connection otherwise, among the connection's own allocations.
+bufferevent* ZqWebServer::NewConnectionSocket(event_base* base, void* server) {
+  auto* self = static_cast<ZqWebServer*>(server);
+  self->m_descriptorRecords->StayAhead();
+  return self->m_deadlines->NewSocket(base);
 }
 
 // Makes the event-stream hub on the new base when the feed has a match; false when the library cannot.

@@ -17,8 +17,10 @@
 #include "match_state_source.h"
 #include "remote_control_callback.h"
 #include "route_table.h"
+#include "server_holdings.h"
 #include "server_limits.h"
 
+struct bufferevent;
 struct event_base;
 struct evhttp;
 struct evhttp_request;
@@ -26,6 +28,7 @@ struct evhttp_request;
 namespace velmarch {
 
 class ControlEndpoint;
+class DescriptorRecords;
 class EventStreamHub;
 class RequestDeadlines;
 
@@ -65,6 +68,9 @@ class ZqWebServer {
   void SetRefusedKeyReport(std::function<void(const std::string& line)> report);
   // Pushes the current match to every /events subscriber; callable from any thread at any time.
   void NotifyStateChanged();
+  // What the running server keeps for its connections, read on the server thread; all zero while
+  // stopped. Call from the thread that calls Start, as Stop.
+  ServerHoldings Holdings();
 
  private:
   struct EventBaseDeleter {
@@ -75,6 +81,7 @@ class ZqWebServer {
   };
 
   static void HandleRequest(evhttp_request* request, void* argument);
+  static bufferevent* NewConnectionSocket(event_base* base, void* server);
   void SendState(evhttp_request* request, const ReplyHead& head);
   void OpenEventStream(evhttp_request* request, const ReplyHead& head);
   void BuildRoutes();
@@ -118,6 +125,7 @@ class ZqWebServer {
   int m_acceptPauseMilliseconds = 0;
   // Made by Start, used by the server thread, freed by Stop after the HTTP object.
   std::unique_ptr<RequestDeadlines> m_deadlines;
+  std::unique_ptr<DescriptorRecords> m_descriptorRecords;
   // Guards the m_events pointer against NotifyStateChanged from any thread while Start and Stop
   // change it; the hub itself is used on the server thread only, apart from its Wake.
   std::mutex m_eventsMutex;
