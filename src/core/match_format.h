@@ -59,6 +59,9 @@ class MatchFormat {
   // The periods with a clock, in order: the regular ones, then extra time.
   const std::vector<FormatPeriod>& Periods() const { return m_periods; }
   bool HasPenalties() const { return m_penalties; }
+  // The number of regular periods (before extra time), and whether extra time follows them.
+  int RegularPeriods() const { return m_regular; }
+  bool HasExtraTime() const { return static_cast<int>(m_periods.size()) > m_regular; }
   // The highest Period: one per period with a clock, then the shoot-out's when there is one.
   Period LastPeriod() const;
   // The shoot-out's Period, or 0 when the format has none.
@@ -83,6 +86,7 @@ class MatchFormat {
   std::vector<FormatPeriod> m_periods;
   // The shoot-out's place: at the last period's end minute, taking no time.
   PeriodSpec m_shootoutSpec{};
+  int m_regular = 0;
   bool m_penalties = false;
 };
 
