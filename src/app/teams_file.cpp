@@ -11,6 +11,7 @@
 
 #include "durable_file.h"
 #include "system_file.h"
+#include "team_members.h"
 
 namespace velmarch {
 namespace {
@@ -62,8 +63,14 @@ class CountingIterator {
 enum class Place { kOutside, kFile, kTeam, kSquad, kPlayer, kEnd };
 
 constexpr std::array<std::string_view, 2> kFileMembers{"home", "away"};
-constexpr std::array<std::string_view, 5> kTeamMembers{"name", "short", "colour", "textColour", "squad"};
-constexpr std::array<std::string_view, 2> kPlayerMembers{"number", "name"};
+// A team's texts, then its squad.
+constexpr std::array<std::string_view, kTeamTextMembers.size() + 1> kTeamMembers = [] {
+  std::array<std::string_view, kTeamTextMembers.size() + 1> names{};
+  for (std::size_t i = 0; i < kTeamTextMembers.size(); ++i) names[i] = kTeamTextMembers[i].name;
+  names.back() = kSquadMember;
+  return names;
+}();
+constexpr std::array<std::string_view, 2> kPlayerMembers{kNumberMember, kNameMember};
 
 // "\"name\", \"short\" and \"squad\"", as a refusal lists the members an object takes.
 template <std::size_t N>
@@ -173,11 +180,11 @@ bool TeamsHandler::WrongType() {
     case Place::kFile:
       return Refuse(Quoted() + " must be an object");
     case Place::kTeam:
-      return Refuse(Quoted() + (m_member == "squad" ? " must be a list of players" : " must be a string"));
+      return Refuse(Quoted() + (m_member == kSquadMember ? " must be a list of players" : " must be a string"));
     case Place::kSquad:
       return Refuse("each player of \"squad\" must be an object");
     case Place::kPlayer:
-      return Refuse(m_member == "number" ? "\"number\" must be a whole number from 1 to " +
+      return Refuse(m_member == kNumberMember ? "\"number\" must be a whole number from 1 to " +
                                                std::to_string(MatchTeams::kHighestNumber)
                                          : "\"name\" must be a string");
     case Place::kEnd:
@@ -248,8 +255,11 @@ bool TeamsHandler::end_object() {
     return true;
   }
   if (m_place == Place::kTeam) {
-    if ((m_teamSeen & 1u) == 0) {
-      return RefuseAt(m_teamLine, '"' + std::string(TeamKey(m_team)) + "\" needs a \"name\"");
+    for (std::size_t i = 0; i < kTeamTextMembers.size(); ++i) {
+      if (kTeamTextMembers[i].required && (m_teamSeen & 1u << i) == 0) {
+        return RefuseAt(m_teamLine, '"' + std::string(TeamKey(m_team)) + "\" needs a \"" +
+                                        std::string(kTeamTextMembers[i].name) + '"');
+      }
     }
     m_place = Place::kFile;
     return true;
@@ -264,7 +274,7 @@ bool TeamsHandler::end_object() {
 }
 
 bool TeamsHandler::start_array(std::size_t) {
-  if (m_place != Place::kTeam || m_member != "squad") return WrongType();
+  if (m_place != Place::kTeam || m_member != kSquadMember) return WrongType();
   m_place = Place::kSquad;
   m_member = {};
   return true;
@@ -276,33 +286,27 @@ bool TeamsHandler::end_array() {
 }
 
 bool TeamsHandler::string(std::string& text) {
-  if (m_place == Place::kTeam && m_member != "squad") return TeamText(text);
-  if (m_place != Place::kPlayer || m_member != "name") return WrongType();
-  if (const std::optional<std::string> refusal = NameRefusal(text)) return Refuse("\"name\" " + *refusal);
+  if (m_place == Place::kTeam && m_member != kSquadMember) return TeamText(text);
+  if (m_place != Place::kPlayer || m_member != kNameMember) return WrongType();
+  if (const auto checked = CheckName(text); !checked) return Refuse("\"name\" " + checked.Why().sentence);
   m_player.name = std::move(text);
   m_member = {};
   return true;
 }
 
 bool TeamsHandler::TeamText(const std::string& text) {
-  const bool colour = m_member == "colour" || m_member == "textColour";
-  if (colour && !IsColour(text)) return Refuse(Quoted() + " must be a colour \"#rrggbb\"");
-  if (!colour) {
-    if (const std::optional<std::string> refusal = NameRefusal(text)) return Refuse(Quoted() + " " + *refusal);
+  const TeamTextMember& member = *TeamTextNamed(m_member);
+  if (const auto checked = CheckTeamText(member.kind, text); !checked) {
+    return Refuse(Quoted() + " " + checked.Why().sentence);
   }
-  TeamSetup& team = Team();
-  std::string& field = m_member == "name" ? team.name
-                       : m_member == "short" ? team.shortName
-                       : m_member == "colour" ? team.colour
-                                              : team.textColour;
-  field = text;
+  Team().*member.field = text;
   m_member = {};
   return true;
 }
 
 bool TeamsHandler::Number(std::int64_t value) {
-  if (m_place != Place::kPlayer || m_member != "number") return WrongType();
-  if (value < 1 || value > MatchTeams::kHighestNumber) return WrongType();
+  if (m_place != Place::kPlayer || m_member != kNumberMember) return WrongType();
+  if (!IsSquadNumber(value)) return WrongType();
   const int number = static_cast<int>(value);
   if (PlayerNumbered(Team(), number)) return Refuse("number " + std::to_string(number) + " is given to two players");
   m_player.number = number;

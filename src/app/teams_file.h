@@ -28,7 +28,7 @@ struct TeamsReading {
 // Reads a teams file's text: one object with "home" (team 1) and "away" (team 2); each team has a
 // "name" and may have "short", "colour", "textColour" and "squad", a list of at most
 // MatchTeams::kLargestSquad players {"number": 1 to 99, unique in the team, "name": ...}. Names are
-// checked with NameRefusal, colours with IsColour; unknown and repeated members are refused, and so
+// checked with CheckName, colours with IsColour; unknown and repeated members are refused, and so
 // is any text that is not UTF-8 JSON or is larger than kLargestTeamsFile. A UTF-8 byte order mark
 // is allowed.
 TeamsReading ReadTeamsText(std::string_view text);

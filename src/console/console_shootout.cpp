@@ -1,6 +1,5 @@
 // OperatorConsole's shoot-out: the kick and undo buttons, the kicks they record, the coin toss and
 // corrected kicks of the control API, and their publication.
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,38 +14,39 @@ constexpr std::string_view kNoKickToUndo = "There is no kick to undo.";
 
 }  // namespace
 
-void OperatorConsole::OnKick1Scored() { RecordShootoutKick(1, KickResult::kScored); }
-void OperatorConsole::OnKick1Missed() { RecordShootoutKick(1, KickResult::kMissed); }
-void OperatorConsole::OnKick2Scored() { RecordShootoutKick(2, KickResult::kScored); }
-void OperatorConsole::OnKick2Missed() { RecordShootoutKick(2, KickResult::kMissed); }
-void OperatorConsole::OnUndoKick() { UndoShootoutKick(); }
+// The buttons are enabled only while they can act, so a refusal here has no one to tell and changes nothing.
+void OperatorConsole::OnKick1Scored() { static_cast<void>(RecordShootoutKick(1, KickResult::kScored)); }
+void OperatorConsole::OnKick1Missed() { static_cast<void>(RecordShootoutKick(1, KickResult::kMissed)); }
+void OperatorConsole::OnKick2Scored() { static_cast<void>(RecordShootoutKick(2, KickResult::kScored)); }
+void OperatorConsole::OnKick2Missed() { static_cast<void>(RecordShootoutKick(2, KickResult::kMissed)); }
+void OperatorConsole::OnUndoKick() { static_cast<void>(UndoShootoutKick()); }
 
-std::optional<std::string> OperatorConsole::RecordShootoutKick(int team, KickResult result) {
+Result<void> OperatorConsole::RecordShootoutKick(int team, KickResult result) {
   return ChangeShootout([&](Shootout& shootout) { return RecordKick(shootout, team, result, m_teams); });
 }
 
-std::optional<std::string> OperatorConsole::UndoShootoutKick() {
-  return ChangeShootout([](Shootout& shootout) -> std::optional<std::string> {
-    if (!UndoLastKick(shootout)) return std::string(kNoKickToUndo);
-    return std::nullopt;
+Result<void> OperatorConsole::UndoShootoutKick() {
+  return ChangeShootout([](Shootout& shootout) -> Result<void> {
+    if (!UndoLastKick(shootout)) return Refusal{std::string(kNoKickToUndo)};
+    return Passed();
   });
 }
 
-std::optional<std::string> OperatorConsole::SetShootoutFirst(int team) {
+Result<void> OperatorConsole::SetShootoutFirst(int team) {
   return ChangeShootout([team](Shootout& shootout) { return SetFirstKicker(shootout, team); });
 }
 
-std::optional<std::string> OperatorConsole::CorrectShootoutKick(int team, int number, KickResult result) {
+Result<void> OperatorConsole::CorrectShootoutKick(int team, int number, KickResult result) {
   return ChangeShootout(
       [&](Shootout& shootout) { return CorrectKick(shootout, team, number, result, m_teams); });
 }
 
-std::optional<std::string> OperatorConsole::ChangeShootout(const ShootoutChange& change) {
-  if (!IsShootoutPeriod(m_period)) return std::string(kNoShootout);
-  if (auto refusal = change(m_shootout)) return refusal;
+Result<void> OperatorConsole::ChangeShootout(const ShootoutChange& change) {
+  if (!IsShootoutPeriod(m_period)) return Refusal{std::string(kNoShootout)};
+  if (Result<void> changed = change(m_shootout); !changed) return changed;
   PublishShootout();
   ShowShootout();
-  return std::nullopt;
+  return Passed();
 }
 
 // Kicks are taken only while the penalties period runs undecided; an ended shoot-out keeps its

@@ -125,20 +125,20 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   void SetPeriod(Period period);
   // Records a kick of team while the shoot-out runs, then publishes and shows it; otherwise changes
   // nothing and gives the sentence that says why.
-  std::optional<std::string> RecordShootoutKick(int team, KickResult result);
+  Result<void> RecordShootoutKick(int team, KickResult result);
   // Takes back the last kick while the shoot-out runs, then publishes and shows it; otherwise the
   // sentence that says why not.
-  std::optional<std::string> UndoShootoutKick();
+  Result<void> UndoShootoutKick();
   // Sets who kicks first (the coin toss) before the first kick, then publishes and shows it;
   // otherwise the sentence that says why not.
-  std::optional<std::string> SetShootoutFirst(int team);
+  Result<void> SetShootoutFirst(int team);
   // Changes what became of a kick already taken, then publishes and shows the standing recomputed;
   // otherwise the sentence that says why not.
-  std::optional<std::string> CorrectShootoutKick(int team, int number, KickResult result);
+  Result<void> CorrectShootoutKick(int team, int number, KickResult result);
   // Applies change to the working shoot-out while it runs, then publishes and shows it; otherwise,
   // or when change gives a refusal (having changed nothing), that sentence.
-  using ShootoutChange = std::function<std::optional<std::string>(Shootout&)>;
-  std::optional<std::string> ChangeShootout(const ShootoutChange& change);
+  using ShootoutChange = std::function<Result<void>(Shootout&)>;
+  Result<void> ChangeShootout(const ShootoutChange& change);
   // Enables the kick and undo buttons and writes the line under the scores as the working shoot-out
   // stands.
   void ShowShootout();

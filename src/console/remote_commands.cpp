@@ -69,7 +69,7 @@ void OperatorConsole::SubmitControl(const ControlCommand& command, std::shared_p
     }
     m_keeper->WhenKept(PublishedRevision(), [ticket, outcome](bool kept) {
       ticket->Complete(kept ? outcome
-                            : Refusal(ControlVerdict::kBusy,
+                            : Refused(ControlVerdict::kBusy,
                                       "The journal cannot be saved; the change shows on the desk but is not kept."));
     });
   });
@@ -78,16 +78,16 @@ void OperatorConsole::SubmitControl(const ControlCommand& command, std::shared_p
 ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
   // What could not be kept must not be acknowledged: nothing changes while the journal fails.
   if (m_keeper != nullptr && !m_keeper->Keeping()) {
-    return Refusal(ControlVerdict::kBusy, "The journal cannot be saved; nothing was changed.");
+    return Refused(ControlVerdict::kBusy, "The journal cannot be saved; nothing was changed.");
   }
   // Checked under the lock that counts publications, so no other change can slip in between.
   if (command.ifMatch && *command.ifMatch != PublishedRevision()) {
-    return Refusal(ControlVerdict::kStale, "The match has changed since your view; nothing was changed.");
+    return Refused(ControlVerdict::kStale, "The match has changed since your view; nothing was changed.");
   }
   // While a period question is open the period is in the operator's hands: a command now would
   // be overtaken by the answer. Scores, additional minutes, events and teams go on being counted.
   if (m_asking && TouchesPeriod(command.target)) {
-    return Refusal(ControlVerdict::kConflict,
+    return Refused(ControlVerdict::kConflict,
                    "The operator is answering \"" + Narrow(*m_asking) + "\" in the dialog; try again.");
   }
   switch (command.target) {
@@ -111,7 +111,7 @@ ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
     case ControlTarget::kTeams:
       return ApplyTeamsControl(command);
   }
-  return Refusal(ControlVerdict::kInvalid, "Unknown command.");
+  return Refused(ControlVerdict::kInvalid, "Unknown command.");
 }
 
 // Why a remote change to field must wait: the operator is typing in it (or in another field of its
@@ -119,18 +119,18 @@ ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
 std::optional<ControlOutcome> OperatorConsole::TypingRefusal(Field field) const {
   const std::optional<Field> typing = FieldBeingTyped();
   if (!typing || FieldName(*typing) != FieldName(field)) return std::nullopt;
-  return Refusal(ControlVerdict::kConflict,
+  return Refused(ControlVerdict::kConflict,
                  "The operator is typing in " + FieldName(*typing) + " in the dialog; nothing was changed.");
 }
 
 // Starts or ends a period; a double press must not restart the half that runs, so that needs restart.
 ControlOutcome OperatorConsole::ApplyPeriodControl(const ControlCommand& command) {
   if (command.value < 0 || command.value > LastPeriod()) {
-    return Refusal(ControlVerdict::kInvalid, PeriodRangeRefusal());
+    return Refused(ControlVerdict::kInvalid, PeriodRangeRefusal());
   }
   const auto period = static_cast<Period>(command.value);
   if (period != 0 && period == m_period && !command.restart) {
-    return Refusal(ControlVerdict::kConflict, Narrow(PeriodEntryName(period)) + " is already running");
+    return Refused(ControlVerdict::kConflict, Narrow(PeriodEntryName(period)) + " is already running");
   }
   if (period != 0) {
     if (auto refusal = TypingRefusal(kStartHourField)) return *refusal;
@@ -151,7 +151,7 @@ ControlOutcome OperatorConsole::ApplyFieldControl(Field field, const ControlComm
   const bool fits = adding ? command.value >= -current && command.value <= maximum - current
                            : command.value >= 0 && command.value <= maximum;
   if (!fits) {
-    return Refusal(ControlVerdict::kInvalid,
+    return Refused(ControlVerdict::kInvalid,
                    FieldName(field) + " must stay between 0 and " + std::to_string(maximum) + ".");
   }
   m_view.SetFieldValue(field, static_cast<int>(adding ? current + command.value : command.value));
@@ -162,9 +162,9 @@ ControlOutcome OperatorConsole::ApplyFieldControl(Field field, const ControlComm
 // would, and publishes the result once. Across a change of the UTC offset the fields show the new
 // offset's wall-clock time.
 ControlOutcome OperatorConsole::ApplyStartControl(std::int64_t tenths) {
-  if (m_period == 0) return Refusal(ControlVerdict::kConflict, "No period is running; there is no kick-off to move.");
+  if (m_period == 0) return Refused(ControlVerdict::kConflict, "No period is running; there is no kick-off to move.");
   if (IsShootoutPeriod(m_period)) {
-    return Refusal(ControlVerdict::kConflict, "The shoot-out is running; it has no clock and no kick-off to move.");
+    return Refused(ControlVerdict::kConflict, "The shoot-out is running; it has no clock and no kick-off to move.");
   }
   if (auto refusal = TypingRefusal(kStartHourField)) return *refusal;
   constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / kTicksPerTenth;
@@ -174,7 +174,7 @@ ControlOutcome OperatorConsole::ApplyStartControl(std::int64_t tenths) {
   const LocalTicks offset = representable ? m_clock.OffsetAt(movedUtc) : 0;
   LocalTicks moved = 0;
   if (!representable || __builtin_add_overflow(movedUtc, offset, &moved) || !SplitLocalTicks(moved)) {
-    return Refusal(ControlVerdict::kInvalid, "The start time cannot move that far.");
+    return Refused(ControlVerdict::kInvalid, "The start time cannot move that far.");
   }
   SetStartFields(moved, offset);
   PublishStart();
@@ -185,17 +185,11 @@ ControlOutcome OperatorConsole::ApplyStartControl(std::int64_t tenths) {
 // kick taken; a command the shoot-out cannot take is a conflict with the match as it stands, not a
 // malformed command.
 ControlOutcome OperatorConsole::ApplyShootoutControl(const ControlCommand& command) {
-  std::optional<std::string> refusal;
-  if (command.undo) {
-    refusal = UndoShootoutKick();
-  } else if (command.first != 0) {
-    refusal = SetShootoutFirst(command.first);
-  } else if (command.kickNumber != 0) {
-    refusal = CorrectShootoutKick(command.team, command.kickNumber, command.kick);
-  } else {
-    refusal = RecordShootoutKick(command.team, command.kick);
-  }
-  if (refusal) return Refusal(ControlVerdict::kConflict, *refusal);
+  const Result<void> changed = command.undo            ? UndoShootoutKick()
+                               : command.first != 0      ? SetShootoutFirst(command.first)
+                               : command.kickNumber != 0 ? CorrectShootoutKick(command.team, command.kickNumber, command.kick)
+                                                         : RecordShootoutKick(command.team, command.kick);
+  if (!changed) return Refused(ControlVerdict::kConflict, changed.Why());
   return {};
 }
 

@@ -17,14 +17,15 @@ Field ScoreField(int team) { return team == 1 ? kScore1Field : kScore2Field; }
 
 // Why a player named by a command cannot be kept: a shirt number runs from 1 to 99 (0 is none), and
 // a name is checked as a team's is. member is the body's name for him.
-std::optional<std::string> PlayerRefusal(const EventPlayer& player, std::string_view member) {
+Result<void> CheckPlayer(const EventPlayer& player, std::string_view member) {
   const std::string subject = "\"" + std::string(member) + "\"";
   if (player.number < 0 || player.number > MatchTeams::kHighestNumber) {
-    return subject + " must be a shirt number from 1 to " + std::to_string(MatchTeams::kHighestNumber) + " or a name.";
+    return Refusal{subject + " must be a shirt number from 1 to " + std::to_string(MatchTeams::kHighestNumber) +
+                   " or a name."};
   }
-  if (player.name.empty()) return std::nullopt;
-  if (std::optional<std::string> clause = NameRefusal(player.name)) return subject + " " + *clause + ".";
-  return std::nullopt;
+  if (player.name.empty()) return Passed();
+  if (const Result<void> name = CheckName(player.name); !name) return Refusal{subject + " " + name.Why().sentence + "."};
+  return Passed();
 }
 
 // A player by number as the squad lists him: with his name, where the squad has the number.
@@ -37,17 +38,25 @@ EventPlayer FromSquad(EventPlayer player, const TeamSetup& squad) {
 
 // Why a command's members do not belong to an event of its type, or do not fit; nothing when they
 // may all be set.
-std::optional<std::string> MembersRefusal(const MatchEvent& event, const EventCommand& command) {
+Result<void> CheckMembers(const MatchEvent& event, const EventCommand& command) {
   const bool substitution = event.type == EventType::kSubstitution;
   const EventMarks marks{command.ownGoal, command.penalty, command.secondYellow};
-  if (std::optional<std::string> refusal = MarksRefusal(event.type, marks)) return *refusal + ".";
-  if (!substitution && command.playerOn && command.playerOn->Known()) return "\"playerOn\" is only for a substitution.";
-  if (command.minute && !IsEventMinute(*command.minute)) return "\"minute\" must be a minute such as 23' or 45+2'.";
-  if (command.player) {
-    if (auto refusal = PlayerRefusal(*command.player, substitution ? "playerOff" : "player")) return refusal;
+  if (const Result<void> checked = CheckMarks(event.type, marks); !checked) {
+    return Refusal{checked.Why().sentence + "."};
   }
-  if (command.playerOn) return PlayerRefusal(*command.playerOn, "playerOn");
-  return std::nullopt;
+  if (!substitution && command.playerOn && command.playerOn->Known()) {
+    return Refusal{"\"playerOn\" is only for a substitution."};
+  }
+  if (command.minute && !IsEventMinute(*command.minute)) {
+    return Refusal{"\"minute\" must be a minute such as 23' or 45+2'."};
+  }
+  if (command.player) {
+    if (Result<void> player = CheckPlayer(*command.player, substitution ? "playerOff" : "player"); !player) {
+      return player;
+    }
+  }
+  if (command.playerOn) return CheckPlayer(*command.playerOn, "playerOn");
+  return Passed();
 }
 
 // The team whose squad an event's player is from: an own goal's scorer plays for the other side.
@@ -86,25 +95,25 @@ void SetMembers(MatchEvent& event, const EventCommand& command, const MatchTeams
 
 // Sets one text of a team from a command where it gives one: "" clears it, anything else must be a
 // name (or a colour). The refusal names the team and the text: "The home team's colour must be ...".
-std::optional<std::string> SetTeamText(std::string& text, const std::optional<std::string>& given, bool colour,
-                                       int team, std::string_view what) {
-  if (!given) return std::nullopt;
+Result<void> SetTeamText(std::string& text, const std::optional<std::string>& given, bool colour, int team,
+                         std::string_view what) {
+  if (!given) return Passed();
   const std::string subject = "The " + std::string(TeamKey(team)) + " team's " + std::string(what);
   if (!given->empty()) {
-    if (colour && !IsColour(*given)) return subject + " must be a colour #rrggbb, such as #1f4ea8.";
+    if (colour && !IsColour(*given)) return Refusal{subject + " must be a colour #rrggbb, such as #1f4ea8."};
     if (!colour) {
-      if (std::optional<std::string> clause = NameRefusal(*given)) return subject + " " + *clause + ".";
+      if (const Result<void> name = CheckName(*given); !name) return Refusal{subject + " " + name.Why().sentence + "."};
     }
   }
   text = *given;
-  return std::nullopt;
+  return Passed();
 }
 
 }  // namespace
 
 // One event command: an id names the event to edit or delete; without one it records a new event.
 ControlOutcome OperatorConsole::ApplyEventControl(const ControlCommand& command) {
-  if (!command.event) return Refusal(ControlVerdict::kInvalid, "Unknown command.");
+  if (!command.event) return Refused(ControlVerdict::kInvalid, "Unknown command.");
   const EventCommand& event = *command.event;
   if (event.id == 0) return RecordRemoteEvent(event);
   if (event.remove) return DeleteRemoteEvent(event.id);
@@ -115,32 +124,34 @@ ControlOutcome OperatorConsole::ApplyEventControl(const ControlCommand& command)
 // anything changes, as is one while the operator types in that field.
 ControlOutcome OperatorConsole::RecordRemoteEvent(const EventCommand& command) {
   if (!command.type) {
-    return Refusal(ControlVerdict::kInvalid, "An event needs its \"type\": goal, yellow, red or substitution.");
+    return Refused(ControlVerdict::kInvalid, "An event needs its \"type\": goal, yellow, red or substitution.");
   }
   if (command.team != 1 && command.team != 2) {
-    return Refusal(ControlVerdict::kInvalid, "An event needs its \"team\": 1 or 2.");
+    return Refused(ControlVerdict::kInvalid, "An event needs its \"team\": 1 or 2.");
   }
   MatchEvent event{.type = *command.type, .team = command.team, .minute = MinuteNow()};
-  if (auto refusal = MembersRefusal(event, command)) return Refusal(ControlVerdict::kInvalid, *refusal);
+  if (const Result<void> members = CheckMembers(event, command); !members) {
+    return Refused(ControlVerdict::kInvalid, members.Why());
+  }
   SetMembers(event, command, m_teams);
   const bool goal = event.type == EventType::kGoal;
   if (goal) {
     // A kick of the shoot-out is no goal of the match: the score it would raise is the match's.
     if (IsShootoutPeriod(m_period)) {
-      return Refusal(ControlVerdict::kConflict,
+      return Refused(ControlVerdict::kConflict,
                      "The shoot-out is running: record its kicks as kicks; no goal was recorded.");
     }
     const Field field = ScoreField(event.team);
     if (auto refusal = TypingRefusal(field)) return *refusal;
     if (FieldValue(field) >= FieldMaximum(field)) {
-      return Refusal(ControlVerdict::kConflict, "Score " + std::to_string(event.team) + " is at its highest, " +
+      return Refused(ControlVerdict::kConflict, "Score " + std::to_string(event.team) + " is at its highest, " +
                                                     std::to_string(FieldMaximum(field)) +
                                                     "; the goal was not recorded.");
     }
   }
   const std::optional<int> id = RecordEvent(m_events, std::move(event));
   if (!id) {
-    return Refusal(
+    return Refused(
         ControlVerdict::kConflict,
         "The match keeps no more than " + std::to_string(MatchEvents::kMostOtherEvents) + " cards and substitutions.");
   }
@@ -157,12 +168,14 @@ ControlOutcome OperatorConsole::RecordRemoteEvent(const EventCommand& command) {
 // An event keeps its type and team: the score a goal counts in and the members it has follow them.
 ControlOutcome OperatorConsole::EditRemoteEvent(const EventCommand& command) {
   if (command.type || command.team != 0) {
-    return Refusal(ControlVerdict::kInvalid,
+    return Refused(ControlVerdict::kInvalid,
                    "An event's type and team cannot be changed; delete it and record it again.");
   }
   MatchEvent* event = EventWithId(m_events, command.id);
-  if (event == nullptr) return Refusal(ControlVerdict::kNotFound, "No event " + std::to_string(command.id) + ".");
-  if (auto refusal = MembersRefusal(*event, command)) return Refusal(ControlVerdict::kInvalid, *refusal);
+  if (event == nullptr) return Refused(ControlVerdict::kNotFound, "No event " + std::to_string(command.id) + ".");
+  if (const Result<void> members = CheckMembers(*event, command); !members) {
+    return Refused(ControlVerdict::kInvalid, members.Why());
+  }
   SetMembers(*event, command, m_teams);
   PublishRecords();
   return {};
@@ -171,7 +184,7 @@ ControlOutcome OperatorConsole::EditRemoteEvent(const EventCommand& command) {
 // A goal deleted takes its 1 off its team's score, which the operator must not be typing in.
 ControlOutcome OperatorConsole::DeleteRemoteEvent(int id) {
   const MatchEvent* event = EventWithId(m_events, id);
-  if (event == nullptr) return Refusal(ControlVerdict::kNotFound, "No event " + std::to_string(id) + ".");
+  if (event == nullptr) return Refused(ControlVerdict::kNotFound, "No event " + std::to_string(id) + ".");
   if (event->type != EventType::kGoal) {
     DeleteEvent(m_events, id);
     PublishRecords();
@@ -196,11 +209,11 @@ ControlOutcome OperatorConsole::ApplyTeamsControl(const ControlCommand& command)
   for (int team = 1; team <= 2; ++team) {
     const TeamTexts& given = command.teams.at(static_cast<std::size_t>(team - 1));
     TeamSetup& setup = teams.Team(team);
-    for (auto refusal : {SetTeamText(setup.name, given.name, false, team, "name"),
+    for (const Result<void>& refusal : {SetTeamText(setup.name, given.name, false, team, "name"),
                          SetTeamText(setup.shortName, given.shortName, false, team, "short name"),
                          SetTeamText(setup.colour, given.colour, true, team, "colour"),
                          SetTeamText(setup.textColour, given.textColour, true, team, "text colour")}) {
-      if (refusal) return Refusal(ControlVerdict::kInvalid, *refusal);
+      if (!refusal) return Refused(ControlVerdict::kInvalid, refusal.Why());
     }
   }
   m_teams = std::move(teams);

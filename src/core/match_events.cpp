@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "event_members.h"
+
 namespace velmarch {
 namespace {
 
@@ -34,11 +36,13 @@ std::optional<EventType> EventTypeNamed(std::string_view name) {
   return static_cast<EventType>(found - kTypeNames.begin());
 }
 
-std::optional<std::string> MarksRefusal(EventType type, const EventMarks& marks) {
-  if (type != EventType::kGoal && marks.ownGoal) return "\"ownGoal\" is only for a goal";
-  if (type != EventType::kGoal && marks.penalty) return "\"penalty\" is only for a goal";
-  if (type != EventType::kRed && marks.secondYellow) return "\"secondYellow\" is only for a red card";
-  return std::nullopt;
+Result<void> CheckMarks(EventType type, const EventMarks& marks) {
+  for (const EventMarkMember& mark : kEventMarkMembers) {
+    if (type != mark.type && marks.*mark.given) {
+      return Refusal{"\"" + std::string(mark.name) + "\" is only for " + std::string(mark.typeText)};
+    }
+  }
+  return Passed();
 }
 
 int GoalCount(const MatchEvents& events, int team) {

@@ -11,6 +11,7 @@
 
 #include "local_time.h"
 #include "match_format.h"
+#include "refusal.h"
 
 namespace velmarch {
 
@@ -54,7 +55,7 @@ struct EventMarks {
 // "secondYellow" a red card's, and a mark given to another kind of event is refused whatever its
 // value, as any member that does not belong is. The clause names the mark: "\"ownGoal\" is only for
 // a goal".
-std::optional<std::string> MarksRefusal(EventType type, const EventMarks& marks);
+Result<void> CheckMarks(EventType type, const EventMarks& marks);
 
 // One row of the period log: when a period kicked off and, once it has ended (the operator ended
 // it or started another), when, the score then, and the additional minutes announced while it ran.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "team_members.h"
+
 namespace velmarch {
 namespace {
 
@@ -60,16 +62,27 @@ bool IsBlank(char32_t code) {
 
 }  // namespace
 
-std::optional<std::string> NameRefusal(std::string_view text) {
+Result<void> CheckName(std::string_view text) {
   const std::optional<std::u32string> codes = CodePoints(text);
-  if (!codes || std::ranges::any_of(*codes, IsControl)) return "must be UTF-8 text without control characters";
-  if (codes->empty()) return "must not be empty";
+  if (!codes || std::ranges::any_of(*codes, IsControl)) return Refusal{"must be UTF-8 text without control characters"};
+  if (codes->empty()) return Refusal{"must not be empty"};
   if (codes->size() > MatchTeams::kLongestName) {
-    return "must be at most " + std::to_string(MatchTeams::kLongestName) + " characters long";
+    return Refusal{"must be at most " + std::to_string(MatchTeams::kLongestName) + " characters long"};
   }
-  if (std::ranges::any_of(*codes, IsBidiControl)) return "must not hold a bidirectional control character";
-  if (std::ranges::all_of(*codes, IsBlank)) return "must not be blank";
-  return std::nullopt;
+  if (std::ranges::any_of(*codes, IsBidiControl)) return Refusal{"must not hold a bidirectional control character"};
+  if (std::ranges::all_of(*codes, IsBlank)) return Refusal{"must not be blank"};
+  return Passed();
+}
+
+const TeamTextMember* TeamTextNamed(std::string_view name) {
+  const auto found = std::ranges::find(kTeamTextMembers, name, &TeamTextMember::name);
+  return found == kTeamTextMembers.end() ? nullptr : &*found;
+}
+
+Result<void> CheckTeamText(TeamTextKind kind, std::string_view text) {
+  if (kind == TeamTextKind::kName) return CheckName(text);
+  if (!IsColour(text)) return Refusal{"must be a colour \"#rrggbb\""};
+  return Passed();
 }
 
 bool IsColour(std::string_view text) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "refusal.h"
+
 namespace velmarch {
 
 // One player of a squad list.
@@ -50,8 +52,9 @@ struct MatchTeams {
 
 // Why a text cannot be a name (of a team, a short name or a player): it must be valid UTF-8 of 1 to
 // kLongestName characters without control characters or bidirectional controls, and not blank
-// (spaces of any kind and invisible characters only). The sentence never repeats the text.
-std::optional<std::string> NameRefusal(std::string_view text);
+// (spaces of any kind and invisible characters only). The refusal is a clause ("must not be empty")
+// that never repeats the text.
+Result<void> CheckName(std::string_view text);
 
 // Whether a text is a colour "#rrggbb".
 bool IsColour(std::string_view text);

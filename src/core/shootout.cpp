@@ -64,43 +64,42 @@ std::string ShootoutTeamName(const MatchTeams& teams, int team) {
   return setup.shortName.empty() ? NumberedTeam(team) : setup.shortName;
 }
 
-std::optional<std::string> RecordKick(Shootout& shootout, int team, KickResult result, const MatchTeams& teams) {
-  if (team != 1 && team != 2) return "The team must be 1 or 2.";
+Result<void> RecordKick(Shootout& shootout, int team, KickResult result, const MatchTeams& teams) {
+  if (team != 1 && team != 2) return Refusal{"The team must be 1 or 2."};
   const ShootoutStanding standing = StandingOf(shootout);
   if (standing.decided) {
-    return "The shoot-out is decided: " + ShootoutTeamName(teams, standing.winner) +
-           " has won; undo the last kick to change it.";
+    return Refusal{"The shoot-out is decided: " + ShootoutTeamName(teams, standing.winner) +
+                   " has won; undo the last kick to change it."};
   }
   const int taken = team == 1 ? standing.kicks1 : standing.kicks2;
   if (taken >= static_cast<int>(Shootout::kMostKicksPerTeam)) {
-    return ShootoutTeamName(teams, team) + " has taken " + std::to_string(Shootout::kMostKicksPerTeam) +
-           " kicks, the most one shoot-out keeps.";
+    return Refusal{ShootoutTeamName(teams, team) + " has taken " + std::to_string(Shootout::kMostKicksPerTeam) +
+                   " kicks, the most one shoot-out keeps."};
   }
   shootout.kicks.push_back({team, result});
-  return std::nullopt;
+  return Passed();
 }
 
-std::optional<std::string> SetFirstKicker(Shootout& shootout, int team) {
-  if (team != 1 && team != 2) return "The team must be 1 or 2.";
-  if (!shootout.kicks.empty()) return "A kick has been taken; who kicks first can no longer change.";
+Result<void> SetFirstKicker(Shootout& shootout, int team) {
+  if (team != 1 && team != 2) return Refusal{"The team must be 1 or 2."};
+  if (!shootout.kicks.empty()) return Refusal{"A kick has been taken; who kicks first can no longer change."};
   shootout.tossed = team;
-  return std::nullopt;
+  return Passed();
 }
 
-std::optional<std::string> CorrectKick(Shootout& shootout, int team, int number, KickResult result,
-                                       const MatchTeams& teams) {
-  if (team != 1 && team != 2) return "The team must be 1 or 2.";
+Result<void> CorrectKick(Shootout& shootout, int team, int number, KickResult result, const MatchTeams& teams) {
+  if (team != 1 && team != 2) return Refusal{"The team must be 1 or 2."};
   int seen = 0;
   for (Kick& kick : shootout.kicks) {
     if (kick.team == team && ++seen == number) {
       kick.result = result;
-      return std::nullopt;
+      return Passed();
     }
   }
   const std::string name = ShootoutTeamName(teams, team);
-  if (seen == 0) return name + " has taken no kick yet; there is none to correct.";
-  return name + " has taken " + std::to_string(seen) + (seen == 1 ? " kick" : " kicks") +
-         "; there is no kick " + std::to_string(number) + " to correct.";
+  if (seen == 0) return Refusal{name + " has taken no kick yet; there is none to correct."};
+  return Refusal{name + " has taken " + std::to_string(seen) + (seen == 1 ? " kick" : " kicks") + "; there is no kick " +
+                 std::to_string(number) + " to correct."};
 }
 
 bool UndoLastKick(Shootout& shootout) {

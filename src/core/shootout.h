@@ -66,15 +66,14 @@ std::string ShootoutTeamName(const MatchTeams& teams, int team);
 
 // Records a kick of team (1 or 2); the sentence that says why not when the shoot-out is decided
 // or the team has taken kMostKicksPerTeam. The teams name the winner in it.
-std::optional<std::string> RecordKick(Shootout& shootout, int team, KickResult result, const MatchTeams& teams = {});
+Result<void> RecordKick(Shootout& shootout, int team, KickResult result, const MatchTeams& teams = {});
 
 // Sets who kicks first before any kick is taken; the sentence that says why not otherwise.
-std::optional<std::string> SetFirstKicker(Shootout& shootout, int team);
+Result<void> SetFirstKicker(Shootout& shootout, int team);
 
 // Changes what became of team's kick number (from 1) to result; the sentence that says why not
 // when the team has not taken that kick.
-std::optional<std::string> CorrectKick(Shootout& shootout, int team, int number, KickResult result,
-                                       const MatchTeams& teams = {});
+Result<void> CorrectKick(Shootout& shootout, int team, int number, KickResult result, const MatchTeams& teams = {});
 
 // Takes back the last kick recorded, which reopens a decided shoot-out; false when there is none.
 bool UndoLastKick(Shootout& shootout);

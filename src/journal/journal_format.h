@@ -64,7 +64,7 @@ struct JournalReading {
 // members: every field once, nothing else, whole numbers in range, startLocal agreeing with start,
 // a period and a shoot-out the journal's own format has, and kicks the program could have recorded
 // and corrected (at most Shootout::kMostKicksPerTeam a team, in any order);
-// names as NameRefusal takes them, colours as IsColour does, minutes as IsEventMinute does (or empty,
+// names as CheckName takes them, colours as IsColour does, minutes as IsEventMinute does (or empty,
 // for a goal whose minute is not known), squads of unique numbers 1 to 99 at most
 // MatchTeams::kLargestSquad long, event ids rising and none above lastEventId, at most kHighestScore
 // goals a team and MatchEvents::kMostOtherEvents other events, and one kick-off a period of the

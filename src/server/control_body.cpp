@@ -10,8 +10,8 @@
 
 namespace velmarch::control_body {
 
-// The parse that refuses a body with error, the operator's sentence.
-ControlParse Refused(std::string error) { return {std::nullopt, std::move(error)}; }
+// The parse that refuses a body with sentence, the operator's.
+ControlParse Refused(std::string sentence) { return Refusal{std::move(sentence)}; }
 
 // Whether a JSON number has no fractional part: some clients write every number as a float.
 bool IsWhole(const nlohmann::json& value) {

@@ -12,8 +12,8 @@
 
 namespace velmarch::control_body {
 
-// The parse that refuses a body with error, the operator's sentence.
-ControlParse Refused(std::string error);
+// The parse that refuses a body with sentence, the operator's.
+ControlParse Refused(std::string sentence);
 
 // Whether a JSON number has no fractional part: some clients write every number as a float.
 bool IsWhole(const nlohmann::json& value);

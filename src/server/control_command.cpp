@@ -121,13 +121,13 @@ ControlParse ParseShootout(const nlohmann::json& document) {
     const nlohmann::json& undo = document.at("undo");
     if (!undo.is_boolean() || !undo.get<bool>()) return Refused(R"("undo" must be true.)");
     command.undo = true;
-    return {command, {}};
+    return command;
   }
   if (HasExactly(document, {"first"})) {
     const std::optional<int> first = TeamOf(document.at("first"));
     if (!first) return Refused(R"("first" must be 1 or 2.)");
     command.first = *first;
-    return {command, {}};
+    return command;
   }
   const bool correction = HasExactly(document, {"team", "number", "kick"});
   if (!correction && !HasExactly(document, {"team", "kick"})) return Refused(std::string(kShootoutBodies));
@@ -147,7 +147,7 @@ ControlParse ParseShootout(const nlohmann::json& document) {
   }
   command.team = *team;
   command.kick = *result;
-  return {command, {}};
+  return command;
 }
 
 // Whether a number is one the target may carry at all, whatever the field holds now.
@@ -202,7 +202,7 @@ ControlParse ParseControlCommand(ControlTarget target, std::string_view body) {
     if (!WithinCommandBounds(target, *number)) {
       return Refused("\"" + name + "\" may move the kick-off by an hour at most (36000 tenths).");
     }
-    return {ControlCommand{target, row->operation, *number, hasRestart && *restart, std::nullopt}, {}};
+    return ControlCommand{target, row->operation, *number, hasRestart && *restart, std::nullopt};
   }
   return Refused("Unknown member \"" + name + "\": this command takes " + MemberList(target) + ".");
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "match_events.h"
+#include "refusal.h"
 #include "shootout.h"
 
 namespace velmarch {
@@ -75,11 +76,8 @@ struct ControlCommand {
 // The target a control path's action names ("score1", ...), or none for an unknown one.
 std::optional<ControlTarget> ControlTargetNamed(std::string_view action);
 
-// The command, or a sentence for the operator saying why the body is refused.
-struct ControlParse {
-  std::optional<ControlCommand> command;
-  std::string error;
-};
+// The command, or the sentence for the operator saying why the body is refused.
+using ControlParse = Result<ControlCommand>;
 
 // Reads a command body for target: one JSON object with exactly one member that the target takes
 // ("add" or "set" for the scores, "set" for the additional minutes and the period, "addTenths" for

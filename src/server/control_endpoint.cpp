@@ -227,7 +227,7 @@ void ControlEndpoint::OnExpired(evutil_socket_t, short, void* argument) {
   auto* pending = static_cast<Pending*>(argument);
   if (!pending->Expire()) return;
   pending->owner->Reply(
-      *pending, Refusal(ControlVerdict::kBusy, "The dialog did not apply the command in time; nothing was changed."));
+      *pending, Refused(ControlVerdict::kBusy, "The dialog did not apply the command in time; nothing was changed."));
 }
 
 // Reports the refused keys that arrived since the last report.
@@ -238,7 +238,7 @@ void ControlEndpoint::OnReportDue(evutil_socket_t, short, void* argument) {
 void ControlEndpoint::Reply(Pending& pending, const ControlOutcome& outcome) {
   pending.timer.reset();
   if (outcome.verdict != ControlVerdict::kApplied) {
-    Send(pending.request, ErrorReply(StatusOf(outcome.verdict), outcome.error));
+    Send(pending.request, ErrorReply(StatusOf(outcome.verdict), outcome.refusal.sentence));
   } else {
     try {
       Send(pending.request, MatchReply(m_policy.currentMatch(), outcome.eventId));

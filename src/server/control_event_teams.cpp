@@ -48,107 +48,104 @@ std::optional<int> EventIdOf(const nlohmann::json& value) {
 
 // A player as a body names him, or the refusal: a squad number (1 to 99, 1.0 counting as 1), a
 // name, or null for none (which clears the event's player).
-struct PlayerRead {
-  std::optional<EventPlayer> player;
-  std::string error;
-};
-
-PlayerRead PlayerOf(std::string_view member, const nlohmann::json& value) {
+Result<EventPlayer> PlayerOf(std::string_view member, const nlohmann::json& value) {
   const std::string quoted = "\"" + std::string(member) + "\"";
-  if (value.is_null()) return {EventPlayer{}, {}};
+  if (value.is_null()) return EventPlayer{};
   if (value.is_string()) {
     const auto& name = value.get_ref<const std::string&>();
-    if (const auto refusal = NameRefusal(name)) return {std::nullopt, quoted + " " + *refusal + "."};
-    return {EventPlayer{0, name}, {}};
+    if (const Result<void> checked = CheckName(name); !checked) {
+      return Refusal{quoted + " " + checked.Why().sentence + "."};
+    }
+    return EventPlayer{0, name};
   }
   const std::optional<std::int64_t> number = IsWhole(value) ? As64Bits(value) : std::nullopt;
   if (number && *number >= 1 && *number <= MatchTeams::kHighestNumber) {
-    return {EventPlayer{static_cast<int>(*number), {}}, {}};
+    return EventPlayer{static_cast<int>(*number), {}};
   }
-  return {std::nullopt, quoted + " must be a squad number from 1 to " + std::to_string(MatchTeams::kHighestNumber) +
-                            ", a name or null."};
+  return Refusal{quoted + " must be a squad number from 1 to " + std::to_string(MatchTeams::kHighestNumber) +
+                 ", a name or null."};
 }
 
 // Reads what recording and editing share: the players, the minute and the marks; the refusal when
 // one is not what it may be. Which of them an event's type takes is judged apart.
-std::optional<std::string> ReadEventDetails(const nlohmann::json& document, EventCommand& event) {
+Result<void> ReadEventDetails(const nlohmann::json& document, EventCommand& event) {
   if (document.contains("player") && document.contains("playerOff")) {
-    return R"(Name the player who goes off as "playerOff" or as "player", not both.)";
+    return Refusal{R"(Name the player who goes off as "playerOff" or as "player", not both.)"};
   }
   for (const std::string_view member : {"player", "playerOff", "playerOn"}) {
     const auto found = document.find(member);
     if (found == document.end()) continue;
-    PlayerRead read = PlayerOf(member, *found);
-    if (!read.player) return read.error;
-    (member == "playerOn" ? event.playerOn : event.player) = std::move(read.player);
+    Result<EventPlayer> read = PlayerOf(member, *found);
+    if (!read) return read.Why();
+    (member == "playerOn" ? event.playerOn : event.player) = std::move(*read);
   }
   if (const auto minute = document.find("minute"); minute != document.end()) {
     if (!minute->is_string() || !IsEventMinute(minute->get_ref<const std::string&>())) {
-      return R"("minute" must be a broadcast minute such as "23'" or "45+2'".)";
+      return Refusal{R"("minute" must be a broadcast minute such as "23'" or "45+2'".)"};
     }
     event.minute = minute->get<std::string>();
   }
   for (const MarkRow& row : kMarks) {
     const auto mark = document.find(row.name);
     if (mark == document.end()) continue;
-    if (!mark->is_boolean()) return "\"" + std::string(row.name) + "\" must be true or false.";
+    if (!mark->is_boolean()) return Refusal{"\"" + std::string(row.name) + "\" must be true or false."};
     event.*row.mark = mark->get<bool>();
   }
-  return std::nullopt;
+  return Passed();
 }
 
 // What a new event of its type cannot carry: a minute (the clock gives it), the players of a
 // substitution on any other event and the reverse, the marks of another type (whatever their value).
-std::optional<std::string> RecordRefusal(const nlohmann::json& document, EventType type) {
+Result<void> CheckRecordable(const nlohmann::json& document, EventType type) {
   const bool substitution = type == EventType::kSubstitution;
-  if (document.contains("minute")) return R"("minute" is given to edit an event: a new one takes the clock's minute.)";
+  if (document.contains("minute")) return Refusal{R"("minute" is given to edit an event: a new one takes the clock's minute.)"};
   if (substitution && document.contains("player")) {
-    return R"(A substitution names "playerOff" and "playerOn", not "player".)";
+    return Refusal{R"(A substitution names "playerOff" and "playerOn", not "player".)"};
   }
   if (!substitution && (document.contains("playerOff") || document.contains("playerOn"))) {
-    return R"("playerOff" and "playerOn" belong to a substitution.)";
+    return Refusal{R"("playerOff" and "playerOn" belong to a substitution.)"};
   }
   EventMarks given;
   for (const MarkRow& row : kMarks) {
     if (document.contains(row.name)) given.*row.judged = true;
   }
-  if (std::optional<std::string> refusal = MarksRefusal(type, given)) return *refusal + ".";
-  return std::nullopt;
+  if (const Result<void> checked = CheckMarks(type, given); !checked) return Refusal{checked.Why().sentence + "."};
+  return Passed();
 }
 
 // The start of an event command: a deletion, an edit's id, or a new event's type and team.
-std::optional<std::string> ReadEventKind(const nlohmann::json& document, EventCommand& event) {
+Result<void> ReadEventKind(const nlohmann::json& document, EventCommand& event) {
   if (const auto id = document.find("id"); id != document.end()) {
     const std::optional<int> eventId = EventIdOf(*id);
-    if (!eventId) return R"("id" must be an event's id, a whole number from 1.)";
+    if (!eventId) return Refusal{R"("id" must be an event's id, a whole number from 1.)"};
     event.id = *eventId;
     if (document.contains("delete")) {
-      if (document.size() != 2) return R"(To delete an event the body must be exactly {"id": N, "delete": true}.)";
+      if (document.size() != 2) return Refusal{R"(To delete an event the body must be exactly {"id": N, "delete": true}.)"};
       const nlohmann::json& remove = document.at("delete");
-      if (!remove.is_boolean() || !remove.get<bool>()) return R"("delete" must be true.)";
+      if (!remove.is_boolean() || !remove.get<bool>()) return Refusal{R"("delete" must be true.)"};
       event.remove = true;
-      return std::nullopt;
+      return Passed();
     }
     if (document.contains("type") || document.contains("team")) {
-      return R"(An edit keeps the event's "type" and "team"; to change them, delete the event and record it anew.)";
+      return Refusal{R"(An edit keeps the event's "type" and "team"; to change them, delete the event and record it anew.)"};
     }
     if (document.size() == 1) {
-      return R"(An edit names what changes: "player", "playerOff", "playerOn", "minute", "ownGoal", "penalty" )"
-             R"(or "secondYellow".)";
+      return Refusal{R"(An edit names what changes: "player", "playerOff", "playerOn", "minute", "ownGoal", "penalty" )"
+             R"(or "secondYellow".)"};
     }
-    return std::nullopt;
+    return Passed();
   }
-  if (document.contains("delete")) return R"("delete" needs the "id" of the event to delete.)";
+  if (document.contains("delete")) return Refusal{R"("delete" needs the "id" of the event to delete.)"};
   if (!document.contains("type") || !document.contains("team")) {
-    return R"(To record an event the body needs "type" and "team"; to edit or delete one, its "id".)";
+    return Refusal{R"(To record an event the body needs "type" and "team"; to edit or delete one, its "id".)"};
   }
   const nlohmann::json& type = document.at("type");
   event.type = type.is_string() ? EventTypeNamed(type.get_ref<const std::string&>()) : std::nullopt;
-  if (!event.type) return R"("type" must be "goal", "yellow", "red" or "substitution".)";
+  if (!event.type) return Refusal{R"("type" must be "goal", "yellow", "red" or "substitution".)"};
   const std::optional<int> team = TeamOf(document.at("team"));
-  if (!team) return R"("team" must be 1 or 2.)";
+  if (!team) return Refusal{R"("team" must be 1 or 2.)"};
   event.team = *team;
-  return RecordRefusal(document, *event.type);
+  return CheckRecordable(document, *event.type);
 }
 
 constexpr std::string_view kTeamsBodies =
@@ -167,26 +164,28 @@ constexpr std::array<TextRow, 4> kTeamTexts{{{"name", &TeamTexts::name, false},
                                              {"textColour", &TeamTexts::textColour, true}}};
 
 // One team's texts; "" clears a text. The refusal names the team by its key, "home" or "away".
-std::optional<std::string> ReadTeamTexts(std::string_view key, const nlohmann::json& team, TeamTexts& texts) {
-  if (!team.is_object() || team.empty()) return std::string(kTeamsBodies);
+Result<void> ReadTeamTexts(std::string_view key, const nlohmann::json& team, TeamTexts& texts) {
+  if (!team.is_object() || team.empty()) return Refusal{std::string(kTeamsBodies)};
   for (const auto& member : team.items()) {
     const auto row = std::ranges::find(kTeamTexts, member.key(), &TextRow::name);
     if (row == kTeamTexts.end()) {
-      return UnknownMember(member.key(), R"(a team takes "name", "short", "colour" and "textColour".)");
+      return Refusal{UnknownMember(member.key(), R"(a team takes "name", "short", "colour" and "textColour".)")};
     }
     const std::string quoted = "The " + std::string(key) + " team's \"" + std::string(row->name) + "\"";
     const nlohmann::json& value = member.value();
-    if (!value.is_string()) return quoted + R"( must be text, or "" to clear it.)";
+    if (!value.is_string()) return Refusal{quoted + R"( must be text, or "" to clear it.)"};
     const auto& text = value.get_ref<const std::string&>();
     if (!text.empty() && row->colour && !IsColour(text)) {
-      return quoted + R"( must be a colour such as "#1f4ea8", or "" to clear it.)";
+      return Refusal{quoted + R"( must be a colour such as "#1f4ea8", or "" to clear it.)"};
     }
     if (!text.empty() && !row->colour) {
-      if (const auto refusal = NameRefusal(text)) return quoted + " " + *refusal + R"(, or "" to clear it.)";
+      if (const Result<void> checked = CheckName(text); !checked) {
+        return Refusal{quoted + " " + checked.Why().sentence + R"(, or "" to clear it.)"};
+      }
     }
     texts.*row->text = text;
   }
-  return std::nullopt;
+  return Passed();
 }
 
 }  // namespace
@@ -200,14 +199,14 @@ ControlParse ParseEvent(const nlohmann::json& document) {
     }
   }
   EventCommand event;
-  if (auto refusal = ReadEventKind(document, event)) return Refused(std::move(*refusal));
+  if (const Result<void> kind = ReadEventKind(document, event); !kind) return kind.Why();
   if (!event.remove) {
-    if (auto refusal = ReadEventDetails(document, event)) return Refused(std::move(*refusal));
+    if (const Result<void> details = ReadEventDetails(document, event); !details) return details.Why();
   }
   ControlCommand command;
   command.target = ControlTarget::kEvent;
   command.event = std::move(event);
-  return {command, {}};
+  return command;
 }
 
 // A teams body, already read as JSON without a repeated member: the texts of one team or both.
@@ -219,9 +218,9 @@ ControlParse ParseTeams(const nlohmann::json& document) {
     const int team = member.key() == TeamKey(1) ? 1 : member.key() == TeamKey(2) ? 2 : 0;
     if (team == 0) return Refused(UnknownMember(member.key(), R"(the teams are "home" and "away".)"));
     TeamTexts& texts = command.teams.at(static_cast<std::size_t>(team - 1));
-    if (auto refusal = ReadTeamTexts(TeamKey(team), member.value(), texts)) return Refused(std::move(*refusal));
+    if (const Result<void> read = ReadTeamTexts(TeamKey(team), member.value(), texts); !read) return read.Why();
   }
-  return {command, {}};
+  return command;
 }
 
 }  // namespace velmarch::control_body

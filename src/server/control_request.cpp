@@ -145,11 +145,11 @@ ControlDecision DecideControl(const ControlRequest& request, const ControlPolicy
     return Refuse(413, "The body is larger than " + std::to_string(policy.maxBodyBytes) + " bytes.");
   }
   ControlParse parse = ParseControlCommand(*target, request.body);
-  if (!parse.command) return Refuse(400, parse.error);
+  if (!parse) return Refuse(400, parse.Why().sentence);
   if (const auto ifMatch = ValueOf(request.headers, "If-Match")) {
     const RevisionCondition condition = ReadIfMatch(*ifMatch);
     if (!condition.valid) return Refuse(400, "If-Match must be a revision as the ETag gives it, such as \"12\".");
-    parse.command->ifMatch = condition.revision;
+    parse->ifMatch = condition.revision;
   }
   if (const auto deadline = ValueOf(request.headers, "Velmarch-Deadline")) {
     const auto milliseconds = DigitsValue<std::int64_t>(Trimmed(*deadline));
@@ -158,7 +158,7 @@ ControlDecision DecideControl(const ControlRequest& request, const ControlPolicy
     }
     if (request.receivedAtMilliseconds > *milliseconds) return Refuse(409, kPastDeadline);
   }
-  return {parse.command, {}, false};
+  return {std::move(*parse), {}, false};
 }
 
 }  // namespace velmarch

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control_command.h"
+#include "refusal.h"
 
 namespace velmarch {
 
@@ -20,17 +21,19 @@ enum class ControlVerdict {
   kNotFound,  // the event it names is not in the match
 };
 
-// What became of a command: applied, or refused with the sentence for people (nothing changed then).
+// What became of a command: applied, or refused for verdict with the refusal for people (nothing
+// changed then; an applied command has no refusal).
 struct ControlOutcome {
   ControlVerdict verdict = ControlVerdict::kApplied;
-  std::string error;
+  Refusal refusal = {};
   // The id of the event a command recorded; 0 for every other command.
   int eventId = 0;
 };
 
-// A command refused for this reason, with the sentence that says why.
-inline ControlOutcome Refusal(ControlVerdict verdict, std::string sentence) {
-  return {verdict, std::move(sentence), 0};
+// A command refused for this reason, with the refusal that says why.
+inline ControlOutcome Refused(ControlVerdict verdict, Refusal refusal) { return {verdict, std::move(refusal), 0}; }
+inline ControlOutcome Refused(ControlVerdict verdict, std::string sentence) {
+  return Refused(verdict, Refusal{std::move(sentence)});
 }
 
 // One command waiting for the UI thread. The server gives up on it after a while (503); a command

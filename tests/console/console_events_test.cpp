@@ -153,7 +153,7 @@ TEST_P(ConsoleEventRefusals, NameWhatIsWrongAndChangeNothing) {
   const ControlOutcome outcome = Apply(h, EventControl(c.command));
 
   EXPECT_EQ(outcome.verdict, c.verdict);
-  EXPECT_EQ(outcome.error, c.error);
+  EXPECT_EQ(outcome.refusal.sentence, c.error);
   EXPECT_EQ(outcome.eventId, 0);
   EXPECT_TRUE(h.published.empty());
   EXPECT_EQ(h.console.PublishedMatch(), before);

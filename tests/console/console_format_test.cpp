@@ -91,7 +91,7 @@ TEST(ConsoleFormat, ARemotePeriodTheFormatLacksIsRefusedNamingItsEntries) {
     const ControlOutcome outcome = Apply(h, kPeriod, kSet, c.period);
 
     EXPECT_EQ(outcome.verdict, c.verdict) << c.format << ' ' << c.period;
-    EXPECT_EQ(outcome.error, c.error);
+    EXPECT_EQ(outcome.refusal.sentence, c.error);
     EXPECT_EQ(h.console.PublishedMatch().period, c.verdict == ControlVerdict::kApplied ? c.period : 0);
   }
 }

@@ -219,9 +219,9 @@ TEST(ConsoleGoals, ARemoteGoalWaitsForTheOperatorsTypingAndStopsAtTheHighestScor
   const ControlOutcome deletion = Apply(h, Deletion(1));
 
   EXPECT_EQ(typing.verdict, ControlVerdict::kConflict);
-  EXPECT_EQ(typing.error, "The operator is typing in Score 1 in the dialog; nothing was changed.");
+  EXPECT_EQ(typing.refusal.sentence, "The operator is typing in Score 1 in the dialog; nothing was changed.");
   EXPECT_EQ(full.verdict, ControlVerdict::kConflict);
-  EXPECT_EQ(full.error, "Score 2 is at its highest, 999; the goal was not recorded.");
+  EXPECT_EQ(full.refusal.sentence, "Score 2 is at its highest, 999; the goal was not recorded.");
   EXPECT_EQ(deletion.verdict, ControlVerdict::kConflict);
   EXPECT_TRUE(h.published.empty());
   EXPECT_EQ(GoalCount(EventsOf(h.console.PublishedMatch()), 1), 2);

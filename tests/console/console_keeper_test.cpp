@@ -83,7 +83,7 @@ TEST_F(ConsoleKeeper, AChangeThatCouldNotBeKeptIsAnswered503) {
   keeper.Settle(false);
   ASSERT_TRUE(ticket->outcome);
   EXPECT_EQ(ticket->outcome->verdict, ControlVerdict::kBusy);
-  EXPECT_EQ(ticket->outcome->error, "The journal cannot be saved; the change shows on the desk but is not kept.");
+  EXPECT_EQ(ticket->outcome->refusal.sentence, "The journal cannot be saved; the change shows on the desk but is not kept.");
 }
 
 TEST_F(ConsoleKeeper, WhileTheJournalCannotBeSavedCommandsChangeNothing) {
@@ -92,7 +92,7 @@ TEST_F(ConsoleKeeper, WhileTheJournalCannotBeSavedCommandsChangeNothing) {
   const auto ticket = Submit(h, Command(kScore1, kAdd, 1));
   ASSERT_TRUE(ticket->outcome);
   EXPECT_EQ(ticket->outcome->verdict, ControlVerdict::kBusy);
-  EXPECT_EQ(ticket->outcome->error, "The journal cannot be saved; nothing was changed.");
+  EXPECT_EQ(ticket->outcome->refusal.sentence, "The journal cannot be saved; nothing was changed.");
   EXPECT_EQ(h.view.FieldValue(kScore1Field), 0);
   EXPECT_EQ(h.console.PublishedRevision(), revision);
   EXPECT_TRUE(keeper.waits.empty());

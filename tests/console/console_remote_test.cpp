@@ -74,7 +74,7 @@ TEST(ConsoleRemote, ResultsOutsideAFieldAreRefusedAndChangeNothing) {
     const ControlOutcome outcome = Apply(h, c.target, c.operation, c.value);
 
     EXPECT_EQ(outcome.verdict, ControlVerdict::kInvalid) << c.error;
-    EXPECT_EQ(outcome.error, c.error);
+    EXPECT_EQ(outcome.refusal.sentence, c.error);
     EXPECT_TRUE(h.published.empty()) << c.error;
     EXPECT_EQ(h.view.FieldValue(kScore1Field), 0);
     EXPECT_EQ(h.StartFields(), fieldsBefore);
@@ -155,7 +155,7 @@ TEST_P(ConsoleRemoteWhileAsked, OnlyPeriodKickOffAndShootoutCommandsWaitForTheAn
   ASSERT_TRUE(duringQuestion);
   EXPECT_EQ(duringQuestion->verdict, c.verdict);
   if (c.verdict == ControlVerdict::kConflict) {
-    EXPECT_EQ(duringQuestion->error, "The operator is answering \"Start period now ?\" in the dialog; try again.");
+    EXPECT_EQ(duringQuestion->refusal.sentence, "The operator is answering \"Start period now ?\" in the dialog; try again.");
   }
   // The answer's publication carries what the command changed.
   EXPECT_EQ(h.published.size(), c.verdict == ControlVerdict::kApplied ? 2u : 1u);
@@ -183,7 +183,7 @@ TEST(ConsoleRemote, CommandsWaitWhileTheOperatorIsAskedToEndThePeriod) {
 
   ASSERT_TRUE(duringQuestion);
   EXPECT_EQ(duringQuestion->verdict, ControlVerdict::kConflict);
-  EXPECT_EQ(duringQuestion->error, "The operator is answering \"End Time 2 now ?\" in the dialog; try again.");
+  EXPECT_EQ(duringQuestion->refusal.sentence, "The operator is answering \"End Time 2 now ?\" in the dialog; try again.");
   EXPECT_EQ(h.console.PublishedMatch().period, 2);
 }
 
@@ -216,7 +216,7 @@ TEST(ConsoleRemote, ThePeriodThatRunsRestartsOnlyWhenAsked) {
     const ControlOutcome outcome = Apply(h, c.command);
 
     EXPECT_EQ(outcome.verdict, c.verdict) << c.command.value;
-    EXPECT_EQ(outcome.error, c.error);
+    EXPECT_EQ(outcome.refusal.sentence, c.error);
     EXPECT_EQ(h.published.size(), c.verdict == ControlVerdict::kApplied ? 1u : 0u);
     EXPECT_EQ(h.console.PublishedMatch().start, c.start);
   }
@@ -229,7 +229,7 @@ TEST(ConsoleRemote, TheKickOffCannotMoveWithNoPeriodRunning) {
   const ControlOutcome outcome = Apply(h, kStart, kAdd, 10);
 
   EXPECT_EQ(outcome.verdict, ControlVerdict::kConflict);
-  EXPECT_EQ(outcome.error, "No period is running; there is no kick-off to move.");
+  EXPECT_EQ(outcome.refusal.sentence, "No period is running; there is no kick-off to move.");
   EXPECT_TRUE(h.published.empty());
   EXPECT_EQ(h.StartFields(), (std::vector<int>{0, 0, 0, 0}));
 }
@@ -250,7 +250,7 @@ TEST(ConsoleRemote, IfMatchMustNameTheCurrentRevision) {
   const ControlOutcome stale = Apply(h, fromSeen);
 
   EXPECT_EQ(stale.verdict, ControlVerdict::kStale);
-  EXPECT_EQ(stale.error, "The match has changed since your view; nothing was changed.");
+  EXPECT_EQ(stale.refusal.sentence, "The match has changed since your view; nothing was changed.");
   EXPECT_EQ(h.view.FieldValue(kScore1Field), 2);
   EXPECT_EQ(h.console.GetMatchSnapshot().revision, 2u);
   EXPECT_EQ(Apply(h, kScore1, kAdd, 1).verdict, ControlVerdict::kApplied);
@@ -286,7 +286,7 @@ TEST_P(ConsoleRemoteTyping, AFieldTheOperatorIsTypingInIsLeftToHim) {
   const ControlOutcome outcome = Apply(h, c.command);
 
   EXPECT_EQ(outcome.verdict, c.verdict);
-  EXPECT_EQ(outcome.error, c.error);
+  EXPECT_EQ(outcome.refusal.sentence, c.error);
   if (c.verdict != ControlVerdict::kApplied) {
     EXPECT_EQ(h.console.PublishedMatch(), before);
   }

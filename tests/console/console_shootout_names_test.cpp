@@ -39,7 +39,7 @@ struct ShootoutHarness {
   // Records kicks through the control API, each one accepted.
   void Record(std::initializer_list<velmarch::Kick> kicks) {
     for (const velmarch::Kick& kick : kicks) {
-      EXPECT_EQ(Apply(h, KickCommand(kick.team, kick.result)).error, "");
+      EXPECT_EQ(Apply(h, KickCommand(kick.team, kick.result)).refusal.sentence, "");
     }
   }
   std::wstring Face() {
@@ -60,7 +60,7 @@ TEST(ConsoleShootoutNames, TheLineTheFaceAndTheRefusalsNameTheTeams) {
   EXPECT_EQ(s.Face(), L"Pens 3-0 NFR");
   EXPECT_EQ(s.h.view.statusLine, "Full time");
   EXPECT_FALSE(s.h.view.kicksEnabled);
-  EXPECT_EQ(Apply(s.h, KickCommand(2, kScored)).error,
+  EXPECT_EQ(Apply(s.h, KickCommand(2, kScored)).refusal.sentence,
             "The shoot-out is decided: Northfield Rovers has won; undo the last kick to change it.");
 }
 
@@ -122,7 +122,7 @@ TEST_P(ConsolePenaltiesRefusals, NameTheShootoutAndChangeNothing) {
   const ControlOutcome outcome = Apply(s.h, GetParam().command);
 
   EXPECT_EQ(outcome.verdict, ControlVerdict::kConflict);
-  EXPECT_EQ(outcome.error, GetParam().error);
+  EXPECT_EQ(outcome.refusal.sentence, GetParam().error);
   EXPECT_TRUE(s.h.published.empty());
   EXPECT_EQ(s.h.console.PublishedMatch(), before);
   EXPECT_EQ(s.h.view.FieldValue(kScore2Field), 0);

@@ -108,7 +108,7 @@ TEST_P(ConsoleShootoutRemote, KicksAreTakenOnlyWhileTheShootoutRunsUndecided) {
   const ControlOutcome outcome = Apply(h, c.command);
 
   EXPECT_EQ(outcome.verdict, c.verdict);
-  EXPECT_EQ(outcome.error, c.error);
+  EXPECT_EQ(outcome.refusal.sentence, c.error);
   if (c.verdict != ControlVerdict::kApplied) {
     EXPECT_TRUE(h.published.empty());
     EXPECT_EQ(h.console.PublishedMatch(), before);
@@ -149,8 +149,8 @@ TEST(ConsoleShootout, AnEndedShootoutTakesNoRemoteKick) {
   StartShootoutWithKicks(h, 1);
   h.view.Choose(0);
 
-  EXPECT_EQ(Apply(h, KickCommand(2, kScored)).error, "No shoot-out is running.");
-  EXPECT_EQ(Apply(h, UndoKickCommand()).error, "No shoot-out is running.");
+  EXPECT_EQ(Apply(h, KickCommand(2, kScored)).refusal.sentence, "No shoot-out is running.");
+  EXPECT_EQ(Apply(h, UndoKickCommand()).refusal.sentence, "No shoot-out is running.");
   EXPECT_EQ(h.console.PublishedMatch().shootout.kicks.size(), 1u);
 }
 
@@ -219,7 +219,7 @@ TEST(ConsoleShootout, AFormatWithoutOneKeepsTheControlsHidden) {
   EXPECT_FALSE(h.view.kicksEnabled);
   EXPECT_FALSE(h.view.undoEnabled);
   EXPECT_EQ(h.view.statusLine, "");
-  EXPECT_EQ(Apply(h, KickCommand(1, kScored)).error, "No shoot-out is running.");
+  EXPECT_EQ(Apply(h, KickCommand(1, kScored)).refusal.sentence, "No shoot-out is running.");
   EXPECT_EQ(h.console.PublishedMatch().shootout, Shootout{});
 }
 

@@ -86,7 +86,7 @@ TEST_P(ConsoleTeamsRefusals, NameTheTextAndChangeNothing) {
   const ControlOutcome outcome = Apply(h, TeamsControl(c.home, c.away));
 
   EXPECT_EQ(outcome.verdict, ControlVerdict::kInvalid);
-  EXPECT_EQ(outcome.error, c.error);
+  EXPECT_EQ(outcome.refusal.sentence, c.error);
   EXPECT_TRUE(h.published.empty());
   EXPECT_EQ(TeamsOf(h.console.PublishedMatch()), FileTeams());
   EXPECT_EQ(h.view.teamNames, (std::array<std::string, 2>{"Northfield Rovers", "Southgate Athletic"}));

@@ -88,7 +88,7 @@ ControlOutcome Apply(Harness& h, const ControlCommand& command) {
   h.console.SubmitControl(command, ticket);
   EXPECT_EQ(h.view.RunPosted(), 1U);
   if (!ticket->outcome) ADD_FAILURE() << "the command was not completed";
-  return ticket->outcome.value_or(Refusal(ControlVerdict::kBusy, "not completed"));
+  return ticket->outcome.value_or(Refused(ControlVerdict::kBusy, "not completed"));
 }
 
 template <typename Harness>

@@ -59,8 +59,8 @@ MatchState MatchOf(const PhaseCase& c) {
   if (c.shootoutDecided) {
     state.shootout.begun = true;
     for (int kick = 0; kick < 3; ++kick) {
-      RecordKick(state.shootout, 1, KickResult::kScored);
-      RecordKick(state.shootout, 2, KickResult::kMissed);
+      state.shootout.kicks.push_back({1, KickResult::kScored});
+      state.shootout.kicks.push_back({2, KickResult::kMissed});
     }
   }
   return state;

@@ -1,5 +1,7 @@
 #include "match_teams.h"
 
+#include "refusal_text.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -22,7 +24,7 @@ class Names : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(Names, AreUtf8TextUpToFortyCharacters) {
   const NameCase& c = GetParam();
-  EXPECT_EQ(NameRefusal(c.text), c.refusal) << c.what;
+  EXPECT_EQ(SentenceOf(CheckName(c.text)), c.refusal.value_or("")) << c.what;
 }
 
 const std::string kControl = "must be UTF-8 text without control characters";

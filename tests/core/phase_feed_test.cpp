@@ -67,8 +67,8 @@ TEST(PhaseFeed, SaysHowAFinishedMatchWasDecided) {
   shootout.period = 5;
   shootout.shootout.begun = true;
   for (int round = 0; round < 3; ++round) {
-    RecordKick(shootout.shootout, 1, KickResult::kScored);
-    RecordKick(shootout.shootout, 2, KickResult::kMissed);
+    shootout.shootout.kicks.push_back({1, KickResult::kScored});
+    shootout.shootout.kicks.push_back({2, KickResult::kMissed});
   }
   EXPECT_EQ(PhaseJson(At(shootout, OnMatchDay(16, 0, 0))), R"({"phase":"fullTime","break":null,"finish":"penalties"})");
   // The match document carries the same members before its events, and its clock is still "---".

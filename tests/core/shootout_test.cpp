@@ -1,5 +1,7 @@
 #include "shootout.h"
 
+#include "refusal_text.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -14,7 +16,7 @@ Shootout Kicks(std::string_view text) {
   Shootout shootout{.begun = true};
   for (std::size_t at = 0; at + 1 < text.size(); at += 3) {
     const KickResult result = text[at + 1] == 'S' ? KickResult::kScored : KickResult::kMissed;
-    EXPECT_FALSE(RecordKick(shootout, text[at] - '0', result)) << "refused kick at " << at << " of " << text;
+    EXPECT_TRUE(RecordKick(shootout, text[at] - '0', result)) << "refused kick at " << at << " of " << text;
   }
   return shootout;
 }
@@ -62,13 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ShootoutRecord, ADecidedShootoutRefusesKicksUntilUndoReopensIt) {
   Shootout shootout = Kicks("1S 2M 1S 2M 1S 2M");
   ASSERT_TRUE(StandingOf(shootout).decided);
-  EXPECT_EQ(RecordKick(shootout, 2, KickResult::kScored),
+  EXPECT_EQ(SentenceOf(RecordKick(shootout, 2, KickResult::kScored)),
             "The shoot-out is decided: Team 1 has won; undo the last kick to change it.");
   EXPECT_EQ(shootout.kicks.size(), 6u);
 
   ASSERT_TRUE(UndoLastKick(shootout));
   EXPECT_EQ(StandingOf(shootout), (ShootoutStanding{3, 2, 3, 0, 2, false, 0}));
-  EXPECT_FALSE(RecordKick(shootout, 2, KickResult::kScored));
+  EXPECT_TRUE(RecordKick(shootout, 2, KickResult::kScored));
   EXPECT_EQ(StandingOf(shootout), (ShootoutStanding{3, 3, 3, 1, 1, false, 0}));
 }
 
@@ -83,14 +85,14 @@ TEST(ShootoutRecord, UndoTakesBackTheLastKickWhateverTheTeamAndNothingWhenEmpty)
 
 TEST(ShootoutRecord, RefusesAThirdTeamAndKicksBeyondTheBound) {
   Shootout shootout{.begun = true};
-  EXPECT_EQ(RecordKick(shootout, 3, KickResult::kScored), "The team must be 1 or 2.");
-  EXPECT_EQ(RecordKick(shootout, 0, KickResult::kScored), "The team must be 1 or 2.");
+  EXPECT_EQ(SentenceOf(RecordKick(shootout, 3, KickResult::kScored)), "The team must be 1 or 2.");
+  EXPECT_EQ(SentenceOf(RecordKick(shootout, 0, KickResult::kScored)), "The team must be 1 or 2.");
   // Both miss round after round: never decided, so only the bound ends it.
   for (std::size_t round = 0; round < Shootout::kMostKicksPerTeam; ++round) {
-    ASSERT_FALSE(RecordKick(shootout, 1, KickResult::kMissed));
-    ASSERT_FALSE(RecordKick(shootout, 2, KickResult::kMissed));
+    ASSERT_TRUE(RecordKick(shootout, 1, KickResult::kMissed));
+    ASSERT_TRUE(RecordKick(shootout, 2, KickResult::kMissed));
   }
-  EXPECT_EQ(RecordKick(shootout, 1, KickResult::kScored), "Team 1 has taken 50 kicks, the most one shoot-out keeps.");
+  EXPECT_EQ(SentenceOf(RecordKick(shootout, 1, KickResult::kScored)), "Team 1 has taken 50 kicks, the most one shoot-out keeps.");
   EXPECT_FALSE(StandingOf(shootout).decided);
 }
 
@@ -129,7 +131,7 @@ TEST_P(ShootoutNaming, CallsTheTeamsByTheirNames) {
   Shootout shootout = Kicks(c.kicks);
   EXPECT_EQ(ShootoutFace(shootout, c.teams), c.face);
   EXPECT_EQ(NextKickLine(shootout, c.teams), c.line);
-  EXPECT_EQ(RecordKick(shootout, 2, KickResult::kScored, c.teams).value_or(""), c.refusal);
+  EXPECT_EQ(SentenceOf(RecordKick(shootout, 2, KickResult::kScored, c.teams)), c.refusal);
 }
 
 // Home wins 5-3 after four kicks of Team 2; the next kick is Team 2's, were it undecided.
@@ -154,14 +156,14 @@ TEST(ShootoutToss, FirstKickEitherTeamUntilTheTossOrAKickSaysWho) {
   EXPECT_EQ(FirstKicker(shootout), 0);
   EXPECT_EQ(NextKickLine(shootout), L"First kick: either team");
 
-  ASSERT_FALSE(SetFirstKicker(shootout, 2));
+  ASSERT_TRUE(SetFirstKicker(shootout, 2));
   EXPECT_EQ(NextKickLine(shootout), L"Next kick: Team 2");
-  ASSERT_FALSE(SetFirstKicker(shootout, 1));
+  ASSERT_TRUE(SetFirstKicker(shootout, 1));
   EXPECT_EQ(StandingOf(shootout).next, 1);
-  EXPECT_EQ(SetFirstKicker(shootout, 3), "The team must be 1 or 2.");
+  EXPECT_EQ(SentenceOf(SetFirstKicker(shootout, 3)), "The team must be 1 or 2.");
 
-  ASSERT_FALSE(RecordKick(shootout, 1, KickResult::kScored));
-  EXPECT_EQ(SetFirstKicker(shootout, 2), "A kick has been taken; who kicks first can no longer change.");
+  ASSERT_TRUE(RecordKick(shootout, 1, KickResult::kScored));
+  EXPECT_EQ(SentenceOf(SetFirstKicker(shootout, 2)), "A kick has been taken; who kicks first can no longer change.");
   EXPECT_EQ(FirstKicker(shootout), 1);
 }
 
@@ -174,8 +176,8 @@ TEST(ShootoutToss, WithoutATossTheFirstKickSaysWhoAndItsUndoForgetsIt) {
   EXPECT_EQ(FirstKicker(shootout), 0);
 
   // A toss outlives the undo of every kick.
-  ASSERT_FALSE(SetFirstKicker(shootout, 2));
-  ASSERT_FALSE(RecordKick(shootout, 2, KickResult::kMissed));
+  ASSERT_TRUE(SetFirstKicker(shootout, 2));
+  ASSERT_TRUE(RecordKick(shootout, 2, KickResult::kMissed));
   ASSERT_TRUE(UndoLastKick(shootout));
   EXPECT_EQ(FirstKicker(shootout), 2);
 }
@@ -199,7 +201,7 @@ TEST_P(ShootoutCorrection, RecomputesTheStandingUnderTheLaws) {
   const CorrectionCase& c = GetParam();
   Shootout shootout = Kicks(c.kicks);
   const Shootout before = shootout;
-  EXPECT_EQ(CorrectKick(shootout, c.team, c.number, c.result).value_or(""), c.refusal);
+  EXPECT_EQ(SentenceOf(CorrectKick(shootout, c.team, c.number, c.result)), c.refusal);
   if (!c.refusal.empty()) {
     EXPECT_EQ(shootout, before);
   }

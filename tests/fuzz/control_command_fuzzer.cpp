@@ -99,7 +99,7 @@ std::string BodyOf(const velmarch::ControlCommand& command) {
 bool IsCheckedPlayer(const std::optional<velmarch::EventPlayer>& player) {
   if (!player || !player->Known()) return true;
   if (player->number != 0) return player->number >= 1 && player->number <= 99 && player->name.empty();
-  return !velmarch::NameRefusal(player->name);
+  return velmarch::CheckName(player->name).Ok();
 }
 
 // What every accepted event command holds: one of a deletion, an edit or a new event, with checked
@@ -125,7 +125,7 @@ void CheckTeams(const velmarch::ControlCommand& command) {
   Require(command.teams != std::array<velmarch::TeamTexts, 2>{}, "a teams command sets something");
   for (const velmarch::TeamTexts& texts : command.teams) {
     for (const auto& name : {texts.name, texts.shortName}) {
-      Require(!name || name->empty() || !velmarch::NameRefusal(*name), "a team's names are names");
+      Require(!name || name->empty() || velmarch::CheckName(*name), "a team's names are names");
     }
     for (const auto& colour : {texts.colour, texts.textColour}) {
       Require(!colour || colour->empty() || velmarch::IsColour(*colour), "a team's colours are colours");
@@ -139,24 +139,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view body(reinterpret_cast<const char*>(data), size);
   for (const velmarch::ControlTarget target : kTargets) {
     const velmarch::ControlParse parse = velmarch::ParseControlCommand(target, body);
-    if (!parse.command) {
-      Require(!parse.error.empty() && parse.error.back() == '.', "a refusal is a sentence");
+    if (!parse) {
+      const std::string& sentence = parse.Why().sentence;
+      Require(!sentence.empty() && sentence.back() == '.', "a refusal is a sentence");
       continue;
     }
-    Require(parse.error.empty(), "an accepted body has no error");
-    Require(parse.command->target == target, "the command is for the path's target");
+    Require(parse->target == target, "the command is for the path's target");
     if (target == velmarch::ControlTarget::kShootout) {
-      const velmarch::ControlCommand& command = *parse.command;
+      const velmarch::ControlCommand& command = *parse;
       const bool kick = !command.undo && command.first == 0;
       Require(kick ? command.team == 1 || command.team == 2 : command.team == 0,
               "a kick or a correction is for team 1 or 2, an undo or a coin toss for none");
       Require(command.first >= 0 && command.first <= 2 && command.kickNumber >= 0 && command.kickNumber <= 50,
               "a coin toss names team 1 or 2, a correction a kick from 1 to 50");
     }
-    if (target == velmarch::ControlTarget::kEvent) CheckEvent(*parse.command);
-    if (target == velmarch::ControlTarget::kTeams) CheckTeams(*parse.command);
-    const velmarch::ControlParse reread = velmarch::ParseControlCommand(target, BodyOf(*parse.command));
-    Require(reread.command == parse.command, "the command written out again reads the same");
+    if (target == velmarch::ControlTarget::kEvent) CheckEvent(*parse);
+    if (target == velmarch::ControlTarget::kTeams) CheckTeams(*parse);
+    const velmarch::ControlParse reread = velmarch::ParseControlCommand(target, BodyOf(*parse));
+    Require(reread == parse, "the command written out again reads the same");
   }
   return 0;
 }

@@ -23,7 +23,7 @@ bool Recordable(const velmarch::Shootout& shootout) {
 }
 
 // Whether a text that is set is a name.
-bool NameOrUnset(std::string_view text) { return text.empty() || !velmarch::NameRefusal(text); }
+bool NameOrUnset(std::string_view text) { return text.empty() || velmarch::CheckName(text); }
 
 // Whether the teams are ones the teams file and the control API could have set up.
 bool TeamsInRange(const velmarch::MatchTeams& teams) {
@@ -36,7 +36,7 @@ bool TeamsInRange(const velmarch::MatchTeams& teams) {
     std::set<int> numbers;
     for (const velmarch::SquadPlayer& player : team.squad) {
       if (player.number < 1 || player.number > velmarch::MatchTeams::kHighestNumber) return false;
-      if (!numbers.insert(player.number).second || velmarch::NameRefusal(player.name)) return false;
+      if (!numbers.insert(player.number).second || !velmarch::CheckName(player.name)) return false;
     }
   }
   return true;
@@ -58,7 +58,7 @@ bool EventsInRange(const velmarch::MatchEvents& events, const velmarch::MatchFor
     // A mark set only where its kind of event takes it.
     const auto setOnly = [](bool mark) { return mark ? std::optional<bool>(true) : std::nullopt; };
     const velmarch::EventMarks marks{setOnly(event.ownGoal), setOnly(event.penalty), setOnly(event.secondYellow)};
-    if (velmarch::MarksRefusal(event.type, marks)) return false;
+    if (!velmarch::CheckMarks(event.type, marks)) return false;
     previous = event.id;
     if (event.type != velmarch::EventType::kGoal) ++others;
   }

@@ -16,12 +16,12 @@ using velmarch::fuzz::Require;
 namespace {
 
 // Whether a text that is set is a name; a team's own name must be set.
-bool NameOrUnset(std::string_view text) { return text.empty() || !velmarch::NameRefusal(text); }
+bool NameOrUnset(std::string_view text) { return text.empty() || velmarch::CheckName(text); }
 
 // Whether a team is one the file describes: a name, texts and colours in range, a squad of
 // unique numbers.
 bool TeamInRange(const velmarch::TeamSetup& team) {
-  if (velmarch::NameRefusal(team.name) || !NameOrUnset(team.shortName)) return false;
+  if (!velmarch::CheckName(team.name) || !NameOrUnset(team.shortName)) return false;
   for (const std::string* colour : {&team.colour, &team.textColour}) {
     if (!colour->empty() && !velmarch::IsColour(*colour)) return false;
   }
@@ -29,7 +29,7 @@ bool TeamInRange(const velmarch::TeamSetup& team) {
   std::set<int> numbers;
   return std::ranges::all_of(team.squad, [&](const velmarch::SquadPlayer& player) {
     return player.number >= 1 && player.number <= velmarch::MatchTeams::kHighestNumber &&
-           numbers.insert(player.number).second && !velmarch::NameRefusal(player.name);
+           numbers.insert(player.number).second && velmarch::CheckName(player.name);
   });
 }
 

@@ -493,10 +493,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "kick 1 of field \"shootout\" is not \"1 scored\", \"1 missed\", \"2 scored\" or \"2 missed\""},
         BadText{"list in a list", InShootoutWith("shootout", "[[]]"),
                 "kick 1 of field \"shootout\" is not \"1 scored\", \"1 missed\", \"2 scored\" or \"2 missed\""},
+        // JSON that does not parse is refused as malformed where it stops parsing.
         BadText{"trailing comma in the kicks", InShootoutWith("shootout", "[\"1 scored\",]"),
-                "kick 2 of field \"shootout\" is not \"1 scored\", \"1 missed\", \"2 scored\" or \"2 missed\""},
+                "field \"shootout\" is malformed"},
         BadText{"kicks without a comma", InShootoutWith("shootout", "[\"1 scored\" \"2 missed\"]"),
-                "field \"shootout\" is not a list of kicks"},
+                "field \"shootout\" is malformed"},
         BadText{"minutes of another period", With("additionalPeriod", "2"),
                 "field \"additionalPeriod\" is neither 0 nor field \"period\""},
         BadText{"minutes of a period the format lacks", With("additionalPeriod", "99"),

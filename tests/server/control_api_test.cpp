@@ -181,7 +181,7 @@ TEST_F(ControlApi, AShootoutCommandReachesTheOperatorsSideAndItsAnswerComesBack)
             "HTTP/1.1 200 OK");
   EXPECT_EQ(std::tuple(m_operator.last->team, m_operator.last->kickNumber, m_operator.last->kick),
             std::tuple(1, 3, KickResult::kMissed));
-  m_operator.refusal = Refusal(ControlVerdict::kConflict, "No shoot-out is running.");
+  m_operator.refusal = Refused(ControlVerdict::kConflict, "No shoot-out is running.");
   const auto refused = Post("/control/shootout", R"({"team": 1, "kick": "scored"})");
   EXPECT_EQ(refused->statusLine, "HTTP/1.1 409 Conflict");
   EXPECT_EQ(refused->body, R"({"error":"No shoot-out is running."})");
@@ -215,7 +215,7 @@ TEST_F(ControlApi, AnEventCommandIsAnsweredWithTheMatchAndARecordedEventsId) {
   EXPECT_EQ(m_operator.last->teams[0], (TeamTexts{.name = "<b>&\"", .colour = "#1f4ea8"}));
   EXPECT_EQ(m_operator.last->teams[1], TeamTexts{});
 
-  m_operator.refusal = Refusal(ControlVerdict::kNotFound, "There is no event 9.");
+  m_operator.refusal = Refused(ControlVerdict::kNotFound, "There is no event 9.");
   const auto refused = Post("/control/event", R"({"id": 9, "delete": true})");
   EXPECT_EQ(refused->statusLine, "HTTP/1.1 404 Not Found");
   EXPECT_EQ(refused->body, R"({"error":"There is no event 9."})");
@@ -430,7 +430,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "The squads are read with GET.", {{"Allow", "GET, HEAD"}}}));
 
 TEST_F(ControlApi, AnOutcomeFromTheDialogIsPassedOn) {
-  m_operator.refusal = Refusal(ControlVerdict::kConflict, "The operator is answering.");
+  m_operator.refusal = Refused(ControlVerdict::kConflict, "The operator is answering.");
 
   const auto reply = Post("/control/score1", R"({"add":1})");
 

@@ -8,6 +8,7 @@
 
 #include "bearer_token.h"
 #include "control_command.h"
+#include "refusal_text.h"
 
 namespace velmarch {
 namespace {
@@ -43,11 +44,11 @@ TEST_P(ControlBodies, AcceptOrExplain) {
   const BodyCase& c = GetParam();
   const ControlParse parse = ParseControlCommand(c.target, c.body);
   if (c.accepted) {
-    ASSERT_TRUE(parse.command) << parse.error;
-    EXPECT_EQ(*parse.command, (ControlCommand{c.target, c.operation, c.value, c.restart, std::nullopt}));
+    ASSERT_TRUE(parse) << SentenceOf(parse);
+    EXPECT_EQ(*parse, (ControlCommand{c.target, c.operation, c.value, c.restart, std::nullopt}));
   } else {
-    EXPECT_FALSE(parse.command);
-    EXPECT_EQ(parse.error, c.error);
+    EXPECT_FALSE(parse);
+    EXPECT_EQ(SentenceOf(parse), c.error);
   }
 }
 
@@ -154,8 +155,8 @@ class ShootoutBodies : public ::testing::TestWithParam<ShootoutCase> {};
 TEST_P(ShootoutBodies, AcceptOrExplain) {
   const ShootoutCase& c = GetParam();
   const ControlParse parse = ParseControlCommand(kShootout, c.body);
-  EXPECT_EQ(parse.command, c.command);
-  EXPECT_EQ(parse.error, c.error);
+  EXPECT_EQ(ValueOf(parse), c.command);
+  EXPECT_EQ(SentenceOf(parse), c.error);
 }
 
 const std::string kShootoutShape =
@@ -235,16 +236,16 @@ class EventBodies : public ::testing::TestWithParam<EventCase> {};
 TEST_P(EventBodies, AcceptOrExplain) {
   const EventCase& c = GetParam();
   const ControlParse parse = ParseControlCommand(kEvent, c.body);
-  EXPECT_EQ(parse.error, c.error);
+  EXPECT_EQ(SentenceOf(parse), c.error);
   if (!c.event) {
-    EXPECT_FALSE(parse.command);
+    EXPECT_FALSE(parse);
     return;
   }
-  ASSERT_TRUE(parse.command);
+  ASSERT_TRUE(parse);
   ControlCommand expected;
   expected.target = kEvent;
   expected.event = c.event;
-  EXPECT_EQ(*parse.command, expected);
+  EXPECT_EQ(*parse, expected);
 }
 
 using enum EventType;
@@ -393,16 +394,16 @@ class TeamsBodies : public ::testing::TestWithParam<TeamsCase> {};
 TEST_P(TeamsBodies, AcceptOrExplain) {
   const TeamsCase& c = GetParam();
   const ControlParse parse = ParseControlCommand(kTeams, c.body);
-  EXPECT_EQ(parse.error, c.error);
+  EXPECT_EQ(SentenceOf(parse), c.error);
   if (!c.teams) {
-    EXPECT_FALSE(parse.command);
+    EXPECT_FALSE(parse);
     return;
   }
-  ASSERT_TRUE(parse.command);
+  ASSERT_TRUE(parse);
   ControlCommand expected;
   expected.target = kTeams;
   expected.teams = *c.teams;
-  EXPECT_EQ(*parse.command, expected);
+  EXPECT_EQ(*parse, expected);
 }
 
 const std::string kTeamsShape =
