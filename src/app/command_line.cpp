@@ -31,8 +31,8 @@ std::string ReadPort(std::string_view text, std::uint16_t& port) {
 // Takes a format as MatchFormat::Parse reads it; its refusal otherwise.
 std::string ReadFormat(std::string_view text, MatchFormat& format) {
   MatchFormatParse parsed = MatchFormat::Parse(text);
-  if (!parsed.format) return parsed.error;
-  format = std::move(*parsed.format);
+  if (!parsed) return parsed.Why().sentence;
+  format = std::move(*parsed);
   return {};
 }
 

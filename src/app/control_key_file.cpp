@@ -111,9 +111,8 @@ FileResult ReadPrivate(const fs::path& path) {
     return {FileResult::Outcome::kUnsafe, {}, "it is not a regular file"};
   }
   if (std::string why = WhyUntrusted(file); !why.empty()) return {FileResult::Outcome::kUnsafe, {}, why};
-  std::string error;
-  std::optional<std::string> text = file.ReadAtMost(kMaxFileBytes, error);
-  if (!text) return {FileResult::Outcome::kFailed, {}, error};
+  Result<std::string> text = file.ReadAtMost(kMaxFileBytes);
+  if (!text) return {FileResult::Outcome::kFailed, {}, text.Why().sentence};
   return {FileResult::Outcome::kDone, std::move(*text), {}};
 }
 

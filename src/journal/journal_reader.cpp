@@ -420,7 +420,7 @@ Result<MatchFormat> CheckTogether(const Fields& fields) {
   const std::size_t format = FieldIndex("format");
   MatchFormatParse parsed =
       MatchFormat::Parse(fields.given[format] ? fields.texts[format] : std::string(MatchFormat::kStandardName));
-  if (!parsed.format) return Refusal{"field \"format\" is not a match format"};
+  if (!parsed) return Refusal{"field \"format\" is not a match format"};
   const std::int64_t period = fields.Number("period");
   if (fields.Number("additionalPeriod") != 0 && fields.Number("additionalPeriod") != period) {
     return Refusal{"field \"additionalPeriod\" is neither 0 nor field \"period\""};
@@ -428,7 +428,7 @@ Result<MatchFormat> CheckTogether(const Fields& fields) {
   if (fields.Number("shootoutFirst") != 0 && !fields.shootout.begun) {
     return Refusal{"field \"shootoutFirst\" is not 0 with a null shoot-out"};
   }
-  if (Check fits = CheckAgainstFormat(static_cast<Period>(period), fields.shootout, fields.kickOffs, *parsed.format);
+  if (Check fits = CheckAgainstFormat(static_cast<Period>(period), fields.shootout, fields.kickOffs, *parsed);
       !fits) {
     return fits.Why();
   }
@@ -436,7 +436,7 @@ Result<MatchFormat> CheckTogether(const Fields& fields) {
     return Refusal{"field \"events\" has id " + std::to_string(fields.events.back().id) +
                    ", above field \"lastEventId\""};
   }
-  return std::move(*parsed.format);
+  return std::move(*parsed);
 }
 
 // The match the checked fields hold. Every value has been checked against a range that fits its field.

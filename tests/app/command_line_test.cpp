@@ -80,7 +80,7 @@ TEST_P(FormatRows, AcceptsAFormatOrRefusesItWithTheFormsSentence) {
   if (accepted) {
     EXPECT_EQ(commandLine.Format().Name(), c.name);
   } else {
-    EXPECT_EQ(commandLine.ErrorText(), MatchFormat::Parse(c.text).error);
+    EXPECT_EQ(commandLine.ErrorText(), MatchFormat::Parse(c.text).Why().sentence);
     EXPECT_EQ(commandLine.ErrorText().rfind("Invalid format '" + c.text + "': ", 0), 0u) << commandLine.ErrorText();
     EXPECT_EQ(commandLine.Format(), MatchFormat::Standard());
   }

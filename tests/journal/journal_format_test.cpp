@@ -16,7 +16,7 @@ namespace velmarch::test {
 namespace {
 
 // The format of a well-formed text.
-MatchFormat Format(std::string_view text) { return *MatchFormat::Parse(text).format; }
+MatchFormat Format(std::string_view text) { return *MatchFormat::Parse(text); }
 
 // A shoot-out under way, its kicks given as "TEAM RESULT" texts.
 Shootout Kicks(const std::vector<std::string>& kicks) {
