@@ -56,11 +56,11 @@ bool MatchSession::Finish() {
 
 bool MatchSession::SetUpTeams(OperatorConsole& console, MatchTeams& teams) {
   TeamsLoad load = LoadTeamsFile(Utf8Path(m_teamsFile));
-  if (!load.teams) {
-    Report(load.error);
+  if (!load) {
+    Report(load.Why().sentence);
     return false;
   }
-  teams = std::move(*load.teams);
+  teams = std::move(*load);
   console.SetTeams(teams);
   return true;
 }
