@@ -82,7 +82,7 @@ using MemberReader = std::function<Check(const std::string& name, const Json& va
 Check ReadMembers(const Json& object, const std::string& what, const MemberReader& read) {
   if (!object.is_object()) return Refusal{what + " is not an object"};
   for (const auto& [name, value] : object.items()) {
-    if (Check read_ = read(name, value, MemberWhat(what, name)); !read_) return read_;
+    if (Check checked = read(name, value, MemberWhat(what, name)); !checked) return checked;
   }
   return Passed();
 }
@@ -92,7 +92,7 @@ Check ReadList(const Json& list, const std::string& what, std::string_view listN
                const std::function<Check(std::size_t item, const Json& value, const std::string& itemWhat)>& read) {
   if (!list.is_array()) return Refusal{what + " is not a list"};
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (Check read_ = read(i + 1, list[i], ItemWhat(what, listName, i + 1)); !read_) return read_;
+    if (Check checked = read(i + 1, list[i], ItemWhat(what, listName, i + 1)); !checked) return checked;
   }
   return Passed();
 }
