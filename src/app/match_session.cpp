@@ -67,13 +67,13 @@ bool MatchSession::SetUpTeams(OperatorConsole& console, MatchTeams& teams) {
 
 bool MatchSession::EnableControl(OperatorConsole& console, std::uint16_t port) {
   const ControlKeyLoad load = LoadOrCreateControlKey(Utf8Path(m_controlKeyFile));
-  if (!load.error.empty()) {
-    Report(load.error);
+  if (!load) {
+    Report(load.Why().sentence);
     return false;
   }
-  console.EnableControl(load.key);
+  console.EnableControl(*load);
   // The key goes after '#', which a browser never sends; and only to a terminal, never to a log.
-  const std::string key = m_output.OutputIsTerminal() ? load.key : std::string();
+  const std::string key = m_output.OutputIsTerminal() ? *load : std::string();
   for (const std::string& address : ControlPageAddresses(port, key)) {
     m_output.Write(std::string(CommandLine::kProgramName) + ": control page: " + address + "\n", false);
   }
