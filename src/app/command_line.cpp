@@ -30,17 +30,17 @@ std::string ReadPort(std::string_view text, std::uint16_t& port) {
 
 // Takes the breaks' lengths as ParseBreakLengths reads them; its refusal otherwise.
 std::string ReadBreaks(std::string_view text, BreakLengths& breaks) {
-  const BreakLengthsParse parsed = ParseBreakLengths(text);
-  if (!parsed.lengths) return parsed.error;
-  breaks = *parsed.lengths;
+  const Result<BreakLengths> parsed = ParseBreakLengths(text);
+  if (!parsed) return parsed.Why().sentence;
+  breaks = *parsed;
   return {};
 }
 
 // Takes a format as MatchFormat::Parse reads it; its refusal otherwise.
 std::string ReadFormat(std::string_view text, MatchFormat& format) {
   MatchFormatParse parsed = MatchFormat::Parse(text);
-  if (!parsed.format) return parsed.error;
-  format = std::move(*parsed.format);
+  if (!parsed) return parsed.Why().sentence;
+  format = std::move(*parsed);
   return {};
 }
 

@@ -328,17 +328,35 @@ TeamsReading ReadTeamsText(std::string_view text) {
   return std::move(handler).Result();
 }
 
+std::string TeamsFileText(const MatchTeams& teams) {
+  nlohmann::ordered_json file = nlohmann::ordered_json::object();
+  for (const int number : {1, 2}) {
+    const TeamSetup& team = teams.Team(number);
+    nlohmann::ordered_json members = nlohmann::ordered_json::object();
+    for (const TeamTextMember& member : kTeamTextMembers) {
+      if (!(team.*member.field).empty()) members[member.name] = team.*member.field;
+    }
+    if (!team.squad.empty()) {
+      nlohmann::ordered_json& squad = members[kSquadMember] = nlohmann::ordered_json::array();
+      for (const SquadPlayer& player : team.squad) {
+        squad.push_back({{kNumberMember, player.number}, {kNameMember, player.name}});
+      }
+    }
+    file[TeamKey(number)] = std::move(members);
+  }
+  return file.dump(2) + "\n";
+}
+
 TeamsLoad LoadTeamsFile(const std::filesystem::path& file) {
   const std::string name = PathText(file);
-  std::string error;
-  const std::optional<std::string> text = ReadSmallFile(file, kLargestTeamsFile, error);
-  if (!text) return {std::nullopt, name + ": " + error};
+  const Result<std::string> text = ReadSmallFile(file, kLargestTeamsFile);
+  if (!text) return Refusal{name + ": " + text.Why().sentence};
   TeamsReading reading = ReadTeamsText(*text);
   if (!reading.teams) {
     const std::string where = reading.line > 0 ? " line " + std::to_string(reading.line) : "";
-    return {std::nullopt, name + where + ": " + reading.reason};
+    return Refusal{name + where + ": " + reading.reason};
   }
-  return {std::move(reading.teams), {}};
+  return std::move(*reading.teams);
 }
 
 }  // namespace velmarch

@@ -33,11 +33,12 @@ struct TeamsReading {
 // is allowed.
 TeamsReading ReadTeamsText(std::string_view text);
 
+// The teams as a teams file gives them, indented, the texts not set left out: what ReadTeamsText
+// reads back as the same teams when each team has its name.
+std::string TeamsFileText(const MatchTeams& teams);
+
 // The teams in a file, or the message that refuses it: "teams.json line 3: ..." or "teams.json: ...".
-struct TeamsLoad {
-  std::optional<MatchTeams> teams;
-  std::string error;
-};
+using TeamsLoad = Result<MatchTeams>;
 
 TeamsLoad LoadTeamsFile(const std::filesystem::path& file);
 

@@ -1,21 +1,21 @@
+// The feeds' teams and events are written by hand, as the rest of the match document they belong
+// to (see match_feed.cpp), from the members' descriptions.
 #include "event_feed.h"
 
+#include "event_members.h"
 #include "json_writing.h"
+#include "team_members.h"
 
 namespace velmarch {
 namespace {
 
-// Appends one team's texts.
+// Appends one team's texts, every one, "" where not set.
 void AppendTeam(std::string& out, const TeamSetup& team) {
   std::string json = "{";
-  AppendName(json, "name");
-  AppendJsonString(json, team.name);
-  AppendName(json, "short");
-  AppendJsonString(json, team.shortName);
-  AppendName(json, "colour");
-  AppendJsonString(json, team.colour);
-  AppendName(json, "textColour");
-  AppendJsonString(json, team.textColour);
+  for (const TeamTextMember& member : kTeamTextMembers) {
+    AppendName(json, member.name);
+    AppendJsonString(json, team.*member.field);
+  }
   out += json + '}';
 }
 
@@ -26,13 +26,13 @@ void AppendPlayer(std::string& out, const EventPlayer& player) {
     return;
   }
   std::string json = "{";
-  AppendName(json, "number");
+  AppendName(json, kNumberMember);
   if (player.number != 0) {
     AppendNumber(json, player.number);
   } else {
     json += "null";
   }
-  AppendName(json, "name");
+  AppendName(json, kNameMember);
   if (!player.name.empty()) {
     AppendJsonString(json, player.name);
   } else {
@@ -83,9 +83,9 @@ std::string SquadsJson(const MatchTeams& teams) {
     for (const SquadPlayer& player : teams.Team(team).squad) {
       if (json.back() != '[') json += ',';
       std::string row = "{";
-      AppendName(row, "number");
+      AppendName(row, kNumberMember);
       AppendNumber(row, player.number);
-      AppendName(row, "name");
+      AppendName(row, kNameMember);
       AppendJsonString(row, player.name);
       json += row + '}';
     }
@@ -113,11 +113,9 @@ std::string EventJson(const MatchEvent& event) {
     AppendName(json, "player");
     AppendPlayer(json, event.player);
   }
-  if (event.type == EventType::kGoal) {
-    AppendFlag(json, "ownGoal", event.ownGoal);
-    AppendFlag(json, "penalty", event.penalty);
+  for (const EventMarkMember& mark : kEventMarkMembers) {
+    if (mark.type == event.type) AppendFlag(json, mark.name, event.*mark.field);
   }
-  if (event.type == EventType::kRed) AppendFlag(json, "secondYellow", event.secondYellow);
   return json + '}';
 }
 

@@ -103,6 +103,9 @@ std::string BroadcastMinute(const MatchSnapshot& snapshot) {
 namespace {
 
 // The match document's members, without its closing brace; the events list only where asked for.
+// Written by hand, not through nlohmann-json: every feed reply, stream event and broker message
+// carries it, and bench/core_bench.cpp measures BM_MatchJson at about a quarter of the time of the
+// same document built and dumped by the library (BM_MatchJsonThroughLibrary).
 std::string MatchMembers(const MatchSnapshot& snapshot, bool withEvents) {
   const MatchState& state = snapshot.state;
   const bool running = state.period != 0;

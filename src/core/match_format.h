@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "refusal.h"
+
 namespace velmarch {
 
 // 0 while no period runs, then one number per period of the format; equals the period box's index.
@@ -31,7 +33,9 @@ struct FormatPeriod {
   friend bool operator==(const FormatPeriod&, const FormatPeriod&) = default;
 };
 
-struct MatchFormatParse;
+class MatchFormat;
+// The format, or the refusal that says why a text is none.
+using MatchFormatParse = Result<MatchFormat>;
 
 class MatchFormat {
  public:
@@ -88,12 +92,6 @@ class MatchFormat {
   PeriodSpec m_shootoutSpec{};
   int m_regular = 0;
   bool m_penalties = false;
-};
-
-// The format, or the sentence that says why a text is none.
-struct MatchFormatParse {
-  std::optional<MatchFormat> format;
-  std::string error;
 };
 
 // The format every part of the program reads: set once at start, before any thread reads it.

@@ -46,7 +46,7 @@ MatchPhase FullTime(Finish finish) { return {.phase = Phase::kFullTime, .finish 
 
 }  // namespace
 
-BreakLengthsParse ParseBreakLengths(std::string_view text) {
+Result<BreakLengths> ParseBreakLengths(std::string_view text) {
   std::vector<int> minutes;
   std::string_view rest = text;
   bool wellFormed = true;
@@ -59,14 +59,14 @@ BreakLengthsParse ParseBreakLengths(std::string_view text) {
     rest.remove_prefix(comma + 1);
   }
   if (!wellFormed || (minutes.size() != 1 && minutes.size() != 3)) {
-    return {std::nullopt, "Invalid break '" + std::string(text) + "': " + std::string(kBreakForm) + "."};
+    return Refusal{"Invalid break '" + std::string(text) + "': " + std::string(kBreakForm) + "."};
   }
   BreakLengths lengths{.halfTime = minutes[0]};
   if (minutes.size() == 3) {
     lengths.beforeExtraTime = minutes[1];
     lengths.shortBreak = minutes[2];
   }
-  return {lengths, {}};
+  return lengths;
 }
 
 const BreakLengths& ActiveBreaks() { return ActiveBreaksStorage(); }

@@ -11,6 +11,7 @@
 #include "local_time.h"
 #include "match_format.h"
 #include "match_state.h"
+#include "refusal.h"
 
 namespace velmarch {
 
@@ -27,15 +28,9 @@ struct BreakLengths {
   friend bool operator==(const BreakLengths&, const BreakLengths&) = default;
 };
 
-// The lengths, or the sentence that says why a text is none.
-struct BreakLengthsParse {
-  std::optional<BreakLengths> lengths;
-  std::string error;
-};
-
 // Reads --break: "MINUTES" (the half-time interval; the other breaks keep theirs) or
 // "HALF,EXTRA,SHORT", each a whole number of minutes from 1 to 60.
-BreakLengthsParse ParseBreakLengths(std::string_view text);
+Result<BreakLengths> ParseBreakLengths(std::string_view text);
 
 // The lengths every part of the program reads: set once at start, before any thread reads them.
 const BreakLengths& ActiveBreaks();

@@ -1,4 +1,6 @@
-// JournalText: the journal's writer, field by field as journal_fields.h describes them.
+// JournalText: the journal's writer, field by field as journal_fields.h describes them. Written by
+// hand for its layout, one field, team member, event and kick-off a line, which a library's
+// indented dump does not give.
 #include "journal_format.h"
 
 #include <array>

@@ -82,7 +82,7 @@ using MemberReader = std::function<Check(const std::string& name, const Json& va
 Check ReadMembers(const Json& object, const std::string& what, const MemberReader& read) {
   if (!object.is_object()) return Refusal{what + " is not an object"};
   for (const auto& [name, value] : object.items()) {
-    if (Check read_ = read(name, value, MemberWhat(what, name)); !read_) return read_;
+    if (Check checked = read(name, value, MemberWhat(what, name)); !checked) return checked;
   }
   return Passed();
 }
@@ -92,7 +92,7 @@ Check ReadList(const Json& list, const std::string& what, std::string_view listN
                const std::function<Check(std::size_t item, const Json& value, const std::string& itemWhat)>& read) {
   if (!list.is_array()) return Refusal{what + " is not a list"};
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (Check read_ = read(i + 1, list[i], ItemWhat(what, listName, i + 1)); !read_) return read_;
+    if (Check checked = read(i + 1, list[i], ItemWhat(what, listName, i + 1)); !checked) return checked;
   }
   return Passed();
 }
@@ -443,7 +443,7 @@ Result<MatchFormat> CheckTogether(const Fields& fields) {
   const std::size_t format = FieldIndex("format");
   MatchFormatParse parsed =
       MatchFormat::Parse(fields.given[format] ? fields.texts[format] : std::string(MatchFormat::kStandardName));
-  if (!parsed.format) return Refusal{"field \"format\" is not a match format"};
+  if (!parsed) return Refusal{"field \"format\" is not a match format"};
   const std::int64_t period = fields.Number("period");
   if (fields.Number("additionalPeriod") != 0 && fields.Number("additionalPeriod") != period) {
     return Refusal{"field \"additionalPeriod\" is neither 0 nor field \"period\""};
@@ -451,7 +451,7 @@ Result<MatchFormat> CheckTogether(const Fields& fields) {
   if (fields.Number("shootoutFirst") != 0 && !fields.shootout.begun) {
     return Refusal{"field \"shootoutFirst\" is not 0 with a null shoot-out"};
   }
-  if (Check fits = CheckAgainstFormat(static_cast<Period>(period), fields.shootout, fields.kickOffs, *parsed.format);
+  if (Check fits = CheckAgainstFormat(static_cast<Period>(period), fields.shootout, fields.kickOffs, *parsed);
       !fits) {
     return fits.Why();
   }
@@ -459,7 +459,7 @@ Result<MatchFormat> CheckTogether(const Fields& fields) {
     return Refusal{"field \"events\" has id " + std::to_string(fields.events.back().id) +
                    ", above field \"lastEventId\""};
   }
-  return std::move(*parsed.format);
+  return std::move(*parsed);
 }
 
 // The match the checked fields hold. Every value has been checked against a range that fits its field.

@@ -12,7 +12,9 @@
 #include <utility>
 
 #include "control_body.h"
+#include "event_members.h"
 #include "match_teams.h"
+#include "team_members.h"
 
 namespace velmarch::control_body {
 namespace {
@@ -27,16 +29,9 @@ constexpr std::array<std::string_view, 11> kEventMembers{"id",        "delete", 
                                                          "playerOff", "playerOn", "minute", "ownGoal", "penalty",
                                                          "secondYellow"};
 
-// The marks an event may carry, each a member of the body, of the command and of the marks core
-// judges.
-struct MarkRow {
-  std::string_view name;
-  std::optional<bool> EventCommand::*mark;
-  std::optional<bool> EventMarks::*judged;
-};
-constexpr std::array<MarkRow, 3> kMarks{{{"ownGoal", &EventCommand::ownGoal, &EventMarks::ownGoal},
-                                         {"penalty", &EventCommand::penalty, &EventMarks::penalty},
-                                         {"secondYellow", &EventCommand::secondYellow, &EventMarks::secondYellow}}};
+// The command's field for each mark an event may carry, in the order of kEventMarkMembers.
+constexpr std::array<std::optional<bool> EventCommand::*, kEventMarkMembers.size()> kCommandMarks{
+    &EventCommand::ownGoal, &EventCommand::penalty, &EventCommand::secondYellow};
 
 // An event's id: a whole number from 1 that fits an int (1.0 counts as 1); none for anything else.
 std::optional<int> EventIdOf(const nlohmann::json& value) {
@@ -85,11 +80,13 @@ Result<void> ReadEventDetails(const nlohmann::json& document, EventCommand& even
     }
     event.minute = minute->get<std::string>();
   }
-  for (const MarkRow& row : kMarks) {
-    const auto mark = document.find(row.name);
+  for (std::size_t i = 0; i < kEventMarkMembers.size(); ++i) {
+    const auto mark = document.find(kEventMarkMembers[i].name);
     if (mark == document.end()) continue;
-    if (!mark->is_boolean()) return Refusal{"\"" + std::string(row.name) + "\" must be true or false."};
-    event.*row.mark = mark->get<bool>();
+    if (!mark->is_boolean()) {
+      return Refusal{"\"" + std::string(kEventMarkMembers[i].name) + "\" must be true or false."};
+    }
+    event.*kCommandMarks.at(i) = mark->get<bool>();
   }
   return Passed();
 }
@@ -106,8 +103,8 @@ Result<void> CheckRecordable(const nlohmann::json& document, EventType type) {
     return Refusal{R"("playerOff" and "playerOn" belong to a substitution.)"};
   }
   EventMarks given;
-  for (const MarkRow& row : kMarks) {
-    if (document.contains(row.name)) given.*row.judged = true;
+  for (const EventMarkMember& mark : kEventMarkMembers) {
+    if (document.contains(mark.name)) given.*mark.given = true;
   }
   if (const Result<void> checked = CheckMarks(type, given); !checked) return Refusal{checked.Why().sentence + "."};
   return Passed();
@@ -152,38 +149,31 @@ constexpr std::string_view kTeamsBodies =
     R"(The body must be a JSON object with "home", "away" or both, each an object with one or more of "name", )"
     R"("short", "colour" and "textColour".)";
 
-// The texts of a team a teams command sets, each a member of the body and of the command.
-struct TextRow {
-  std::string_view name;
-  std::optional<std::string> TeamTexts::*text;
-  bool colour;
-};
-constexpr std::array<TextRow, 4> kTeamTexts{{{"name", &TeamTexts::name, false},
-                                             {"short", &TeamTexts::shortName, false},
-                                             {"colour", &TeamTexts::colour, true},
-                                             {"textColour", &TeamTexts::textColour, true}}};
+// The command's field for each of a team's texts, in the order of kTeamTextMembers.
+constexpr std::array<std::optional<std::string> TeamTexts::*, kTeamTextMembers.size()> kCommandTexts{
+    &TeamTexts::name, &TeamTexts::shortName, &TeamTexts::colour, &TeamTexts::textColour};
 
 // One team's texts; "" clears a text. The refusal names the team by its key, "home" or "away".
 Result<void> ReadTeamTexts(std::string_view key, const nlohmann::json& team, TeamTexts& texts) {
   if (!team.is_object() || team.empty()) return Refusal{std::string(kTeamsBodies)};
   for (const auto& member : team.items()) {
-    const auto row = std::ranges::find(kTeamTexts, member.key(), &TextRow::name);
-    if (row == kTeamTexts.end()) {
+    const TeamTextMember* text = TeamTextNamed(member.key());
+    if (text == nullptr) {
       return Refusal{UnknownMember(member.key(), R"(a team takes "name", "short", "colour" and "textColour".)")};
     }
-    const std::string quoted = "The " + std::string(key) + " team's \"" + std::string(row->name) + "\"";
+    const std::string quoted = "The " + std::string(key) + " team's \"" + std::string(text->name) + "\"";
     const nlohmann::json& value = member.value();
     if (!value.is_string()) return Refusal{quoted + R"( must be text, or "" to clear it.)"};
-    const auto& text = value.get_ref<const std::string&>();
-    if (!text.empty() && row->colour && !IsColour(text)) {
+    const auto& given = value.get_ref<const std::string&>();
+    if (!given.empty() && text->kind == TeamTextKind::kColour && !IsColour(given)) {
       return Refusal{quoted + R"( must be a colour such as "#1f4ea8", or "" to clear it.)"};
     }
-    if (!text.empty() && !row->colour) {
-      if (const Result<void> checked = CheckName(text); !checked) {
+    if (!given.empty() && text->kind == TeamTextKind::kName) {
+      if (const Result<void> checked = CheckName(given); !checked) {
         return Refusal{quoted + " " + checked.Why().sentence + R"(, or "" to clear it.)"};
       }
     }
-    texts.*row->text = text;
+    texts.*kCommandTexts.at(static_cast<std::size_t>(text - kTeamTextMembers.data())) = given;
   }
   return Passed();
 }

@@ -81,7 +81,7 @@ TEST_P(FormatRows, AcceptsAFormatOrRefusesItWithTheFormsSentence) {
   if (accepted) {
     EXPECT_EQ(commandLine.Format().Name(), c.name);
   } else {
-    EXPECT_EQ(commandLine.ErrorText(), MatchFormat::Parse(c.text).error);
+    EXPECT_EQ(commandLine.ErrorText(), MatchFormat::Parse(c.text).Why().sentence);
     EXPECT_EQ(commandLine.ErrorText().rfind("Invalid format '" + c.text + "': ", 0), 0u) << commandLine.ErrorText();
     EXPECT_EQ(commandLine.Format(), MatchFormat::Standard());
   }
@@ -129,7 +129,7 @@ TEST(CommandLine, TheBreaksAreOneOrThreeLengthsAndFifteenFiveOneWithoutTheOption
     if (accepted) {
       EXPECT_EQ(commandLine.Breaks(), *row.breaks) << arguments.back();
     } else {
-      EXPECT_EQ(commandLine.ErrorText(), ParseBreakLengths(row.value).error);
+      EXPECT_EQ(commandLine.ErrorText(), ParseBreakLengths(row.value).Why().sentence);
       EXPECT_EQ(commandLine.Breaks(), BreakLengths{});
     }
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "refusal_text.h"
 #include "scratch_folder.h"
 #include "teams_file.h"
 
@@ -46,6 +47,35 @@ TEST(ReadTeamsText, TakesBothTeamsWithTheirSquadsInTheFilesOrder) {
     EXPECT_EQ(reading.teams, expected);
   }
 }
+
+// The largest squad a team may list, each player named by the longest name.
+std::string LargestSquadFile() {
+  std::string squad;
+  for (int number = 1; number <= static_cast<int>(MatchTeams::kLargestSquad); ++number) {
+    squad += (number > 1 ? ", " : "") + ("{\"number\": " + std::to_string(number) + ", \"name\": \"" +
+                                         std::string(MatchTeams::kLongestName, 'x') + "\"}");
+  }
+  return "{\"away\": {\"name\": \"B\", \"textColour\": \"#000000\"}, \"home\": {\"squad\": [" + squad +
+         "], \"name\": \"A \\\\ \\\"\"}}";
+}
+
+class TeamsRoundTrip : public ::testing::TestWithParam<std::string> {};
+
+// What the reader takes, the writer gives back as a file that reads as the same teams.
+TEST_P(TeamsRoundTrip, ReadWriteReadGivesTheSameTeams) {
+  const TeamsReading first = ReadTeamsText(GetParam());
+  ASSERT_TRUE(first.teams) << first.reason;
+  const std::string written = TeamsFileText(*first.teams);
+  const TeamsReading again = ReadTeamsText(written);
+  ASSERT_TRUE(again.teams) << again.reason << "\n" << written;
+  EXPECT_EQ(again.teams, first.teams);
+  EXPECT_EQ(TeamsFileText(*again.teams), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TeamsRoundTrip,
+                         ::testing::Values(GoodWith(), GoodWith(0, {}, "\r\n"),
+                                           "{\"home\": {\"name\": \"A\"}, \"away\": {\"name\": \"B\"}}",
+                                           LargestSquadFile()));
 
 TEST(ReadTeamsText, TakesTheLongestNameAndTheLargestSquad) {
   std::string squad;
@@ -158,19 +188,16 @@ TEST(LoadTeamsFile, NamesTheFileBeforeTheLineAndTheReason) {
   ScratchFolder folder;
   const std::filesystem::path file = folder.Path() / "teams.json";
   WriteText(file, GoodWith(3, "    \"name\": \"" + std::string(41, 'x') + "\","));
-  EXPECT_EQ(LoadTeamsFile(file).error, file.string() + " line 3: \"name\" must be at most 40 characters long");
+  EXPECT_EQ(SentenceOf(LoadTeamsFile(file)), file.string() + " line 3: \"name\" must be at most 40 characters long");
 
   WriteText(file, GoodWith());
   const TeamsLoad good = LoadTeamsFile(file);
-  EXPECT_EQ(good.error, "");
-  ASSERT_TRUE(good.teams);
-  EXPECT_EQ(good.teams->Team(1).name, "Northfield Rovers");
+  ASSERT_TRUE(good) << SentenceOf(good);
+  EXPECT_EQ(good->Team(1).name, "Northfield Rovers");
 
-  const TeamsLoad missing = LoadTeamsFile(folder.Path() / "missing.json");
-  EXPECT_FALSE(missing.teams);
-  EXPECT_EQ(missing.error.rfind((folder.Path() / "missing.json").string() + ": it cannot be opened: ", 0), 0u)
-      << missing.error;
-  EXPECT_EQ(LoadTeamsFile(folder.Path()).error, folder.Path().string() + ": it is a folder, not a file");
+  const std::string missing = SentenceOf(LoadTeamsFile(folder.Path() / "missing.json"));
+  EXPECT_EQ(missing.rfind((folder.Path() / "missing.json").string() + ": it cannot be opened: ", 0), 0u) << missing;
+  EXPECT_EQ(SentenceOf(LoadTeamsFile(folder.Path())), folder.Path().string() + ": it is a folder, not a file");
 }
 
 }  // namespace

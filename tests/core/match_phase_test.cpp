@@ -70,7 +70,7 @@ class PhaseTable : public ::testing::TestWithParam<PhaseCase> {};
 
 TEST_P(PhaseTable, FollowsTheLawsAndTheFormat) {
   const PhaseCase& c = GetParam();
-  const MatchFormat format = *MatchFormat::Parse(c.format).format;
+  const MatchFormat format = *MatchFormat::Parse(c.format);
   const MatchPhase phase = PhaseOf(format, BreakLengths{.halfTime = 15, .beforeExtraTime = 5, .shortBreak = 1},
                                    MatchOf(c));
   EXPECT_EQ(phase.phase, c.phase);
@@ -151,10 +151,12 @@ TEST(BreakLengthsText, TakesOneOrThreeLengthsFromOneToSixty) {
       {"99999999999999999999", std::nullopt},
   };
   for (const Row& row : rows) {
-    const BreakLengthsParse parse = ParseBreakLengths(row.text);
-    EXPECT_EQ(parse.lengths, row.lengths) << '"' << row.text << '"';
-    if (!row.lengths) {
-      EXPECT_EQ(parse.error, "Invalid break '" + std::string(row.text) +
+    const Result<BreakLengths> parse = ParseBreakLengths(row.text);
+    ASSERT_EQ(static_cast<bool>(parse), row.lengths.has_value()) << '"' << row.text << '"';
+    if (row.lengths) {
+      EXPECT_EQ(*parse, *row.lengths) << '"' << row.text << '"';
+    } else {
+      EXPECT_EQ(parse.Why().sentence, "Invalid break '" + std::string(row.text) +
                                  "': give MINUTES (the half-time interval) or HALF,EXTRA,SHORT (half-time, before "
                                  "extra time, and between extra-time periods and before the shoot-out), each from 1 "
                                  "to 60, for example 15 or 15,5,1.");

@@ -16,7 +16,7 @@ namespace velmarch::test {
 namespace {
 
 // The format of a well-formed text.
-MatchFormat Format(std::string_view text) { return *MatchFormat::Parse(text).format; }
+MatchFormat Format(std::string_view text) { return *MatchFormat::Parse(text); }
 
 // A shoot-out under way, its kicks given as "TEAM RESULT" texts.
 Shootout Kicks(const std::vector<std::string>& kicks) {
@@ -412,6 +412,44 @@ std::string Without(const std::string& field) {
   return text;
 }
 
+// A journal as version 5 wrote it: the period log without the periods' ends.
+std::string AsVersion5(const std::string& text) {
+  std::string version5 = With("version", "5", text);
+  for (std::size_t end = version5.find(", \"end\": "); end != std::string::npos; end = version5.find(", \"end\": ")) {
+    version5.erase(end, version5.find('}', end) - end);
+  }
+  return version5;
+}
+
+// A journal of every version this program reads, each from a match it could have written then.
+std::vector<std::string> EveryVersion() {
+  std::string version4 = With("version", "4", AsVersion5(JournalText(kFullMatch, MatchFormat::Standard())));
+  for (const std::string field : {"additionalPeriod", "shootoutFirst"}) {
+    const std::size_t line = version4.find("  \"" + field + "\"");
+    version4.erase(line, version4.find('\n', line) + 1 - line);
+  }
+  const std::string version1 = "{\"version\": 1, \"period\": 1, \"start\": 0, \"startLocal\": "
+                               "\"1601-01-01T00:00:00.000\", \"score1\": 1, \"score2\": 0, \"additionalMinutes\": 3}";
+  std::string version2 = version1;
+  version2.replace(version2.find("1,"), 2, "2, \"startUtcOffsetSeconds\": -3600,");
+  return {version1,         version2, kVersion3, version4, AsVersion5(kShootout),
+          AsVersion5(JournalText(kFullMatch, MatchFormat::Standard())), kShootout,
+          JournalText(kFullMatch, MatchFormat::Standard())};
+}
+
+// Read, written again and read again, a journal of any version holds the same match.
+TEST(ReadJournalText, KeepsTheMatchOfEveryVersionWhenWrittenAgain) {
+  for (const std::string& text : EveryVersion()) {
+    const JournalReading first = ReadJournalText(text);
+    ASSERT_TRUE(first.match) << first.error << "\n" << text;
+    const std::string written = JournalText(*first.match, Format(first.formatName));
+    const JournalReading again = ReadJournalText(written);
+    ASSERT_TRUE(again.match) << again.error << "\n" << written;
+    EXPECT_TRUE(SameMatch(*again.match, *first.match)) << written;
+    EXPECT_EQ(JournalText(*again.match, Format(again.formatName)), written);
+  }
+}
+
 class BadTexts : public ::testing::TestWithParam<BadText> {};
 
 TEST_P(BadTexts, AreRefusedWithAReason) {
@@ -608,6 +646,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "member \"score1\" of kick-off 1 of field \"kickOffs\" is 1000, outside 0 to 999"},
         BadText{"escaped name", With("period", "1, \"sc\\u006fre1\": 1"), "a field name is malformed"},
         BadText{"no closing brace", "{\"version\": 1", "the file ends too early"},
+        // The parser takes a NUL for the end of the text; what follows must not pass unseen.
+        BadText{"a NUL after the object", kStandard + std::string(1, '\0') + "{", "something follows the object"},
+        BadText{"a NUL in a name", FullWith("\"G. Keeper\"", std::string("\"G.\0Keeper\"", 11)),
+                "member \"name\" of player 2 of team \"home\" of field \"teams\" is not a string"},
         BadText{"missing comma", With("period", "1 \"x\": 1"), "the object is malformed"}));
 
 // Fifty kicks of a team are the most a shoot-out keeps, and a journal holds them all.
