@@ -111,9 +111,8 @@ FileResult ReadPrivate(const fs::path& path) {
     return {FileResult::Outcome::kUnsafe, {}, "it is not a regular file"};
   }
   if (std::string why = WhyUntrusted(file); !why.empty()) return {FileResult::Outcome::kUnsafe, {}, why};
-  std::string error;
-  std::optional<std::string> text = file.ReadAtMost(kMaxFileBytes, error);
-  if (!text) return {FileResult::Outcome::kFailed, {}, error};
+  Result<std::string> text = file.ReadAtMost(kMaxFileBytes);
+  if (!text) return {FileResult::Outcome::kFailed, {}, text.Why().sentence};
   return {FileResult::Outcome::kDone, std::move(*text), {}};
 }
 
@@ -155,21 +154,21 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The key a file's text holds, or why it holds none.
 ControlKeyLoad KeyFromText(std::string_view text, const std::string& name) {
-  if (text.size() > kMaxFileBytes) return {{}, "control key file " + name + " is too large to be a key file"};
+  if (text.size() > kMaxFileBytes) return Refusal{"control key file " + name + " is too large to be a key file"};
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-  if (text.empty()) return {{}, "control key file " + name + " is empty"};
+  if (text.empty()) return Refusal{"control key file " + name + " is empty"};
   for (const char c : text) {
     if (c <= ' ' || c > '~') {
-      return {{}, "control key file " + name + " must hold one key of visible ASCII characters, without spaces"};
+      return Refusal{"control key file " + name + " must hold one key of visible ASCII characters, without spaces"};
     }
   }
   if (text.size() < kMinKeyLength) {
-    return {{}, "the key in control key file " + name + " is too short: it needs at least " +
+    return Refusal{"the key in control key file " + name + " is too short: it needs at least " +
                     std::to_string(kMinKeyLength) + " characters (delete the file to get a new random key)"};
   }
-  return {std::string(text), {}};
+  return std::string(text);
 }
 
 // Makes a new key file and its folders; an empty key and a message when it cannot, or an existing
@@ -190,15 +189,19 @@ ControlKeyLoad LoadOrCreateControlKey(const fs::path& file) {
   if (read.outcome == FileResult::Outcome::kMissing) {
     std::string key;
     const FileResult made = CreateKeyFile(file, key);
-    if (made.outcome == FileResult::Outcome::kDone) return {key, {}};
+    if (made.outcome == FileResult::Outcome::kDone) return key;
     if (made.outcome != FileResult::Outcome::kExists) {
-      return {{}, "cannot create control key file " + name + ": " + made.error};
+      return Refusal{"cannot create control key file " + name + ": " + made.error};
     }
     // Another process made it meanwhile: its key is the one.
     read = ReadPrivate(file);
   }
-  if (read.outcome == FileResult::Outcome::kUnsafe) return {{}, "refusing control key file " + name + ": " + read.error};
-  if (read.outcome != FileResult::Outcome::kDone) return {{}, "cannot read control key file " + name + ": " + read.error};
+  if (read.outcome == FileResult::Outcome::kUnsafe) {
+    return Refusal{"refusing control key file " + name + ": " + read.error};
+  }
+  if (read.outcome != FileResult::Outcome::kDone) {
+    return Refusal{"cannot read control key file " + name + ": " + read.error};
+  }
   return KeyFromText(read.text, name);
 }
 

@@ -5,13 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "refusal.h"
+
 namespace velmarch {
 
-// The key, or why the program must not start (the key empty then).
-struct ControlKeyLoad {
-  std::string key;
-  std::string error;
-};
+// The key, or why the program must not start.
+using ControlKeyLoad = Result<std::string>;
 
 // Reads the key from file, a leading UTF-8 byte order mark and surrounding white space ignored;
 // where there is no such file, makes one (and its missing folders, private to the user) with a fresh

@@ -56,24 +56,24 @@ bool MatchSession::Finish() {
 
 bool MatchSession::SetUpTeams(OperatorConsole& console, MatchTeams& teams) {
   TeamsLoad load = LoadTeamsFile(Utf8Path(m_teamsFile));
-  if (!load.teams) {
-    Report(load.error);
+  if (!load) {
+    Report(load.Why().sentence);
     return false;
   }
-  teams = std::move(*load.teams);
+  teams = std::move(*load);
   console.SetTeams(teams);
   return true;
 }
 
 bool MatchSession::EnableControl(OperatorConsole& console, std::uint16_t port) {
   const ControlKeyLoad load = LoadOrCreateControlKey(Utf8Path(m_controlKeyFile));
-  if (!load.error.empty()) {
-    Report(load.error);
+  if (!load) {
+    Report(load.Why().sentence);
     return false;
   }
-  console.EnableControl(load.key);
+  console.EnableControl(*load);
   // The key goes after '#', which a browser never sends; and only to a terminal, never to a log.
-  const std::string key = m_output.OutputIsTerminal() ? load.key : std::string();
+  const std::string key = m_output.OutputIsTerminal() ? *load : std::string();
   for (const std::string& address : ControlPageAddresses(port, key)) {
     m_output.Write(std::string(CommandLine::kProgramName) + ": control page: " + address + "\n", false);
   }

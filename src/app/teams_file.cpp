@@ -349,15 +349,14 @@ std::string TeamsFileText(const MatchTeams& teams) {
 
 TeamsLoad LoadTeamsFile(const std::filesystem::path& file) {
   const std::string name = PathText(file);
-  std::string error;
-  const std::optional<std::string> text = ReadSmallFile(file, kLargestTeamsFile, error);
-  if (!text) return {std::nullopt, name + ": " + error};
+  const Result<std::string> text = ReadSmallFile(file, kLargestTeamsFile);
+  if (!text) return Refusal{name + ": " + text.Why().sentence};
   TeamsReading reading = ReadTeamsText(*text);
   if (!reading.teams) {
     const std::string where = reading.line > 0 ? " line " + std::to_string(reading.line) : "";
-    return {std::nullopt, name + where + ": " + reading.reason};
+    return Refusal{name + where + ": " + reading.reason};
   }
-  return {std::move(reading.teams), {}};
+  return std::move(*reading.teams);
 }
 
 }  // namespace velmarch

@@ -38,10 +38,7 @@ TeamsReading ReadTeamsText(std::string_view text);
 std::string TeamsFileText(const MatchTeams& teams);
 
 // The teams in a file, or the message that refuses it: "teams.json line 3: ..." or "teams.json: ...".
-struct TeamsLoad {
-  std::optional<MatchTeams> teams;
-  std::string error;
-};
+using TeamsLoad = Result<MatchTeams>;
 
 TeamsLoad LoadTeamsFile(const std::filesystem::path& file);
 

@@ -14,13 +14,16 @@ let penaltiesPeriod = 0;   // the shoot-out's period, 0 when the format has none
 let teams = null;          // the match's teams as last shown; null when none are set up
 let teamsEdited = false;
 let teamsSeen;             // the match's teams as last read, to read the squads again when they change
+let shownAt = 0;           // performance.now() when the match was last shown, for the break's countdown
+let phaseTimer = null;     // the countdown's next redraw
 
 // Writes a match into the page; the additional-minutes field is left alone while it is being edited.
 function show(snapshot) {
   match = snapshot;
   showFormat(snapshot.format);
+  shownAt = performance.now();
   $("clock").textContent = snapshot.running ? snapshot.broadcast : "---";
-  $("clock-detail").textContent = snapshot.running ? snapshot.clock : "";
+  showClockDetail();
   $("score1").textContent = snapshot.score1;
   $("score2").textContent = snapshot.score2;
   $("period-name").textContent = snapshot.periodName || NO_PERIOD;
@@ -34,6 +37,38 @@ function show(snapshot) {
   enableButtons();
 }
 
+// A break's time left as the desk counts it, "14:32", the seconds rounded up.
+function countdownText(ms) {
+  const seconds = Math.ceil(Math.max(0, ms) / 1000);
+  return String(Math.floor(seconds / 60)).padStart(2, "0") + ":" + String(seconds % 60).padStart(2, "0");
+}
+
+// The desk's line between periods, sinceMs after the snapshot: "Half-time: 14:32 to Time 2",
+// "Break: 00:45 to Penalties", "Full time"; "" before kick-off and during play.
+function phaseText(snapshot, sinceMs) {
+  if (snapshot.phase === "fullTime") return "Full time";
+  const pause = snapshot.phase === "break" ? snapshot.break : null;
+  if (pause === null || typeof pause !== "object") return "";
+  const kind = pause.halfTime === true ? "Half-time" : "Break";
+  const next = typeof pause.next === "string" ? pause.next : "";
+  if (!Number.isInteger(pause.remainingMs)) return kind + " before " + next;
+  return kind + ": " + countdownText(pause.remainingMs - sinceMs) + " to " + next;
+}
+
+// Under the clock: the face while a period runs, else the phase with the break counting down, on
+// the desk and in the other views' match line; redrawn each time the countdown's second turns.
+function showClockDetail() {
+  clearTimeout(phaseTimer);
+  phaseTimer = null;
+  const sinceMs = performance.now() - shownAt;
+  const phase = match.running ? "" : phaseText(match, sinceMs);
+  $("clock-detail").textContent = match.running ? match.clock : phase;
+  if (!match.running) $("match-line-clock").textContent = phase;
+  const pause = match.phase === "break" ? match.break : null;
+  const left = pause && Number.isInteger(pause.remainingMs) ? pause.remainingMs - sinceMs : 0;
+  if (!match.running && left > 0) phaseTimer = setTimeout(showClockDetail, ((Math.ceil(left) - 1) % 1000) + 1);
+}
+
 // The additional minutes the graphics show now: those announced for the period that runs, 0 at a
 // break and in a later period; a program that does not say falls back on the minutes announced.
 function additionalOnAir(snapshot) {
@@ -44,7 +79,7 @@ function additionalOnAir(snapshot) {
 function showMatchLine(snapshot) {
   const additional = additionalOnAir(snapshot);
   $("match-line-period").textContent = snapshot.periodName || NO_PERIOD;
-  $("match-line-clock").textContent = snapshot.running ? snapshot.broadcast + (additional > 0 ? " +" + additional : "") : "";
+  $("match-line-clock").textContent = snapshot.running ? snapshot.broadcast + (additional > 0 ? " +" + additional : "") : phaseText(snapshot, 0);
   $("match-line-score").textContent = Number(snapshot.score1) + "-" + Number(snapshot.score2);
 }
 

@@ -49,7 +49,7 @@ std::string RegularShortName(int number, int count) {
 
 }  // namespace
 
-MatchFormat::MatchFormat(int regular, int minutes, int extraMinutes, bool penalties) : m_penalties(penalties) {
+MatchFormat::MatchFormat(int regular, int minutes, int extraMinutes, bool penalties) : m_regular(regular), m_penalties(penalties) {
   m_name = std::to_string(regular) + "x" + std::to_string(minutes);
   std::int32_t minute = 0;
   for (int number = 1; number <= regular; ++number, minute += minutes) {
@@ -80,9 +80,9 @@ MatchFormatParse MatchFormat::Parse(std::string_view text) {
   }
   const bool penalties = wellFormed && TakePrefix(rest, "+pen");
   if (!wellFormed || !rest.empty()) {
-    return {std::nullopt, "Invalid format '" + std::string(text) + "': " + std::string(kFormatForm) + "."};
+    return Refusal{"Invalid format '" + std::string(text) + "': " + std::string(kFormatForm) + "."};
   }
-  return {MatchFormat(regular->first, regular->second, extra ? extra->second : 0, penalties), {}};
+  return MatchFormat(regular->first, regular->second, extra ? extra->second : 0, penalties);
 }
 
 Period MatchFormat::LastPeriod() const { return static_cast<Period>(m_periods.size()) + (m_penalties ? 1 : 0); }

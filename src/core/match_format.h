@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "refusal.h"
+
 namespace velmarch {
 
 // 0 while no period runs, then one number per period of the format; equals the period box's index.
@@ -31,7 +33,9 @@ struct FormatPeriod {
   friend bool operator==(const FormatPeriod&, const FormatPeriod&) = default;
 };
 
-struct MatchFormatParse;
+class MatchFormat;
+// The format, or the refusal that says why a text is none.
+using MatchFormatParse = Result<MatchFormat>;
 
 class MatchFormat {
  public:
@@ -59,6 +63,9 @@ class MatchFormat {
   // The periods with a clock, in order: the regular ones, then extra time.
   const std::vector<FormatPeriod>& Periods() const { return m_periods; }
   bool HasPenalties() const { return m_penalties; }
+  // The number of regular periods (before extra time), and whether extra time follows them.
+  int RegularPeriods() const { return m_regular; }
+  bool HasExtraTime() const { return static_cast<int>(m_periods.size()) > m_regular; }
   // The highest Period: one per period with a clock, then the shoot-out's when there is one.
   Period LastPeriod() const;
   // The shoot-out's Period, or 0 when the format has none.
@@ -83,13 +90,8 @@ class MatchFormat {
   std::vector<FormatPeriod> m_periods;
   // The shoot-out's place: at the last period's end minute, taking no time.
   PeriodSpec m_shootoutSpec{};
+  int m_regular = 0;
   bool m_penalties = false;
-};
-
-// The format, or the sentence that says why a text is none.
-struct MatchFormatParse {
-  std::optional<MatchFormat> format;
-  std::string error;
 };
 
 // The format every part of the program reads: set once at start, before any thread reads it.

@@ -15,11 +15,13 @@
 namespace velmarch::journal {
 
 // The first versions that have the start's offset, the format and the shoot-out, the teams and
-// the events, and the coin toss with the period of the additional minutes.
+// the events, the coin toss with the period of the additional minutes, and each period's end in
+// the log of kick-offs.
 inline constexpr int kOffsetVersion = 2;
 inline constexpr int kFormatVersion = 3;
 inline constexpr int kEventsVersion = 4;
 inline constexpr int kTossVersion = 5;
+inline constexpr int kPeriodLogVersion = 6;
 
 // The latest instant whose startLocal still has a four-digit year: 9999-12-31T23:59:59.999.
 inline constexpr LocalTicks kLastWritableStart = 2'650'467'743'999'990'000;
@@ -104,16 +106,25 @@ constexpr std::size_t FieldIndex(std::string_view name) {
   return i;
 }
 
-// The members of a kick-off row, each a whole number in its range.
+// The members of a row of the period log, each a whole number in its range, or null where
+// nullable says so, and the version it came with: a row has every member of its journal's version.
 struct KickOffMember {
   std::string_view name;
   std::int64_t lowest;
   std::int64_t highest;
+  int since = kEventsVersion;
+  bool nullable = false;
 };
-inline constexpr std::array<KickOffMember, 3> kKickOffMembers{{
+inline constexpr std::array<KickOffMember, 8> kKickOffMembers{{
     {"period", 1, MatchFormat::kHighestPeriod},
     {"start", 0, kLastWritableStart},
     {"startUtcOffsetSeconds", -kWidestOffsetSeconds, kWidestOffsetSeconds},
+    // Null while the period runs.
+    {"end", 0, kLastWritableStart, kPeriodLogVersion, true},
+    {"endUtcOffsetSeconds", -kWidestOffsetSeconds, kWidestOffsetSeconds, kPeriodLogVersion},
+    {"score1", 0, kHighestScore, kPeriodLogVersion},
+    {"score2", 0, kHighestScore, kPeriodLogVersion},
+    {"additionalMinutes", 0, kHighestAdditionalMinutes, kPeriodLogVersion},
 }};
 
 }  // namespace velmarch::journal

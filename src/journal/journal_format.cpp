@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,11 +112,13 @@ std::string EventsText(const MatchEvents& events) {
 std::string KickOffsText(const MatchEvents& events) {
   std::vector<std::string> lines;
   for (const PeriodKickOff& row : events.kickOffs) {
-    const std::array<std::int64_t, kKickOffMembers.size()> values{row.period, row.start,
-                                                                  row.startUtcOffset / kTicksPerSecond};
+    const std::array<std::optional<std::int64_t>, kKickOffMembers.size()> values{
+        row.period,           row.start,  row.startUtcOffset / kTicksPerSecond, row.end, row.endUtcOffset / kTicksPerSecond,
+        row.score1,           row.score2, row.additionalMinutes};
     std::string line = "    {";
     for (std::size_t i = 0; i < values.size(); ++i) {
-      line += (i > 0 ? ", " : "") + WholeMember(kKickOffMembers[i].name, values[i]);
+      const std::string_view name = kKickOffMembers[i].name;
+      line += (i > 0 ? ", " : "") + (values[i] ? WholeMember(name, *values[i]) : '"' + std::string(name) + "\": null");
     }
     lines.push_back(line + "}");
   }

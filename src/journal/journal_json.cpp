@@ -103,6 +103,7 @@ class LexingIterator {
   LexedText* m_lexed;
 };
 
+// Why a field whose value is no JSON at all is refused (defined below).
 std::string MalformedField(std::string_view name);
 
 // One object or list being read: the value, how a refusal names it and its name in its parent.
@@ -155,8 +156,14 @@ class JournalBuilder : public nlohmann::json_sax<Json> {
   }
   // Puts a value in its place: the whole document, the next item of a list or the member named.
   Json* Place(Json value);
-  bool Value(Json value) { return Place(std::move(value)) != nullptr; }
+  // Takes a value that holds no other; the parse goes on.
+  bool Value(Json value) {
+    Place(std::move(value));
+    return true;
+  }
+  // Opens an object or a list in its place, refusing one nested deeper than a journal nests.
   bool Start(Json container);
+  // Closes the object or list opened last.
   bool End() {
     m_open.pop_back();
     return true;
@@ -253,7 +260,7 @@ std::string JournalBuilder::SyntaxRefusal(std::string_view message) const {
   return top ? "the object is malformed" : m_open.back().what + " is malformed";
 }
 
-// Why a field whose value is no JSON at all is refused, as its kind says it.
+// As the field's kind says it: "field \"score1\" is not a whole number".
 std::string MalformedField(std::string_view name) {
   const std::size_t i = FieldIndex(name);
   const std::string what = "field \"" + std::string(name) + '"';

@@ -82,7 +82,7 @@ using MemberReader = std::function<Check(const std::string& name, const Json& va
 Check ReadMembers(const Json& object, const std::string& what, const MemberReader& read) {
   if (!object.is_object()) return Refusal{what + " is not an object"};
   for (const auto& [name, value] : object.items()) {
-    if (Check read_ = read(name, value, MemberWhat(what, name)); !read_) return read_;
+    if (Check checked = read(name, value, MemberWhat(what, name)); !checked) return checked;
   }
   return Passed();
 }
@@ -92,7 +92,7 @@ Check ReadList(const Json& list, const std::string& what, std::string_view listN
                const std::function<Check(std::size_t item, const Json& value, const std::string& itemWhat)>& read) {
   if (!list.is_array()) return Refusal{what + " is not a list"};
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (Check read_ = read(i + 1, list[i], ItemWhat(what, listName, i + 1)); !read_) return read_;
+    if (Check checked = read(i + 1, list[i], ItemWhat(what, listName, i + 1)); !checked) return checked;
   }
   return Passed();
 }
@@ -248,13 +248,17 @@ Check ReadEvents(const Json& value, const std::string& what, std::vector<MatchEv
   });
 }
 
-// Reads one kick-off row.
-Check ReadKickOff(const Json& value, const std::string& what, PeriodKickOff& row) {
+// Reads one row of the period log; whether it has the members of version 6 is told in withEnd.
+// The journal's version may come after the log, so the version's need of them is checked later.
+Check ReadKickOff(const Json& value, const std::string& what, PeriodKickOff& row, bool& withEnd) {
   std::array<std::optional<std::int64_t>, journal::kKickOffMembers.size()> numbers{};
+  std::array<bool, journal::kKickOffMembers.size()> given{};
   Check read = ReadMembers(value, what, [&](const std::string& name, const Json& member, const std::string& quoted) {
     for (std::size_t i = 0; i < journal::kKickOffMembers.size(); ++i) {
       const journal::KickOffMember& field = journal::kKickOffMembers[i];
       if (field.name != name) continue;
+      given.at(i) = true;
+      if (field.nullable && member.is_null()) return Passed();
       std::int64_t number = 0;
       Check whole = ReadWhole(member, quoted, field.lowest, field.highest, number);
       numbers.at(i) = number;
@@ -262,19 +266,30 @@ Check ReadKickOff(const Json& value, const std::string& what, PeriodKickOff& row
     }
     return Unknown(quoted);
   });
-  for (std::size_t i = 0; read && i < numbers.size(); ++i) {
-    read = Missing(what, {{journal::kKickOffMembers.at(i).name, numbers.at(i).has_value()}});
+  withEnd = false;
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    withEnd = withEnd || (given.at(i) && journal::kKickOffMembers.at(i).since == journal::kPeriodLogVersion);
+  }
+  for (std::size_t i = 0; read && i < given.size(); ++i) {
+    const bool needed = journal::kKickOffMembers.at(i).since < journal::kPeriodLogVersion || withEnd;
+    if (needed) read = Missing(what, {{journal::kKickOffMembers.at(i).name, given.at(i)}});
   }
   if (!read) return read;
-  row = {static_cast<Period>(*numbers[0]), *numbers[1], *numbers[2] * kTicksPerSecond};
+  const auto number = [&](std::size_t i) { return numbers.at(i).value_or(0); };
+  row = {static_cast<Period>(number(0)), number(1), number(2) * kTicksPerSecond, numbers[3],
+         number(4) * kTicksPerSecond, static_cast<std::int32_t>(number(5)), static_cast<std::int32_t>(number(6)),
+         static_cast<std::int32_t>(number(7))};
   return Passed();
 }
 
-// Reads the kick-offs, one a period at most.
-Check ReadKickOffs(const Json& value, const std::string& what, std::vector<PeriodKickOff>& kickOffs) {
+// Reads the period log, one row a period at most, counting the rows with the members of version 6.
+Check ReadKickOffs(const Json& value, const std::string& what, std::vector<PeriodKickOff>& kickOffs,
+                   std::size_t& withEnds) {
   return ReadList(value, what, "kickOffs", [&](std::size_t, const Json& item, const std::string& which) -> Check {
     PeriodKickOff row;
-    if (Check read = ReadKickOff(item, which, row); !read) return read;
+    bool withEnd = false;
+    if (Check read = ReadKickOff(item, which, row, withEnd); !read) return read;
+    if (withEnd) ++withEnds;
     if (std::ranges::find(kickOffs, row.period, &PeriodKickOff::period) != kickOffs.end()) {
       return Refusal{which + " is a second one of period " + std::to_string(row.period)};
     }
@@ -319,6 +334,8 @@ struct Fields {
   MatchTeams teams;
   std::vector<MatchEvent> events;
   std::vector<PeriodKickOff> kickOffs;
+  // How many rows of the log have the members version 6 added.
+  std::size_t kickOffsWithEnds = 0;
 
   // The whole number of the field called name, or fallback where the journal's version lacks it.
   std::int64_t Number(std::string_view name, std::int64_t fallback = 0) const {
@@ -353,7 +370,7 @@ Check ReadField(std::size_t i, const Json& value, Fields& fields) {
     case FieldKind::kEvents:
       return ReadEvents(value, what, fields.events);
     case FieldKind::kKickOffs:
-      return ReadKickOffs(value, what, fields.kickOffs);
+      return ReadKickOffs(value, what, fields.kickOffs, fields.kickOffsWithEnds);
   }
   return Passed();
 }
@@ -379,6 +396,12 @@ Check CheckFieldsOfVersion(const Fields& fields) {
   for (const std::string_view name : kPresenceOrder) {
     const std::size_t i = FieldIndex(name);
     if (Check present = CheckPresence(name, fields.given.at(i), kFields.at(i).since, version); !present) return present;
+  }
+  if (version < journal::kPeriodLogVersion && fields.kickOffsWithEnds != 0) {
+    return Refusal{"field \"kickOffs\" has a period's end in version " + std::to_string(version)};
+  }
+  if (version >= journal::kPeriodLogVersion && fields.kickOffsWithEnds != fields.kickOffs.size()) {
+    return Refusal{"field \"kickOffs\" has a row without \"end\" and the members that came with it"};
   }
   return Passed();
 }
@@ -420,7 +443,7 @@ Result<MatchFormat> CheckTogether(const Fields& fields) {
   const std::size_t format = FieldIndex("format");
   MatchFormatParse parsed =
       MatchFormat::Parse(fields.given[format] ? fields.texts[format] : std::string(MatchFormat::kStandardName));
-  if (!parsed.format) return Refusal{"field \"format\" is not a match format"};
+  if (!parsed) return Refusal{"field \"format\" is not a match format"};
   const std::int64_t period = fields.Number("period");
   if (fields.Number("additionalPeriod") != 0 && fields.Number("additionalPeriod") != period) {
     return Refusal{"field \"additionalPeriod\" is neither 0 nor field \"period\""};
@@ -428,7 +451,7 @@ Result<MatchFormat> CheckTogether(const Fields& fields) {
   if (fields.Number("shootoutFirst") != 0 && !fields.shootout.begun) {
     return Refusal{"field \"shootoutFirst\" is not 0 with a null shoot-out"};
   }
-  if (Check fits = CheckAgainstFormat(static_cast<Period>(period), fields.shootout, fields.kickOffs, *parsed.format);
+  if (Check fits = CheckAgainstFormat(static_cast<Period>(period), fields.shootout, fields.kickOffs, *parsed);
       !fits) {
     return fits.Why();
   }
@@ -436,7 +459,7 @@ Result<MatchFormat> CheckTogether(const Fields& fields) {
     return Refusal{"field \"events\" has id " + std::to_string(fields.events.back().id) +
                    ", above field \"lastEventId\""};
   }
-  return std::move(*parsed.format);
+  return std::move(*parsed);
 }
 
 // The match the checked fields hold. Every value has been checked against a range that fits its field.

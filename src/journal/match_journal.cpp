@@ -24,19 +24,18 @@ struct FileReading {
 FileReading ReadJournalFile(const fs::path& file) {
   std::error_code status;
   if (fs::symlink_status(file, status).type() == fs::file_type::not_found) return {true, {}};
-  std::string error;
-  const std::optional<std::string> text = ReadSmallFile(file, kMaxJournalBytes, error);
-  if (!text) return {false, {std::nullopt, error}};
+  const Result<std::string> text = ReadSmallFile(file, kMaxJournalBytes);
+  if (!text) return {false, {std::nullopt, text.Why().sentence}};
   std::string_view json = *text;
   if (json.starts_with(kByteOrderMark)) json.remove_prefix(kByteOrderMark.size());
   return {false, ReadJournalText(json)};
 }
 
 // Renames a bad file of the journal aside; what became of it for a message ("kept it as F.bad"),
-// or nothing with why in error.
-std::optional<std::string> KeepAside(const fs::path& file, std::string& error) {
-  const std::optional<fs::path> kept = MoveAside(file, error);
-  if (!kept) return std::nullopt;
+// or why not.
+Result<std::string> KeepAside(const fs::path& file) {
+  const Result<fs::path> kept = MoveAside(file);
+  if (!kept) return kept.Why();
   return "kept it as " + PathText(*kept);
 }
 
@@ -50,18 +49,14 @@ JournalLoad CannotSetAside(const fs::path& file, const std::string& reason, cons
 // Keeps a bad newest save aside, and the save before it when that is bad too, and says so in one line.
 JournalLoad SetAside(const fs::path& file, const std::string& reason, const std::optional<std::string>& previousReason) {
   const fs::path previous = PreviousPathFor(file);
-  std::string error;
-  std::optional<std::string> kept = KeepAside(file, error);
+  Result<std::string> kept = KeepAside(file);
   if (kept && previousReason) {
-    const std::optional<std::string> keptPrevious = KeepAside(previous, error);
-    if (keptPrevious) {
-      *kept += "; the save before it, " + PathText(previous) + ", is unusable too (" + *previousReason + "); " +
-               *keptPrevious;
-    } else {
-      kept.reset();
-    }
+    const Result<std::string> keptPrevious = KeepAside(previous);
+    if (!keptPrevious) return CannotSetAside(file, reason, keptPrevious.Why().sentence);
+    *kept += "; the save before it, " + PathText(previous) + ", is unusable too (" + *previousReason + "); " +
+             *keptPrevious;
   }
-  if (!kept) return CannotSetAside(file, reason, error);
+  if (!kept) return CannotSetAside(file, reason, kept.Why().sentence);
   return {JournalLoad::Outcome::kMovedAside, {},
           "the journal " + PathText(file) + " is unusable (" + reason + "); " + *kept + " and started a fresh match"};
 }
@@ -92,9 +87,8 @@ JournalLoad LoadJournal(const fs::path& file) {
     return SetAside(file, newest.reading.error,
                     before.missing ? std::nullopt : std::optional<std::string>(before.reading.error));
   }
-  std::string error;
-  const std::optional<std::string> kept = KeepAside(file, error);
-  if (!kept) return CannotSetAside(file, newest.reading.error, error);
+  const Result<std::string> kept = KeepAside(file);
+  if (!kept) return CannotSetAside(file, newest.reading.error, kept.Why().sentence);
   return Restored(before.reading,
                   "the journal " + PathText(file) + " is unusable (" + newest.reading.error + "); " + *kept +
                       " and restored the save before it, " + PathText(previous),

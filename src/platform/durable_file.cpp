@@ -109,30 +109,20 @@ std::string WriteFileDurably(const fs::path& file, std::string_view contents) {
   return FlushFolderOf(file);
 }
 
-std::optional<std::string> ReadSmallFile(const fs::path& file, std::size_t maxBytes, std::string& error) {
+Result<std::string> ReadSmallFile(const fs::path& file, std::size_t maxBytes) {
   SystemFile opened = SystemFile::OpenForReading(file);
-  if (opened.Result() != SystemFile::Outcome::kOpened) {
-    error = "it cannot be opened: " + opened.Error();
-    return std::nullopt;
-  }
+  if (opened.Result() != SystemFile::Outcome::kOpened) return Refusal{"it cannot be opened: " + opened.Error()};
   if (opened.FileKind() != SystemFile::Kind::kRegular) {
-    error = opened.FileKind() == SystemFile::Kind::kFolder ? "it is a folder, not a file" : "it is not a regular file";
-    return std::nullopt;
+    return Refusal{opened.FileKind() == SystemFile::Kind::kFolder ? "it is a folder, not a file"
+                                                                   : "it is not a regular file"};
   }
-  std::string failure;
-  std::optional<std::string> contents = opened.ReadAtMost(maxBytes, failure);
-  if (!contents) {
-    error = "it cannot be read: " + failure;
-    return std::nullopt;
-  }
-  if (contents->size() > maxBytes) {
-    error = "it is larger than " + std::to_string(maxBytes) + " bytes";
-    return std::nullopt;
-  }
+  Result<std::string> contents = opened.ReadAtMost(maxBytes);
+  if (!contents) return Refusal{"it cannot be read: " + contents.Why().sentence};
+  if (contents->size() > maxBytes) return Refusal{"it is larger than " + std::to_string(maxBytes) + " bytes"};
   return contents;
 }
 
-std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
+Result<fs::path> MoveAside(const fs::path& file) {
   // Bounded: a folder holding this many kept files needs a person's attention anyway.
   constexpr int kMaxKept = 1000;
   for (int n = 0; n < kMaxKept; ++n) {
@@ -141,15 +131,11 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
     bool taken = false;
     const std::string failure = Rename(file, target, false, taken);
     if (taken) continue;
-    if (!failure.empty()) {
-      error = "cannot rename it to " + PathText(target) + ": " + failure;
-      return std::nullopt;
-    }
+    if (!failure.empty()) return Refusal{"cannot rename it to " + PathText(target) + ": " + failure};
     FlushFolder(FolderOf(file));
     return target;
   }
-  error = "no free name from " + PathText(file) + ".bad to .bad." + std::to_string(kMaxKept - 1);
-  return std::nullopt;
+  return Refusal{"no free name from " + PathText(file) + ".bad to .bad." + std::to_string(kMaxKept - 1)};
 }
 
 std::string CheckFolderWritable(const fs::path& file) {

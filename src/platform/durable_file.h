@@ -9,6 +9,8 @@
 
 #include "system_file.h"
 
+#include "refusal.h"
+
 namespace velmarch {
 
 // Where a durable write of file puts its contents first: file's name plus ".tmp", beside it.
@@ -30,13 +32,12 @@ std::string FlushFolderOf(const std::filesystem::path& file);
 // flushes the folder. Why it failed, or empty.
 std::string WriteFileDurably(const std::filesystem::path& file, std::string_view contents);
 
-// Reads a file of at most maxBytes; the contents, or nothing with why in error.
-std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, std::size_t maxBytes,
-                                         std::string& error);
+// Reads a file of at most maxBytes; the contents, or why not.
+Result<std::string> ReadSmallFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 // Renames file to the first free name of file.bad, file.bad.1, file.bad.2, ..., never replacing
-// anything that exists; the new name, or nothing with why in error.
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& error);
+// anything that exists; the new name, or why not.
+Result<std::filesystem::path> MoveAside(const std::filesystem::path& file);
 
 // Whether a file can be created in file's folder: why not (the folder missing, not a folder,
 // not writable), or empty. Leaves nothing behind.

@@ -78,15 +78,14 @@ SystemFile SystemFile::Create(const fs::path& file, Creation creation, unsigned)
   return opened;
 }
 
-std::optional<std::string> SystemFile::ReadAtMost(std::size_t maxBytes, std::string& error) {
+Result<std::string> SystemFile::ReadAtMost(std::size_t maxBytes) {
   std::string contents(maxBytes + 1, '\0');
   std::size_t filled = 0;
   while (filled < contents.size()) {
     DWORD got = 0;
     const DWORD wanted = static_cast<DWORD>(contents.size() - filled);
     if (!ReadFile(static_cast<HANDLE>(m_handle), contents.data() + filled, wanted, &got, nullptr)) {
-      error = LastSystemError();
-      return std::nullopt;
+      return Refusal{LastSystemError()};
     }
     if (got == 0) break;
     filled += got;
@@ -198,15 +197,14 @@ SystemFile SystemFile::Create(const fs::path& file, Creation creation, unsigned 
   return opened;
 }
 
-std::optional<std::string> SystemFile::ReadAtMost(std::size_t maxBytes, std::string& error) {
+Result<std::string> SystemFile::ReadAtMost(std::size_t maxBytes) {
   std::string contents(maxBytes + 1, '\0');
   std::size_t filled = 0;
   while (filled < contents.size()) {
     const ssize_t got = ::read(m_fd, contents.data() + filled, contents.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      error = LastSystemError();
-      return std::nullopt;
+      return Refusal{LastSystemError()};
     }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);

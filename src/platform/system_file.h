@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "refusal.h"
+
 namespace velmarch {
 
 // A path as UTF-8 for messages, whatever the system's own encoding of names (UTF-16 on Windows,
@@ -54,8 +56,8 @@ class SystemFile {
 #endif
 
   // Reads everything up to maxBytes + 1 bytes, so that a caller sees a file larger than it takes;
-  // nothing with why in error when reading fails.
-  std::optional<std::string> ReadAtMost(std::size_t maxBytes, std::string& error);
+  // the system's reason when reading fails.
+  velmarch::Result<std::string> ReadAtMost(std::size_t maxBytes);
   // Writes all of contents and flushes it to disk; why it failed, or empty.
   std::string WriteAndFlush(std::string_view contents);
   // Takes bytes of disk for the file from its start, so that writing that much later never finds

@@ -161,8 +161,8 @@ void CBrantovelDlg::EnableKickButtons(bool kicks, bool undo) {
   }
 }
 
-void CBrantovelDlg::SetNextKickText(std::string_view text) {
-  if (m_nextKickLabel != nullptr) m_nextKickLabel->setText(ToQString(text));
+void CBrantovelDlg::SetStatusLine(std::string_view text) {
+  m_statusLine->setText(ToQString(text));
 }
 
 // A name too long for its place ends in an ellipsis rather than in the middle of a letter.

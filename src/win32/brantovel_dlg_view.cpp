@@ -162,8 +162,8 @@ void CBrantovelDlg::EnableKickButtons(bool kicks, bool undo) {
   }
 }
 
-void CBrantovelDlg::SetNextKickText(std::string_view text) {
-  SetWindowTextW(Control(IDC_NEXT_KICK), Utf16(text).c_str());
+void CBrantovelDlg::SetStatusLine(std::string_view text) {
+  SetWindowTextW(Control(IDC_STATUS_LINE), Utf16(text).c_str());
 }
 
 void CBrantovelDlg::SetTeamNames(std::string_view first, std::string_view second) {

@@ -13,6 +13,7 @@
 #endif
 
 #include "control_key_file.h"
+#include "refusal_text.h"
 #include "scratch_folder.h"
 
 namespace velmarch {
@@ -32,17 +33,17 @@ TEST(ControlKeyFile, AMissingFileIsMadeWithAFreshPrivateKey) {
 
   const ControlKeyLoad first = LoadOrCreateControlKey(file);
 
-  ASSERT_EQ(first.error, "");
-  EXPECT_EQ(first.key.size(), 40U);
-  EXPECT_EQ(first.key.find_first_not_of("0123456789abcdef"), std::string::npos);
-  EXPECT_EQ(Contents(file), first.key + "\n");
+  ASSERT_TRUE(first) << SentenceOf(first);
+  EXPECT_EQ(first->size(), 40U);
+  EXPECT_EQ(first->find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(Contents(file), *first + "\n");
 #ifndef _WIN32
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 #endif
-  EXPECT_EQ(LoadOrCreateControlKey(file).key, first.key);
+  EXPECT_EQ(*LoadOrCreateControlKey(file), *first);
 
   ScratchFolder other;
-  EXPECT_NE(LoadOrCreateControlKey(other.Path() / "control.key").key, first.key);
+  EXPECT_NE(*LoadOrCreateControlKey(other.Path() / "control.key"), *first);
 }
 
 TEST(ControlKeyFile, AnExistingKeyIsReadWithoutItsSurroundingWhiteSpace) {
@@ -53,8 +54,8 @@ TEST(ControlKeyFile, AnExistingKeyIsReadWithoutItsSurroundingWhiteSpace) {
 
   const ControlKeyLoad load = LoadOrCreateControlKey(file);
 
-  EXPECT_EQ(load.error, "");
-  EXPECT_EQ(load.key, "s3cret-Key_for/companion");
+  ASSERT_TRUE(load);
+  EXPECT_EQ(*load, "s3cret-Key_for/companion");
 }
 
 TEST(ControlKeyFile, KeysAreTakenWithoutAByteOrderMarkOrWhiteSpace) {
@@ -75,8 +76,8 @@ TEST(ControlKeyFile, KeysAreTakenWithoutAByteOrderMarkOrWhiteSpace) {
 
     const ControlKeyLoad load = LoadOrCreateControlKey(file);
 
-    EXPECT_EQ(load.error, "") << c.what;
-    EXPECT_EQ(load.key, c.key) << c.what;
+    ASSERT_TRUE(load) << c.what;
+    EXPECT_EQ(*load, c.key) << c.what;
   }
 }
 
@@ -106,8 +107,8 @@ TEST(ControlKeyFile, FilesWithoutAUsableKeyAreRefused) {
 
     const ControlKeyLoad load = LoadOrCreateControlKey(file);
 
-    EXPECT_EQ(load.key, "") << c.what;
-    EXPECT_NE(load.error.find(c.error), std::string::npos) << c.what << ": " << load.error;
+    EXPECT_FALSE(load) << c.what;
+    EXPECT_NE(SentenceOf(load).find(c.error), std::string::npos) << c.what << ": " << SentenceOf(load);
     EXPECT_EQ(Contents(file), c.contents) << c.what << ": a refused key file is left as it was";
   }
 }
@@ -116,17 +117,18 @@ TEST(ControlKeyFile, AFileThatCannotBeReadOrMadeIsRefused) {
   ScratchFolder folder;
 
   const ControlKeyLoad folderAsFile = LoadOrCreateControlKey(folder.Path());
-  EXPECT_EQ(folderAsFile.key, "");
-  EXPECT_NE(folderAsFile.error.find("cannot read control key file"), std::string::npos) << folderAsFile.error;
+  EXPECT_FALSE(folderAsFile);
+  EXPECT_NE(SentenceOf(folderAsFile).find("cannot read control key file"), std::string::npos)
+      << SentenceOf(folderAsFile);
 
   WriteText(folder.Path() / "plain", "a file where a folder should be");
   const ControlKeyLoad noFolder = LoadOrCreateControlKey(folder.Path() / "plain" / "keys" / "control.key");
-  EXPECT_EQ(noFolder.key, "");
-  EXPECT_NE(noFolder.error.find("cannot create control key file"), std::string::npos) << noFolder.error;
+  EXPECT_FALSE(noFolder);
+  EXPECT_NE(SentenceOf(noFolder).find("cannot create control key file"), std::string::npos) << SentenceOf(noFolder);
   const std::u8string unmade = (folder.Path() / "plain" / "keys").u8string();
-  EXPECT_NE(noFolder.error.find("cannot make the folder '" + std::string(unmade.begin(), unmade.end()) + "'"),
+  EXPECT_NE(SentenceOf(noFolder).find("cannot make the folder '" + std::string(unmade.begin(), unmade.end()) + "'"),
             std::string::npos)
-      << noFolder.error;
+      << SentenceOf(noFolder);
 }
 
 TEST(ControlKeyFile, MissingFoldersAreMadeForTheUserAlone) {
@@ -135,8 +137,8 @@ TEST(ControlKeyFile, MissingFoldersAreMadeForTheUserAlone) {
 
   const ControlKeyLoad load = LoadOrCreateControlKey(file);
 
-  ASSERT_EQ(load.error, "");
-  EXPECT_EQ(Contents(file), load.key + "\n");
+  ASSERT_TRUE(load) << SentenceOf(load);
+  EXPECT_EQ(Contents(file), *load + "\n");
 #ifndef _WIN32
   for (const fs::path& made : {file.parent_path(), file.parent_path().parent_path()}) {
     EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
@@ -154,8 +156,8 @@ TEST(ControlKeyFile, AKeyOtherUsersCanReadIsNoSecret) {
 
     const ControlKeyLoad load = LoadOrCreateControlKey(file);
 
-    EXPECT_EQ(load.key, "");
-    EXPECT_NE(load.error.find("other users can read it"), std::string::npos) << load.error;
+    EXPECT_FALSE(load);
+    EXPECT_NE(SentenceOf(load).find("other users can read it"), std::string::npos) << SentenceOf(load);
   }
 }
 
@@ -211,13 +213,13 @@ TEST_P(UnsafeFiles, AreRefusedAndLeftAsTheyWere) {
   const ControlKeyLoad load = LoadOrCreateControlKey(file);
 
   if (std::string(GetParam().error).empty()) {
-    EXPECT_EQ(load.error, "");
-    EXPECT_EQ(load.key, "a-key-of-my-own-0123");
+    ASSERT_TRUE(load);
+    EXPECT_EQ(*load, "a-key-of-my-own-0123");
     return;
   }
-  EXPECT_EQ(load.key, "");
-  EXPECT_NE(load.error.find("refusing control key file"), std::string::npos) << load.error;
-  EXPECT_NE(load.error.find(GetParam().error), std::string::npos) << load.error;
+  EXPECT_FALSE(load);
+  EXPECT_NE(SentenceOf(load).find("refusing control key file"), std::string::npos) << SentenceOf(load);
+  EXPECT_NE(SentenceOf(load).find(GetParam().error), std::string::npos) << SentenceOf(load);
   EXPECT_EQ(fs::symlink_status(file).type(), before.type());
   EXPECT_EQ(fs::symlink_status(file).permissions(), before.permissions());
 }

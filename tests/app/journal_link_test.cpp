@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Mismatch{"standard journal, format given", JournalText(kFirstHalf, MatchFormat::Standard()), "2x40+2x10+pen",
                  "2x45"},
-        Mismatch{"journal with a format, none given", JournalText(kFirstHalf, *MatchFormat::Parse("4x10").format),
+        Mismatch{"journal with a format, none given", JournalText(kFirstHalf, *MatchFormat::Parse("4x10")),
                  "2x45", "4x10"},
         Mismatch{"version 2 journal, format given",
                  "{\"version\": 2, \"period\": 0, \"start\": 0, \"startLocal\": \"1601-01-01T00:00:00.000\", "

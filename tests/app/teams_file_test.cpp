@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "refusal_text.h"
 #include "scratch_folder.h"
 #include "teams_file.h"
 
@@ -187,19 +188,16 @@ TEST(LoadTeamsFile, NamesTheFileBeforeTheLineAndTheReason) {
   ScratchFolder folder;
   const std::filesystem::path file = folder.Path() / "teams.json";
   WriteText(file, GoodWith(3, "    \"name\": \"" + std::string(41, 'x') + "\","));
-  EXPECT_EQ(LoadTeamsFile(file).error, file.string() + " line 3: \"name\" must be at most 40 characters long");
+  EXPECT_EQ(SentenceOf(LoadTeamsFile(file)), file.string() + " line 3: \"name\" must be at most 40 characters long");
 
   WriteText(file, GoodWith());
   const TeamsLoad good = LoadTeamsFile(file);
-  EXPECT_EQ(good.error, "");
-  ASSERT_TRUE(good.teams);
-  EXPECT_EQ(good.teams->Team(1).name, "Northfield Rovers");
+  ASSERT_TRUE(good) << SentenceOf(good);
+  EXPECT_EQ(good->Team(1).name, "Northfield Rovers");
 
-  const TeamsLoad missing = LoadTeamsFile(folder.Path() / "missing.json");
-  EXPECT_FALSE(missing.teams);
-  EXPECT_EQ(missing.error.rfind((folder.Path() / "missing.json").string() + ": it cannot be opened: ", 0), 0u)
-      << missing.error;
-  EXPECT_EQ(LoadTeamsFile(folder.Path()).error, folder.Path().string() + ": it is a folder, not a file");
+  const std::string missing = SentenceOf(LoadTeamsFile(folder.Path() / "missing.json"));
+  EXPECT_EQ(missing.rfind((folder.Path() / "missing.json").string() + ": it cannot be opened: ", 0), 0u) << missing;
+  EXPECT_EQ(SentenceOf(LoadTeamsFile(folder.Path())), folder.Path().string() + ": it is a folder, not a file");
 }
 
 }  // namespace

@@ -408,6 +408,12 @@ async function checkShootout(browser) {
   await page.tap("#period-3");
   await expectText(page, "#period-name", "Extra 1");
   await expectEnabled(page, KICK_BUTTONS, false);
+  // Between the two periods of extra time the line under the clock counts the minute's break down.
+  await page.tap("#no-time");
+  await expectText(page, "#period-name", "No time");
+  await page.waitForFunction(() => /^Break: 00:5\d to Extra 2$/.test(document.querySelector("#clock-detail").textContent),
+                             null, { timeout: 5000 })
+    .catch(async () => { throw new Error(`the break shows "${await page.locator("#clock-detail").textContent()}"`); });
   await page.tap("#period-5");
   await expectText(page, "#period-name", "Penalties");
   await chooseView(page, "shootout");
@@ -460,6 +466,7 @@ async function checkShootout(browser) {
   await chooseView(page, "desk");
   await page.tap("#no-time");
   await expectText(page, "#period-name", "No time");
+  await expectText(page, "#clock-detail", "Full time");
   await expectShootout(page, { standing: "Pens 3-0", next: "Home wins the shoot-out.", kicks1: "●●●", kicks2: "✕✕✕" });
   await expectEnabled(page, [...KICK_BUTTONS, "#kick-undo"], false);
   if (!(await matchOf(port)).shootout?.decided) throw new Error("the result went with the period");
@@ -473,12 +480,13 @@ async function checkShootout(browser) {
   await chooseView(page, "desk");
   answer = false;
   await page.tap("#period-5");
-  await until(() => questions.length === 5, "the restart question");
+  await until(() => questions.length === 6, "the restart question");
   answer = true;
   if ((await matchOf(port)).shootout.kicks1.length !== 1) throw new Error("a dismissed restart cleared the kicks");
   await page.tap("#period-5");
   await expectText(page, "#kicks1", "");
-  const asked = ["Start Extra 1 now ?", "Start Penalties now ?", "End the period now ?", "Start Penalties now ?",
+  const asked = ["Start Extra 1 now ?", "End the period now ?", "Start Penalties now ?", "End the period now ?",
+                 "Start Penalties now ?",
                  "Restart the shoot-out? Its kicks are cleared.", "Restart the shoot-out? Its kicks are cleared."];
   if (JSON.stringify(questions) !== JSON.stringify(asked)) throw new Error(`asked ${JSON.stringify(questions)}`);
   if ((await matchOf(port)).score1 !== 1) throw new Error("the shoot-out changed the match score");

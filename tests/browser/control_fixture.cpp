@@ -81,7 +81,7 @@ int Run(const std::string& key) {
 
 int main(int argc, char** argv) {
   if (argc == 2) return velmarch::Run(argv[1]);
-  if (argc != 3 || !velmarch::MatchFormat::Parse(argv[2]).format) return 2;
+  if (argc != 3 || !velmarch::MatchFormat::Parse(argv[2])) return 2;
   // Set before the console starts the server thread, which reads it.
   const velmarch::test::ScopedFormat format(argv[2]);
   return velmarch::Run(argv[1]);

@@ -114,7 +114,7 @@ class ConsoleFormatMatch : public ::testing::Test {
   std::string MatchDocument() { return GetBody(h.console.ServerPort(), "/match.json").value_or("no reply"); }
   // The kick buttons' and the undo button's states and the next-kick text, as one value to compare.
   ButtonStates Buttons() const {
-    return {h.view.kicksEnabled, h.view.undoEnabled, h.view.nextKickText};
+    return {h.view.kicksEnabled, h.view.undoEnabled, h.view.statusLine};
   }
 
   ScopedFormat format{"2x40+2x10+pen"};
@@ -164,7 +164,7 @@ TEST_F(ConsoleFormatMatch, TwoHalvesExtraTimeAndAShootoutToItsDecision) {
       {"IDC_KICK1_MISSED", "Pens 3-2", {true, true, "Next kick: Team 2"}},
       {"IDC_KICK2_SCORED", "Pens 3-3", {true, true, "Next kick: Team 1"}},
       {"IDC_KICK1_SCORED", "Pens 4-3", {true, true, "Next kick: Team 2"}},
-      {"IDC_KICK2_MISSED", "Pens 4-3 Team 1", {false, true, ""}},
+      {"IDC_KICK2_MISSED", "Pens 4-3 Team 1", {false, true, "Full time"}},
   };
   for (std::size_t i = 0; i < std::size(kicks); ++i) {
     h.published.clear();
@@ -204,7 +204,7 @@ TEST_F(ConsoleFormatMatch, TwoHalvesExtraTimeAndAShootoutToItsDecision) {
   ASSERT_EQ(h.published.size(), 1u);
   EXPECT_EQ(h.Last().shootout.kicks.size(), 10u);
   EXPECT_EQ(FaceAndState(OnMatchDay(17, 10, 0)), Face("---", "1 1 0 0 0"));
-  EXPECT_EQ(Buttons(), ButtonStates(false, false, ""));
+  EXPECT_EQ(Buttons(), ButtonStates(false, false, "Full time"));
   EXPECT_NE(MatchDocument().find(R"("decided":true,"winner":1,"first":1})"), std::string::npos);
 }
 

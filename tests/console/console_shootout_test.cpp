@@ -161,7 +161,7 @@ struct RestoreCase {
   MatchState match;
   Shootout restored;
   bool kicks;
-  std::string nextKick;
+  std::string statusLine;
   std::string face;
 };
 
@@ -179,7 +179,7 @@ TEST_P(ConsoleShootoutRestore, KeepsOnlyAShootoutTheFormatAndTheConsoleCouldHave
 
   EXPECT_EQ(h.console.PublishedMatch().shootout, c.restored);
   EXPECT_EQ(h.view.kicksEnabled, c.kicks);
-  EXPECT_EQ(h.view.nextKickText, c.nextKick);
+  EXPECT_EQ(h.view.statusLine, c.statusLine);
   EXPECT_TRUE(h.published.empty());
   h.view.Tick();
   EXPECT_EQ(h.view.clockText, c.face);
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"EndedKeepsItsResult", kFormat, {.shootout = kDecided}, kDecided, false, "", "---"},
         RestoreCase{"KicksACorrectionLeftAfterTheDecisionAreKept", kFormat,
                     {.period = kPenalties, .shootout = WithKickAfterTheDecision()}, WithKickAfterTheDecision(), false,
-                    "", "Pens 4-0 Team 1"},
+                    "Full time", "Pens 4-0 Team 1"},
         RestoreCase{"TheCoinTossIsKept", kFormat, {.period = kPenalties, .shootout = {.begun = true, .tossed = 2}},
                     {.begun = true, .tossed = 2}, true, "Next kick: Team 2", "Pens 0-0"},
         RestoreCase{"AFormatWithoutAShootout", "2x45", {.shootout = kOneKick}, {}, false, "", "---"},
@@ -218,7 +218,7 @@ TEST(ConsoleShootout, AFormatWithoutOneKeepsTheControlsHidden) {
   EXPECT_EQ(h.view.shootoutShown, std::optional(false));
   EXPECT_FALSE(h.view.kicksEnabled);
   EXPECT_FALSE(h.view.undoEnabled);
-  EXPECT_EQ(h.view.nextKickText, "");
+  EXPECT_EQ(h.view.statusLine, "");
   EXPECT_EQ(Apply(h, KickCommand(1, kScored)).refusal.sentence, "No shoot-out is running.");
   EXPECT_EQ(h.console.PublishedMatch().shootout, Shootout{});
 }

@@ -18,7 +18,7 @@ struct FakeViewSubject : ConsoleHarness {
   std::string TeamName(int team) const { return view.teamNames.at(static_cast<std::size_t>(team - 1)); }
   std::string ClockText() const { return view.clockText; }
   std::string Title() const { return view.windowTitle; }
-  std::string NextKickText() const { return view.nextKickText; }
+  std::string StatusLine() const { return view.statusLine; }
   AskedQuestion AskAndRead(std::string_view text, std::string_view caption) {
     view.answer = true;
     const bool yes = view.AskYesNo(text, caption);

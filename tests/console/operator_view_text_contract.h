@@ -8,7 +8,7 @@
 //   void Open();                           the dialog opens: OnInitDialog, the server on a free port
 //   std::string ClockText();               the clock field's text as the operator reads it, as UTF-8
 //   std::string Title();                   the window's title, as UTF-8
-//   std::string NextKickText();            the text under the kick buttons, as UTF-8
+//   std::string StatusLine();              the line under the scores, as UTF-8
 //   AskedQuestion AskAndRead(std::string_view text, std::string_view caption);
 //                                          asks through View().AskYesNo; the operator reads the box
 //                                          (its text and caption) and answers Yes
@@ -55,15 +55,15 @@ constexpr std::string_view kTexts[] = {
     "",
 };
 
-TYPED_TEST_P(OperatorViewTextContract, ClockTitleAndNextKickShowAsGiven) {
+TYPED_TEST_P(OperatorViewTextContract, ClockTitleAndStatusLineShowAsGiven) {
   this->subject.Open();
   for (const std::string_view text : kTexts) {
     this->View().SetClockText(text);
     EXPECT_EQ(this->subject.ClockText(), text);
     this->View().SetWindowTitle(text);
     EXPECT_EQ(this->subject.Title(), text);
-    this->View().SetNextKickText(text);
-    EXPECT_EQ(this->subject.NextKickText(), text);
+    this->View().SetStatusLine(text);
+    EXPECT_EQ(this->subject.StatusLine(), text);
   }
 }
 
@@ -79,7 +79,7 @@ TYPED_TEST_P(OperatorViewTextContract, QuestionAndCaptionShowAsGiven) {
   }
 }
 
-REGISTER_TYPED_TEST_SUITE_P(OperatorViewTextContract, ClockTitleAndNextKickShowAsGiven,
+REGISTER_TYPED_TEST_SUITE_P(OperatorViewTextContract, ClockTitleAndStatusLineShowAsGiven,
                             QuestionAndCaptionShowAsGiven);
 
 }  // namespace velmarch::test

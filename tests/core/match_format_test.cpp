@@ -33,17 +33,17 @@ TEST_P(FormatText, GivesItsPeriodsOrSaysHowToWriteOne) {
   const FormatCase& c = GetParam();
   const MatchFormatParse parse = MatchFormat::Parse(c.text);
   if (!c.name) {
-    ASSERT_FALSE(parse.format);
-    EXPECT_EQ(parse.error, "Invalid format '" + std::string(c.text) +
+    ASSERT_FALSE(parse);
+    EXPECT_EQ(parse.Why().sentence, "Invalid format '" + std::string(c.text) +
                                "': give NxM[+2xE][+pen] (N periods of M minutes, two of extra time of E "
                                "minutes, a penalty shoot-out) with N from 1 to 4 and M, E from 1 to 60, for "
                                "example 2x45, 4x10 or 2x45+2x15+pen.");
     return;
   }
-  ASSERT_TRUE(parse.format) << parse.error;
-  EXPECT_EQ(parse.format->Name(), c.name);
-  EXPECT_EQ(parse.format->Periods(), c.periods);
-  EXPECT_EQ(parse.format->HasPenalties(), c.penalties);
+  ASSERT_TRUE(parse);
+  EXPECT_EQ(parse->Name(), c.name);
+  EXPECT_EQ(parse->Periods(), c.periods);
+  EXPECT_EQ(parse->HasPenalties(), c.penalties);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"99999999999x45", nullptr, {}}));
 
 TEST(FormatPeriods, NumberTheBoxEntriesWithTheShootoutLast) {
-  const MatchFormat format = *MatchFormat::Parse("2x40+2x10+pen").format;
+  const MatchFormat format = *MatchFormat::Parse("2x40+2x10+pen");
   EXPECT_EQ(format.LastPeriod(), 5);
   EXPECT_EQ(format.PenaltiesPeriod(), 5);
   const std::vector<std::string> entries{"No time", "Time 1", "Time 2", "Extra 1", "Extra 2", "Penalties"};
@@ -150,7 +150,7 @@ TEST_F(CupTie, MatchJsonNamesThePeriodAndCarriesTheFormatAndTheShootout) {
       R"({"name":"Extra 2","short":"ET","startMinute":90,"endMinute":100}],"penalties":true},)"
       R"("shootout":{"kicks1":["scored","scored"],"kicks2":["missed"],"goals1":2,"goals2":0,"next":2,)"
       R"("decided":false,"winner":0,"first":1},"teams":null,"scoreText":"1 - 1","short1":"","short2":"",)"
-      R"("additionalShown":0,"events":[]})";
+      R"("additionalShown":0,"phase":"playing","break":null,"finish":null,"events":[]})";
   ASSERT_GE(json.size(), tail.size());
   EXPECT_EQ(json.substr(json.size() - tail.size()), tail);
 }

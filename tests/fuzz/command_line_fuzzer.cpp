@@ -40,7 +40,7 @@ void CheckAccepted(const velmarch::CommandLine& commandLine) {
   Require(commandLine.Port() <= velmarch::FieldMaximum(velmarch::kPortField),
           "the port is one the dialog accepts");
   const velmarch::MatchFormatParse format = velmarch::MatchFormat::Parse(commandLine.Format().Name());
-  Require(format.format == commandLine.Format(), "the format reads back from its own name");
+  Require(format && *format == commandLine.Format(), "the format reads back from its own name");
 #ifdef VELMARCH_WITH_MQTT
   if (!commandLine.MqttUrlText().empty()) {
     Require(velmarch::ParseMqttUrl(commandLine.MqttUrlText()).url.has_value(), "the kept MQTT URL parses");

@@ -90,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Require(reading.error.empty(), "an accepted journal has no error");
   const velmarch::MatchFormatParse parsed = velmarch::MatchFormat::Parse(reading.formatName);
-  Require(parsed.format && parsed.format->Name() == reading.formatName, "the format named is a canonical one");
-  const velmarch::MatchFormat& format = *parsed.format;
+  Require(parsed && parsed->Name() == reading.formatName, "the format named is a canonical one");
+  const velmarch::MatchFormat& format = *parsed;
   const velmarch::MatchState& match = *reading.match;
   Require(match.period >= 0 && match.period <= format.LastPeriod(), "period is one of the format's");
   Require(match.start >= 0, "start is not negative");

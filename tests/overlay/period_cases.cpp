@@ -35,7 +35,7 @@ void PrintCase(const MatchState& state) {
 int main() {
   using namespace velmarch;
   for (const char* text : {"2x45", "4x10", "2x35+2x5", "2x40+2x10+pen", "2x30+pen", "1x60+pen"}) {
-    UseFormat(*MatchFormat::Parse(text).format);
+    UseFormat(*MatchFormat::Parse(text));
     const MatchFormat& format = ActiveFormat();
     for (Period period = 0; period <= format.LastPeriod(); ++period) {
       // Three minutes announced in the period shown, and two announced in another: only the three show.

@@ -40,7 +40,7 @@ struct QtViewSubject : DialogHarness {
   }
   std::string ClockText() { return ClockFace()->text().toStdString(); }
   std::string Title() { return dialog.windowTitle().toStdString(); }
-  std::string NextKickText() { return Find<QLabel>(dialog, "IDC_NEXT_KICK")->text().toStdString(); }
+  std::string StatusLine() { return Find<QLabel>(dialog, "IDC_STATUS_LINE")->text().toStdString(); }
   // The scripted operator stands in for the box and reads what the dialog put in it.
   AskedQuestion AskAndRead(std::string_view text, std::string_view caption) {
     answers.answer = true;

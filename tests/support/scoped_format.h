@@ -11,7 +11,7 @@ namespace velmarch::test {
 class ScopedFormat {
  public:
   // Takes effect at once; make it before anything that reads the format starts a thread.
-  explicit ScopedFormat(std::string_view text) { UseFormat(std::move(*MatchFormat::Parse(text).format)); }
+  explicit ScopedFormat(std::string_view text) { UseFormat(std::move(*MatchFormat::Parse(text))); }
   ~ScopedFormat() { UseFormat(MatchFormat::Standard()); }
   ScopedFormat(const ScopedFormat&) = delete;
   ScopedFormat& operator=(const ScopedFormat&) = delete;

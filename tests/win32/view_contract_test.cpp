@@ -96,7 +96,7 @@ struct Win32ViewSubject {
   }
   std::string ClockText() { return TextOf(GetDlgItem(window, ControlNamed("IDC_CLOCK").id)); }
   std::string Title() { return TextOf(window); }
-  std::string NextKickText() { return TextOf(GetDlgItem(window, ControlNamed("IDC_NEXT_KICK").id)); }
+  std::string StatusLine() { return TextOf(GetDlgItem(window, ControlNamed("IDC_STATUS_LINE").id)); }
   // The real message box opens; a timer reads it and answers it from within its loop.
   AskedQuestion AskAndRead(std::string_view text, std::string_view caption) {
     QuestionRead() = {};
