@@ -85,7 +85,7 @@ function run(main) {
 // The text of every cell of the table under the heading, row by row.
 async function tableUnder(page, heading) {
   return page.evaluate((h) => {
-    const title = [...document.querySelectorAll("h2")].find((e) => e.textContent === h);
+    const title = [...document.querySelectorAll("h2, h3")].find((e) => e.textContent === h);
     const table = title?.nextElementSibling;
     if (table?.tagName !== "TABLE") return null;
     return [...table.rows].slice(1).map((row) => [...row.cells].map((cell) => cell.textContent));

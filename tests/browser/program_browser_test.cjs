@@ -173,7 +173,7 @@ async function checkReport(browser, port, { goal, card }) {
   if (await page.title() !== `Match report: ${HOME} 1 - 0 ${AWAY}`) throw new Error(`title "${await page.title()}"`);
   await expectNoMarkup(page, "body");
   await expectTable(page, "Goals", [[goal.minute, HOME, "9 A. Striker", ""]]);
-  await expectTable(page, "Cards", [[card.minute, AWAY, "4 D. Defender", "yellow"]]);
+  await expectTable(page, "Yellow cards", [[card.minute, AWAY, "4 D. Defender"]]);
   await page.close();
 }
 
