@@ -74,6 +74,17 @@ async function expectText(page, selector, expected) {
   }
 }
 
+// Fails unless the element's background and text have these colours.
+async function expectColours(page, selector, background, text) {
+  const shown = await page.locator(selector).evaluate((element) => {
+    const style = getComputedStyle(element);
+    return [style.backgroundColor, style.color];
+  });
+  if (shown[0] !== background || shown[1] !== text) {
+    throw new Error(`${selector}: colours ${shown.join(" on ")}, expected ${background} on ${text}`);
+  }
+}
+
 // Runs a test's main and turns a failure into exit status 1.
 function run(main) {
   main().catch((error) => {
@@ -100,4 +111,5 @@ async function expectTable(page, heading, expected) {
   }
 }
 
-module.exports = { chromiumOrSkip, launch, startFixture, stopFixture, expectText, tableUnder, expectTable, run };
+module.exports = { chromiumOrSkip, launch, startFixture, stopFixture, expectText, expectColours, tableUnder, expectTable,
+                   run };

@@ -11,7 +11,7 @@ const fs = require("node:fs");
 const net = require("node:net");
 const os = require("node:os");
 const path = require("node:path");
-const { chromiumOrSkip, launch, expectText, expectTable, run } = require("./browser_support.cjs");
+const { chromiumOrSkip, launch, expectText, expectColours, expectTable, run } = require("./browser_support.cjs");
 
 const [programPath, browserPath = "/usr/bin/chromium"] = process.argv.slice(2);
 const chromium = chromiumOrSkip(browserPath);
@@ -100,17 +100,6 @@ async function recordEvent(port, key, body) {
 // The caption the program gives a card or a goal with a player: its word, minute and player.
 function caption(word, event) {
   return `${word} ${event.minute} ${event.player.number} ${event.player.name}`;
-}
-
-// Fails unless the element's background and text have these colours.
-async function expectColours(page, selector, background, text) {
-  const shown = await page.locator(selector).evaluate((element) => {
-    const style = getComputedStyle(element);
-    return [style.backgroundColor, style.color];
-  });
-  if (shown[0] !== background || shown[1] !== text) {
-    throw new Error(`${selector}: colours ${shown.join(" on ")}, expected ${background} on ${text}`);
-  }
 }
 
 // Fails when the page made an element of a name's markup.

@@ -5,7 +5,8 @@
 // with delay=2 follows only later. Exits 77 (skipped) only where Chromium or playwright-core is
 // missing. VELMARCH_RESULT_SCREENSHOT names a PNG file to save the graphic to.
 "use strict";
-const { chromiumOrSkip, launch, startFixture, stopFixture, expectText, run } = require("./browser_support.cjs");
+const { chromiumOrSkip, launch, startFixture, stopFixture, expectText, expectColours, run } =
+  require("./browser_support.cjs");
 
 const [fixturePath, browserPath = "/usr/bin/chromium"] = process.argv.slice(2);
 const chromium = chromiumOrSkip(browserPath);
@@ -15,17 +16,6 @@ const VIEWPORT = { width: 1920, height: 1080 };
 // The texts of the list's items.
 async function items(page, selector) {
   return page.locator(`${selector} li`).allTextContents();
-}
-
-// Fails unless the element's background and text have these colours.
-async function expectColours(page, selector, background, text) {
-  const shown = await page.locator(selector).evaluate((element) => {
-    const style = getComputedStyle(element);
-    return [style.backgroundColor, style.color];
-  });
-  if (shown[0] !== background || shown[1] !== text) {
-    throw new Error(`${selector}: colours ${shown.join(" on ")}, expected ${background} on ${text}`);
-  }
 }
 
 // Saves the graphic and a little around it over a checkerboard, which stands for the transparent
