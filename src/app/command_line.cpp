@@ -28,6 +28,14 @@ std::string ReadPort(std::string_view text, std::uint16_t& port) {
   return {};
 }
 
+// Takes the breaks' lengths as ParseBreakLengths reads them; its refusal otherwise.
+std::string ReadBreaks(std::string_view text, BreakLengths& breaks) {
+  const BreakLengthsParse parsed = ParseBreakLengths(text);
+  if (!parsed.lengths) return parsed.error;
+  breaks = *parsed.lengths;
+  return {};
+}
+
 // Takes a format as MatchFormat::Parse reads it; its refusal otherwise.
 std::string ReadFormat(std::string_view text, MatchFormat& format) {
   MatchFormatParse parsed = MatchFormat::Parse(text);
@@ -94,6 +102,10 @@ CommandLine::CommandLine() : m_port(OperatorConsole::kDefaultPort), m_parser(VEL
                     "The match's periods, NxM[+2xE][+pen]: such as 2x40, 4x10 or 2x45+2x15+pen (default " +
                         std::string(MatchFormat::kStandardName) + ").",
                     [this](std::string_view text) { return ReadFormat(text, m_format); });
+  m_parser.AddValue("break", "MINUTES",
+                    "Half-time's minutes, 1 to 60 (default 15), or HALF,EXTRA,SHORT such as 15,5,1 to set the "
+                    "breaks before extra time (5) and between its periods and before penalties (1) too.",
+                    [this](std::string_view text) { return ReadBreaks(text, m_breaks); });
   m_parser.AddValue("teams", "FILE", "Takes the teams' names, colours and squads from the JSON file FILE.",
                     [this](std::string_view text) { return ReadFileName("teams", text, m_teamsFile); });
   m_parser.AddValue("journal", "FILE",
@@ -111,6 +123,7 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments) {
   m_version = false;
   m_port = OperatorConsole::kDefaultPort;
   m_format = MatchFormat::Standard();
+  m_breaks = BreakLengths{};
   m_teamsFile.clear();
   m_journal.clear();
   m_mqtt.clear();
@@ -129,6 +142,8 @@ bool CommandLine::VersionRequested() const { return m_version; }
 std::uint16_t CommandLine::Port() const { return m_port; }
 
 const MatchFormat& CommandLine::Format() const { return m_format; }
+
+const BreakLengths& CommandLine::Breaks() const { return m_breaks; }
 
 const std::string& CommandLine::TeamsFile() const { return m_teamsFile; }
 const std::string& CommandLine::Journal() const { return m_journal; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "match_format.h"
+#include "match_phase.h"
 #include "option_parser.h"
 
 namespace velmarch {
@@ -33,6 +34,8 @@ class CommandLine {
   std::uint16_t Port() const;
   // The match's format given with --format, already checked; the standard one without the option.
   const MatchFormat& Format() const;
+  // The breaks' lengths given with --break, already checked; 15, 5 and 1 minutes without the option.
+  const BreakLengths& Breaks() const;
   // The teams file given with --teams, read at start; empty without the option.
   const std::string& TeamsFile() const;
   // The journal file given with --journal, or empty when the match is not to be kept.
@@ -56,6 +59,7 @@ class CommandLine {
   bool m_version = false;
   std::uint16_t m_port;
   MatchFormat m_format = MatchFormat::Standard();
+  BreakLengths m_breaks;
   std::string m_teamsFile;
   std::string m_journal;
   std::string m_mqtt;

@@ -50,13 +50,13 @@ std::optional<std::string> OperatorConsole::ChangeShootout(const ShootoutChange&
 }
 
 // Kicks are taken only while the penalties period runs undecided; an ended shoot-out keeps its
-// result in the feeds but takes no more kicks, and says nothing of a next one.
+// result in the feeds but takes no more kicks, and the line under the scores says full time.
 void OperatorConsole::ShowShootout() {
   const bool running = IsShootoutPeriod(m_period);
   const ShootoutStanding standing = StandingOf(m_shootout);
   const bool open = running && !standing.decided;
   m_view.EnableKickButtons(open, running && !m_shootout.kicks.empty());
-  m_view.SetNextKickText(open ? NextKickLine(m_shootout, m_teams) : std::wstring());
+  ShowStatusLine();
 }
 
 void OperatorConsole::PublishShootout() {

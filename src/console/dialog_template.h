@@ -140,7 +140,9 @@ inline constexpr std::array<DialogControl, 36> kDialogControls{{
      .rect = {200, 97, 30, 14}, .handler = &OperatorConsole::OnKick2Scored, .shootout = true},
     {.kind = ControlKind::kPushButton, .id = 1024, .name = "IDC_KICK2_MISSED", .text = "Missed",
      .rect = {232, 97, 30, 14}, .handler = &OperatorConsole::OnKick2Missed, .shootout = true},
-    {.kind = ControlKind::kLabel, .id = 1025, .name = "IDC_NEXT_KICK", .rect = {72, 113, 123, 8}, .shootout = true},
+    // The line under the scores: the next kick while the shoot-out runs undecided, the break's
+    // countdown or full time otherwise; empty before kick-off and during play. Every format has it.
+    {.kind = ControlKind::kLabel, .id = 1025, .name = "IDC_STATUS_LINE", .rect = {72, 113, 123, 8}},
     {.kind = ControlKind::kPushButton, .id = 1026, .name = "IDC_UNDO_KICK", .text = "Undo kick",
      .rect = {200, 124, 62, 14}, .handler = &OperatorConsole::OnUndoKick, .shootout = true},
     {.kind = ControlKind::kCheckBox, .id = 1020, .name = "IDC_RUN_AT_PORT", .text = "Run at port:",

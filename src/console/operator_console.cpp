@@ -11,7 +11,9 @@
 
 #include "control_page.h"
 #include "dialog_template.h"
+#include "json_writing.h"
 #include "match_feed.h"
+#include "match_phase.h"
 #include "match_report.h"
 #include "match_result.h"
 #include "overlay_page.h"
@@ -197,6 +199,13 @@ void OperatorConsole::OnPeriodSelChange() {
 }
 
 void OperatorConsole::SetPeriod(Period period) {
+  // Read after the answer: the period starts (and the one before it ends) when it is confirmed, not
+  // when it was selected.
+  const ClockReading confirmed = m_clock.Read();
+  if (m_period != 0) {
+    RecordPeriodEnd(m_events, confirmed.local, confirmed.utcOffset, FieldValue(kScore1Field),
+                    FieldValue(kScore2Field));
+  }
   m_period = period;
   if (IsShootoutPeriod(period)) {
     m_shootout = {.begun = true};
@@ -204,8 +213,6 @@ void OperatorConsole::SetPeriod(Period period) {
     m_shootout = {};
   }
   if (period != 0) {
-    // Read after the answer: the period starts when it is confirmed, not when it was selected.
-    const ClockReading confirmed = m_clock.Read();
     m_start = confirmed.local;
     m_startUtcOffset = confirmed.utcOffset;
     SetStartFields(m_start, m_startUtcOffset);
@@ -216,6 +223,20 @@ void OperatorConsole::SetPeriod(Period period) {
   }
   PublishPeriodStart();
   ShowShootout();
+}
+
+// The next kick while the shoot-out runs undecided, else the phase of the match as published.
+void OperatorConsole::ShowStatusLine() {
+  std::string line;
+  if (IsShootoutPeriod(m_period) && !StandingOf(m_shootout).decided) {
+    line = ToUtf8(NextKickLine(m_shootout, m_teams));
+  } else {
+    const ClockReading reading = m_clock.Read();
+    line = PhaseLine(PhaseOf(PublishedMatch()), reading.local - reading.utcOffset);
+  }
+  if (line == m_shownStatusLine) return;
+  m_shownStatusLine = line;
+  m_view.SetStatusLine(line);
 }
 
 void OperatorConsole::ShowTeamNames() { m_view.SetTeamNames(m_teams.Team(1).name, m_teams.Team(2).name); }
@@ -305,6 +326,7 @@ std::optional<Field> OperatorConsole::FieldBeingTyped() const {
 void OperatorConsole::OnTimer() {
   const ClockReading reading = m_clock.Read();
   m_view.SetClockText(FaceText(m_period, m_start, m_shootout, m_teams, InOffset(reading, m_startUtcOffset)));
+  ShowStatusLine();
   ShowTitle();
   if (ClockStepped(reading) && m_period != 0) PublishClockStep();
 }
@@ -396,6 +418,7 @@ void OperatorConsole::PublishScores(std::int32_t first, std::int32_t second) {
 }
 
 void OperatorConsole::PublishAdditionalMinutes(std::int32_t minutes) {
+  if (m_period != 0) RecordPeriodAdditional(m_events, minutes);
   Publish([this, minutes](MatchState& state) {
     state.additionalMinutes = minutes;
     state.additionalPeriod = m_period;

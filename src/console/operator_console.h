@@ -139,8 +139,12 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   // or when change gives a refusal (having changed nothing), that sentence.
   using ShootoutChange = std::function<std::optional<std::string>(Shootout&)>;
   std::optional<std::string> ChangeShootout(const ShootoutChange& change);
-  // Enables the kick and undo buttons and writes the next-kick text as the working shoot-out stands.
+  // Enables the kick and undo buttons and writes the line under the scores as the working shoot-out
+  // stands.
   void ShowShootout();
+  // Writes the line under the scores: the next kick, the break's countdown or full time; the view
+  // hears of it only when the text changes.
+  void ShowStatusLine();
   // Writes the working teams' names above the score fields.
   void ShowTeamNames();
   // The broadcast minute of the working match at this moment as an event keeps it, "" while no
@@ -205,6 +209,8 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   std::wstring m_portTrouble;
   // The title the view shows; the template's caption until a condition changes it.
   std::wstring m_shownTitle = L"Velmarch";
+  // The line under the scores as the view shows it; empty until the first.
+  std::string m_shownStatusLine;
   bool m_initialized = false;
   // The period question while it is open; period, kick-off and shoot-out commands wait for the answer.
   std::optional<std::wstring> m_asking;

@@ -49,14 +49,15 @@ class IOperatorView {
   virtual void EnablePortField(bool enabled) = 0;
   // Replaces the window's title, where the operator sees the program's conditions without a click.
   virtual void SetWindowTitle(std::wstring_view title) = 0;
-  // Shows the shoot-out's controls (the four kick buttons, the next-kick text, the undo button) or
+  // Shows the shoot-out's controls (the four kick buttons and the undo button) or
   // keeps them out of sight and out of the tab order; the dialog's opening asks once.
   virtual void ShowShootoutControls(bool shown) = 0;
   // Enables or disables the four kick buttons together, and the undo button; a disabled button
   // takes no click and no focus.
   virtual void EnableKickButtons(bool kicks, bool undo) = 0;
-  // Replaces the next-kick text ("Next kick: Team 1", or empty).
-  virtual void SetNextKickText(std::wstring_view text) = 0;
+  // Replaces the line under the scores ("Next kick: Team 1", "Half-time: 14:32 to Time 2", "Full
+  // time", or empty): UTF-8, shown as given (no character is markup or a mnemonic).
+  virtual void SetStatusLine(std::string_view text) = 0;
   // Replaces the team names above the two score fields: UTF-8 as the teams hold them, shown as
   // given (no character is markup or a mnemonic), empty for a team without one.
   virtual void SetTeamNames(std::string_view first, std::string_view second) = 0;

@@ -146,8 +146,27 @@ std::vector<MatchEvent> InMinuteOrder(const std::vector<MatchEvent>& events) {
 }
 
 void RecordKickOff(MatchEvents& events, Period period, LocalTicks start, LocalTicks startUtcOffset) {
+  if (!events.kickOffs.empty() && events.kickOffs.back().period == period && !events.kickOffs.back().end) {
+    events.kickOffs.back().start = start;
+    events.kickOffs.back().startUtcOffset = startUtcOffset;
+    return;
+  }
   std::erase_if(events.kickOffs, [period](const PeriodKickOff& row) { return row.period == period; });
   events.kickOffs.push_back({period, start, startUtcOffset});
+}
+
+void RecordPeriodEnd(MatchEvents& events, LocalTicks end, LocalTicks endUtcOffset, std::int32_t score1,
+                     std::int32_t score2) {
+  if (events.kickOffs.empty() || events.kickOffs.back().end) return;
+  PeriodKickOff& row = events.kickOffs.back();
+  row.end = end;
+  row.endUtcOffset = endUtcOffset;
+  row.score1 = score1;
+  row.score2 = score2;
+}
+
+void RecordPeriodAdditional(MatchEvents& events, std::int32_t minutes) {
+  if (!events.kickOffs.empty() && !events.kickOffs.back().end) events.kickOffs.back().additionalMinutes = minutes;
 }
 
 }  // namespace velmarch

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,11 +56,18 @@ struct EventMarks {
 // a goal".
 std::optional<std::string> MarksRefusal(EventType type, const EventMarks& marks);
 
-// When a period kicked off, for the match report.
+// One row of the period log: when a period kicked off and, once it has ended (the operator ended
+// it or started another), when, the score then, and the additional minutes announced while it ran.
 struct PeriodKickOff {
   Period period = 0;
   LocalTicks start = 0;
   LocalTicks startUtcOffset = 0;
+  // None while the period runs.
+  std::optional<LocalTicks> end = {};
+  LocalTicks endUtcOffset = 0;
+  std::int32_t score1 = 0;
+  std::int32_t score2 = 0;
+  std::int32_t additionalMinutes = 0;
 
   friend bool operator==(const PeriodKickOff&, const PeriodKickOff&) = default;
 };
@@ -73,7 +81,7 @@ struct MatchEvents {
 
   std::vector<MatchEvent> events = {};
   int lastId = 0;
-  // In the order played; a period started again keeps one row, its latest kick-off.
+  // The period log, in the order played; a period started again keeps one row, its latest.
   std::vector<PeriodKickOff> kickOffs = {};
 
   friend bool operator==(const MatchEvents&, const MatchEvents&) = default;
@@ -129,7 +137,15 @@ bool IsEventMinute(std::string_view text);
 // minute sorts into place.
 std::vector<MatchEvent> InMinuteOrder(const std::vector<MatchEvent>& events);
 
-// Notes that period kicked off at start; a period started again moves its row to the end.
+// Notes that period kicked off at start; a period started again moves its row to the end, as it
+// begins again. The running period's kick-off moved (its start edited) keeps its minutes.
 void RecordKickOff(MatchEvents& events, Period period, LocalTicks start, LocalTicks startUtcOffset);
+
+// Ends the latest row of the log, when it runs, at end with the score then.
+void RecordPeriodEnd(MatchEvents& events, LocalTicks end, LocalTicks endUtcOffset, std::int32_t score1,
+                     std::int32_t score2);
+
+// Notes the additional minutes announced while the latest row runs.
+void RecordPeriodAdditional(MatchEvents& events, std::int32_t minutes);
 
 }  // namespace velmarch

@@ -10,6 +10,8 @@
 #include "event_feed.h"
 #include "json_writing.h"
 #include "match_clock.h"
+#include "match_phase.h"
+#include "phase_feed.h"
 
 namespace velmarch {
 namespace {
@@ -164,6 +166,7 @@ std::string MatchMembers(const MatchSnapshot& snapshot, bool withEvents) {
   AppendJsonString(json, teams.Team(2).shortName);
   AppendName(json, "additionalShown");
   AppendNumber(json, AdditionalShown(state));
+  AppendPhaseMembers(json, snapshot);
   if (withEvents) {
     AppendName(json, "events");
     json += EventsJson(EventsOf(state));
@@ -259,6 +262,13 @@ std::string VmixJson(const MatchSnapshot& snapshot) {
   }
   AppendName(json, "latestGoal");
   AppendJsonString(json, LatestGoalText(EventsOf(snapshot.state)));
+  const MatchPhase phase = PhaseOf(snapshot.state);
+  AppendName(json, "phaseLine");
+  AppendJsonString(json, PhaseLine(phase, UtcNow(snapshot)));
+  AppendName(json, "breakCountdown");
+  AppendJsonString(json, phase.phase == Phase::kBreak && phase.endsAt
+                             ? CountdownText(BreakRemainingMs(phase, UtcNow(snapshot)))
+                             : std::string());
   return '[' + json + "}]";
 }
 

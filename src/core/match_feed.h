@@ -48,6 +48,8 @@ std::optional<std::string> OffsetInstantText(LocalTicks instant, LocalTicks utcO
 //   "short1", "short2"  each team's short name, "" when not set up
 //   "additionalShown"   AdditionalShown of the match: the additional minutes while the period they
 //                       were announced in runs, 0 at a break and in later periods; what graphics show
+//   "phase", "break", "finish"  AppendPhaseMembers (phase_feed.h): the phase of the match, the
+//                       break's next period and countdown, how a finished match was decided
 //   "events"            EventsJson of the match's events, in the order recorded; always the last
 // A graphics system runs the clock itself between snapshots from the last three: the face's
 // milliseconds are elapsedMs, or elapsedMs + 1 when elapsedMs is negative (the face rounds toward
@@ -72,8 +74,10 @@ std::string MatchStreamJson(const MatchSnapshot& snapshot);
 std::string ScoreText(const MatchState& state);
 
 // The same object as MatchJson with flat columns a title can bind ("name1", "colour1",
-// "textColour1", the same for team 2, and "latestGoal", the caption of the latest goal or ""), as
-// the only element of an array, the form video mixers' data sources read.
+// "textColour1", the same for team 2, "latestGoal", the caption of the latest goal or "",
+// "phaseLine", the desk's line ("Half-time: 14:32 to Time 2", "Full time" or ""), and
+// "breakCountdown", "14:32" at a break with an end, else ""), as the only element of an array, the
+// form video mixers' data sources read.
 std::string VmixJson(const MatchSnapshot& snapshot);
 
 // The football minute from the clock face's own rounding, so the two never disagree at a boundary:

@@ -49,8 +49,7 @@ std::string RegularShortName(int number, int count) {
 
 }  // namespace
 
-MatchFormat::MatchFormat(int regular, int minutes, int extraMinutes, bool penalties)
-    : m_regular(regular), m_penalties(penalties) {
+MatchFormat::MatchFormat(int regular, int minutes, int extraMinutes, bool penalties) : m_regular(regular), m_penalties(penalties) {
   m_name = std::to_string(regular) + "x" + std::to_string(minutes);
   std::int32_t minute = 0;
   for (int number = 1; number <= regular; ++number, minute += minutes) {

@@ -59,6 +59,9 @@ class MatchFormat {
   // The periods with a clock, in order: the regular ones, then extra time.
   const std::vector<FormatPeriod>& Periods() const { return m_periods; }
   bool HasPenalties() const { return m_penalties; }
+  // The number of regular periods (before extra time), and whether extra time follows them.
+  int RegularPeriods() const { return m_regular; }
+  bool HasExtraTime() const { return static_cast<int>(m_periods.size()) > m_regular; }
   // The highest Period: one per period with a clock, then the shoot-out's when there is one.
   Period LastPeriod() const;
   // The shoot-out's Period, or 0 when the format has none.
@@ -67,12 +70,6 @@ class MatchFormat {
   bool IsRunning(Period period) const { return period >= 1 && period <= LastPeriod(); }
   // Whether a period is the shoot-out.
   bool IsShootout(Period period) const { return m_penalties && period == PenaltiesPeriod(); }
-  // The last period of regular time: extra time and the shoot-out come after it.
-  Period LastRegularPeriod() const { return m_regular; }
-  // Whether a period is one of extra time.
-  bool IsExtraTime(Period period) const {
-    return period > m_regular && period <= static_cast<Period>(m_periods.size());
-  }
   // Where a running period lies; the shoot-out stands at the last period's end minute.
   const PeriodSpec& Row(Period period) const;
   // The period box's entry of a period from 0 ("No time") to LastPeriod().
@@ -86,10 +83,10 @@ class MatchFormat {
   MatchFormat(int regular, int minutes, int extraMinutes, bool penalties);
 
   std::string m_name;
-  Period m_regular = 0;
   std::vector<FormatPeriod> m_periods;
   // The shoot-out's place: at the last period's end minute, taking no time.
   PeriodSpec m_shootoutSpec{};
+  int m_regular = 0;
   bool m_penalties = false;
 };
 

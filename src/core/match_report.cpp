@@ -75,7 +75,7 @@ std::string DetailsSection(const ReportInput& in) {
 // and the shoot-out's.
 std::string ScoresSection(const ReportInput& in) {
   const MatchFormat& format = ActiveFormat();
-  const Period regular = format.LastRegularPeriod();
+  const Period regular = format.RegularPeriods();
   std::string rows;
   const auto add = [&](std::string_view label, Period period) {
     if (const std::optional<Score> score = ScoreAtEndOf(in.played, period)) rows += Row({label, ScoreText(*score)});
@@ -83,7 +83,7 @@ std::string ScoresSection(const ReportInput& in) {
   // Halves, or quarters two to a half; an odd number of periods has no half-time.
   if (regular % 2 == 0) add("Half-time", regular / 2);
   add("Full time", regular);
-  if (format.IsExtraTime(regular + 1)) add("After extra time", regular + MatchFormat::kExtraPeriods);
+  if (format.HasExtraTime()) add("After extra time", regular + MatchFormat::kExtraPeriods);
   const Shootout& shootout = in.snapshot.state.shootout;
   if (shootout.begun) {
     const ShootoutStanding standing = StandingOf(shootout);
@@ -98,7 +98,7 @@ std::string ScoresSection(const ReportInput& in) {
 std::string PeriodsSection(const ReportInput& in) {
   std::string rows;
   for (const PlayedPeriod& row : in.played) {
-    const std::string end = row.running ? "playing" : row.end ? InstantText(*row.end, row.kickOffUtcOffset) : "";
+    const std::string end = row.running ? "playing" : row.end ? InstantText(*row.end, row.endUtcOffset) : "";
     const std::string added = row.additionalMinutes ? "+" + std::to_string(*row.additionalMinutes) : "";
     rows += Row({ActiveFormat().EntryName(row.period), InstantText(row.kickOff, row.kickOffUtcOffset), end, added});
   }

@@ -3,17 +3,21 @@
 #include "event_feed.h"
 #include "json_writing.h"
 #include "match_feed.h"
+#include "match_phase.h"
 #include "played_periods.h"
 
 namespace velmarch {
 namespace {
 
-// "Full time" once the last regular period or a later one has been played and no period runs; the
-// running period's name while one does; "" before.
-std::string StatusText(const MatchState& state, const std::vector<PlayedPeriod>& played) {
-  if (state.period != 0) return ActiveFormat().EntryName(state.period);
-  for (const PlayedPeriod& row : played) {
-    if (row.period >= ActiveFormat().LastRegularPeriod()) return "Full time";
+// What the match is at: the running period's name, "Half-time" or "Break" between periods, "Full
+// time" once over; "" before kick-off.
+std::string StatusText(const MatchState& state) {
+  const MatchPhase phase = PhaseOf(state);
+  switch (phase.phase) {
+    case Phase::kPlaying: return ActiveFormat().EntryName(state.period);
+    case Phase::kBreak: return phase.halfTime ? "Half-time" : "Break";
+    case Phase::kFullTime: return "Full time";
+    case Phase::kBefore: break;
   }
   return {};
 }
@@ -64,7 +68,7 @@ MatchResult ResultOf(const MatchState& state) {
   // While extra time runs its score is not yet the one after it.
   MatchResult result{.score1 = state.score1, .score2 = state.score2,
                      .afterExtraTime = PlayedExtraTime(PlayedPeriods(state)) &&
-                                       !ActiveFormat().IsExtraTime(state.period)};
+                                       !IsExtraTimePeriod(state.period)};
   if (state.shootout.begun) result.penalties = StandingOf(state.shootout);
   return result;
 }
@@ -102,7 +106,7 @@ std::string ResultJson(const MatchSnapshot& snapshot) {
   AppendName(json, "penalties");
   json += PenaltiesJson(result.penalties);
   AppendName(json, "status");
-  AppendJsonString(json, StatusText(state, PlayedPeriods(state)));
+  AppendJsonString(json, StatusText(state));
   AppendName(json, "goals");
   json += GoalsJson(EventsOf(state));
   AppendName(json, "headline");

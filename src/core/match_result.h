@@ -32,8 +32,8 @@ std::string ResultHeadline(const MatchState& state);
 
 // What the result graphic shows, as JSON: {"teams" (as in the match document), "score1", "score2",
 // "afterExtraTime", "penalties": null or {"goals1", "goals2", "decided", "winner"}, "status":
-// the running period's name, "Full time" once regular time has been played and no period runs,
-// else "", "goals": [{"team", "minute", "player", "ownGoal", "penalty"}] in the order of the
+// the running period's name, "Half-time" or "Break" between periods, "Full time" once the match is
+// over, "" before kick-off, "goals": [{"team", "minute", "player", "ownGoal", "penalty"}] in the order of the
 // minutes, "headline": ResultHeadline's line}.
 std::string ResultJson(const MatchSnapshot& snapshot);
 

@@ -32,17 +32,25 @@ Score GoalsUpTo(const MatchEvents& events, Period period) {
 std::vector<PlayedPeriod> PlayedPeriods(const MatchState& state) {
   const MatchEvents& events = EventsOf(state);
   std::vector<PlayedPeriod> played;
-  for (const PeriodKickOff& kickOff : events.kickOffs) {
-    if (!ActiveFormat().IsRunning(kickOff.period)) continue;
-    PlayedPeriod row{.period = kickOff.period, .kickOff = kickOff.start, .kickOffUtcOffset = kickOff.startUtcOffset};
-    if (state.additionalPeriod == row.period) row.additionalMinutes = state.additionalMinutes;
-    played.push_back(row);
-  }
-  for (PlayedPeriod& row : played) row.scoreAtEnd = GoalsUpTo(events, row.period);
-  if (!played.empty()) {
-    PlayedPeriod& latest = played.back();
-    latest.running = state.period == latest.period;
-    latest.scoreAtEnd = latest.running ? std::nullopt : std::optional<Score>(Score{state.score1, state.score2});
+  for (const PeriodKickOff& row : events.kickOffs) {
+    if (!ActiveFormat().IsRunning(row.period)) continue;
+    const bool latest = &row == &events.kickOffs.back();
+    PlayedPeriod period{.period = row.period, .kickOff = row.start, .kickOffUtcOffset = row.startUtcOffset};
+    if (row.end) {
+      period.end = row.end;
+      period.endUtcOffset = row.endUtcOffset;
+      period.scoreAtEnd = Score{row.score1, row.score2};
+    } else if (latest && state.period == row.period) {
+      period.running = true;
+    } else {
+      period.scoreAtEnd = latest ? Score{state.score1, state.score2} : GoalsUpTo(events, row.period);
+    }
+    if (row.additionalMinutes > 0) {
+      period.additionalMinutes = row.additionalMinutes;
+    } else if (state.additionalPeriod == row.period && state.additionalMinutes > 0) {
+      period.additionalMinutes = state.additionalMinutes;
+    }
+    played.push_back(period);
   }
   return played;
 }
@@ -52,8 +60,13 @@ std::optional<Score> ScoreAtEndOf(const std::vector<PlayedPeriod>& played, Perio
   return row == played.end() ? std::nullopt : row->scoreAtEnd;
 }
 
+bool IsExtraTimePeriod(Period period) {
+  const MatchFormat& format = ActiveFormat();
+  return period > format.RegularPeriods() && period <= static_cast<Period>(format.Periods().size());
+}
+
 bool PlayedExtraTime(const std::vector<PlayedPeriod>& played) {
-  return std::ranges::any_of(played, [](const PlayedPeriod& row) { return ActiveFormat().IsExtraTime(row.period); });
+  return std::ranges::any_of(played, [](const PlayedPeriod& row) { return IsExtraTimePeriod(row.period); });
 }
 
 }  // namespace velmarch

@@ -27,6 +27,7 @@ struct PlayedPeriod {
   // Whether it runs now; an ended period has its end when the match knows it.
   bool running = false;
   std::optional<LocalTicks> end = {};
+  LocalTicks endUtcOffset = 0;
   // The score when it ended; none while it runs.
   std::optional<Score> scoreAtEnd = {};
   // The additional minutes announced while it ran, where the match knows them.
@@ -35,12 +36,17 @@ struct PlayedPeriod {
   friend bool operator==(const PlayedPeriod&, const PlayedPeriod&) = default;
 };
 
-// The periods the state has played. The latest one's score at its end is the match's score; an
-// earlier one's counts the goals up to its end minute ("45+2'" is in Time 1, "46'" in Time 2).
+// The periods the state has played, from its period log. A row the log has not ended (a journal
+// kept before the log had ends) is read as well as it can be: ended unless it runs, the latest
+// one's score the match's, an earlier one's the goals up to its end minute ("45+2'" is in Time 1,
+// "46'" in Time 2), its additional minutes those the state still shows for it.
 std::vector<PlayedPeriod> PlayedPeriods(const MatchState& state);
 
 // The score at the end of period, once it has ended; none before.
 std::optional<Score> ScoreAtEndOf(const std::vector<PlayedPeriod>& played, Period period);
+
+// Whether period is one of the active format's extra-time periods.
+bool IsExtraTimePeriod(Period period);
 
 // Whether one of the format's extra-time periods has kicked off.
 bool PlayedExtraTime(const std::vector<PlayedPeriod>& played);

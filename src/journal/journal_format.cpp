@@ -27,6 +27,7 @@ constexpr int kOffsetVersion = 2;
 constexpr int kFormatVersion = 3;
 constexpr int kEventsVersion = 4;
 constexpr int kTossVersion = 5;
+constexpr int kPeriodLogVersion = 6;
 
 // Far more ids than any match gives, and far from where counting on from one would overflow.
 constexpr std::int64_t kHighestEventId = 999'999'999;
@@ -162,7 +163,11 @@ std::string KickOffsText(const MatchEvents& events) {
   std::vector<std::string> lines;
   for (const PeriodKickOff& row : events.kickOffs) {
     lines.push_back("    {\"period\": " + std::to_string(row.period) + ", \"start\": " + std::to_string(row.start) +
-                    ", \"startUtcOffsetSeconds\": " + std::to_string(row.startUtcOffset / kTicksPerSecond) + "}");
+                    ", \"startUtcOffsetSeconds\": " + std::to_string(row.startUtcOffset / kTicksPerSecond) +
+                    ", \"end\": " + (row.end ? std::to_string(*row.end) : std::string("null")) +
+                    ", \"endUtcOffsetSeconds\": " + std::to_string(row.endUtcOffset / kTicksPerSecond) +
+                    ", \"score1\": " + std::to_string(row.score1) + ", \"score2\": " + std::to_string(row.score2) +
+                    ", \"additionalMinutes\": " + std::to_string(row.additionalMinutes) + "}");
   }
   return ListText(lines, "  ");
 }
@@ -480,14 +485,31 @@ std::string ReadEventsValue(Scanner& scanner, std::vector<MatchEvent>& events) {
   });
 }
 
-// Reads the kick-offs, one a period at most; an error clause, empty on success.
-std::string ReadKickOffsValue(Scanner& scanner, std::vector<PeriodKickOff>& kickOffs) {
+// The period log as read, and how many of its rows carry the members version 6 added.
+struct KickOffsRead {
+  std::vector<PeriodKickOff> rows;
+  std::size_t withEnds = 0;
+};
+
+// Reads a row's end: null while the period runs, else an instant; an error clause, empty on success.
+std::string ReadEnd(Scanner& scanner, const std::string& member, std::optional<LocalTicks>& end) {
+  if (scanner.TakeWord("null")) return {};
+  LocalTicks instant = 0;
+  if (std::string error = ReadWhole(scanner, member, 0, kLastWritableStart, instant); !error.empty()) return error;
+  end = instant;
+  return {};
+}
+
+// Reads the period log, one row a period at most; an error clause, empty on success. A row has
+// either the members of version 4 only or, from version 6, all of them.
+std::string ReadKickOffsValue(Scanner& scanner, KickOffsRead& log) {
   const std::string what = "field \"kickOffs\"";
   return ReadList(scanner, what, [&](std::size_t item) {
     const std::string number = "kick-off " + std::to_string(item) + " of " + what;
     PeriodKickOff row;
     std::int64_t offsetSeconds = 0;
-    std::array<bool, 3> given{};
+    std::int64_t endOffsetSeconds = 0;
+    std::array<bool, 8> given{};
     std::string error = ReadMembers(scanner, number, [&](std::string_view name, const std::string& member) {
       if (name == "period") {
         given[0] = true;
@@ -501,17 +523,40 @@ std::string ReadKickOffsValue(Scanner& scanner, std::vector<PeriodKickOff>& kick
         given[2] = true;
         return ReadWhole(scanner, member, -kWidestOffsetSeconds, kWidestOffsetSeconds, offsetSeconds);
       }
+      if (name == "end") {
+        given[3] = true;
+        return ReadEnd(scanner, member, row.end);
+      }
+      if (name == "endUtcOffsetSeconds") {
+        given[4] = true;
+        return ReadWhole(scanner, member, -kWidestOffsetSeconds, kWidestOffsetSeconds, endOffsetSeconds);
+      }
+      if (name == "score1" || name == "score2") {
+        given[name == "score1" ? 5 : 6] = true;
+        return ReadWhole(scanner, member, 0, kHighestScore, name == "score1" ? row.score1 : row.score2);
+      }
+      if (name == "additionalMinutes") {
+        given[7] = true;
+        return ReadWhole(scanner, member, 0, kHighestAdditionalMinutes, row.additionalMinutes);
+      }
       return "unknown " + member;
     });
+    const bool withEnd = std::ranges::any_of(given.begin() + 3, given.end(), [](bool g) { return g; });
     if (error.empty()) {
       error = Missing(number, {{"period", given[0]}, {"start", given[1]}, {"startUtcOffsetSeconds", given[2]}});
     }
+    if (error.empty() && withEnd) {
+      error = Missing(number, {{"end", given[3]}, {"endUtcOffsetSeconds", given[4]}, {"score1", given[5]},
+                               {"score2", given[6]}, {"additionalMinutes", given[7]}});
+    }
     if (!error.empty()) return error;
-    if (std::ranges::find(kickOffs, row.period, &PeriodKickOff::period) != kickOffs.end()) {
+    if (std::ranges::find(log.rows, row.period, &PeriodKickOff::period) != log.rows.end()) {
       return number + " is a second one of period " + std::to_string(row.period);
     }
     row.startUtcOffset = offsetSeconds * kTicksPerSecond;
-    kickOffs.push_back(row);
+    row.endUtcOffset = endOffsetSeconds * kTicksPerSecond;
+    log.rows.push_back(row);
+    if (withEnd) ++log.withEnds;
     return std::string();
   });
 }
@@ -525,7 +570,7 @@ struct Fields {
   std::optional<Shootout> shootout;
   std::optional<MatchTeams> teams;
   std::optional<std::vector<MatchEvent>> events;
-  std::optional<std::vector<PeriodKickOff>> kickOffs;
+  std::optional<KickOffsRead> kickOffs;
 };
 
 // Reads a plain string field into text; an error clause, empty on success.
@@ -650,7 +695,20 @@ std::string CheckFieldsOfVersion(const Fields& fields) {
         std::tuple{"kickOffs", fields.kickOffs.has_value(), kEventsVersion}}) {
     if (std::string error = CheckPresence(name, present, since, version); !error.empty()) return error;
   }
+  if (fields.kickOffs) {
+    const std::size_t rows = fields.kickOffs->rows.size();
+    const std::size_t withEnds = fields.kickOffs->withEnds;
+    if (version < kPeriodLogVersion && withEnds != 0) {
+      return "field \"kickOffs\" has a period's end in version " + std::to_string(version);
+    }
+    if (version >= kPeriodLogVersion && withEnds != rows) return "field \"kickOffs\" has a row without \"end\" and the members that came with it";
+  }
   return {};
+}
+
+// The period log read, empty where the journal has none.
+std::vector<PeriodKickOff> PeriodLogRead(const Fields& fields) {
+  return fields.kickOffs ? fields.kickOffs->rows : std::vector<PeriodKickOff>{};
 }
 
 // Whether the period, the shoot-out and the kick-offs are ones a match of format can have: the
@@ -682,7 +740,7 @@ std::string CheckAgainstFormat(Period period, const Shootout& shootout, const st
 std::optional<std::shared_ptr<const MatchEvents>> EventsRead(const Fields& fields, std::string& error) {
   MatchEvents events{fields.events.value_or(std::vector<MatchEvent>{}),
                      static_cast<int>(fields.numbers[kLastEventIdField].value_or(0)),
-                     fields.kickOffs.value_or(std::vector<PeriodKickOff>{})};
+                     PeriodLogRead(fields)};
   if (!events.events.empty() && events.events.back().id > events.lastId) {
     error = "field \"events\" has id " + std::to_string(events.events.back().id) + ", above field \"lastEventId\"";
     return std::nullopt;
@@ -727,7 +785,7 @@ JournalReading ReadJournalText(std::string_view text) {
   if (n[kShootoutFirstField].value_or(0) != 0 && !shootout.begun) {
     return {std::nullopt, "field \"shootoutFirst\" is not 0 with a null shoot-out"};
   }
-  if (std::string error = CheckAgainstFormat(period, shootout, fields.kickOffs.value_or(std::vector<PeriodKickOff>{}),
+  if (std::string error = CheckAgainstFormat(period, shootout, PeriodLogRead(fields),
                                              *parsed.format);
       !error.empty()) {
     return {std::nullopt, error};

@@ -12,9 +12,10 @@ namespace velmarch {
 
 // Raised whenever a field comes, changes meaning or goes away. Version 1 had no start offset,
 // version 2 neither format nor shoot-out (both were a 2x45 match's), version 3 no teams and no
-// events, version 4 neither the coin toss nor the period of the additional minutes; a reader takes
-// them and refuses any other older or newer version.
-inline constexpr int kJournalVersion = 5;
+// events, version 4 neither the coin toss nor the period of the additional minutes, version 5 no
+// period's end in the log of kick-offs; a reader takes them and refuses any other older or newer
+// version.
+inline constexpr int kJournalVersion = 6;
 inline constexpr int kOldestJournalVersion = 1;
 
 // The match kept for format as an indented JSON object, one field a line, ending in a line end:
@@ -41,8 +42,11 @@ inline constexpr int kOldestJournalVersion = 1;
 //                           "yellow", "red", "substitution"), "team" (1 or 2), "minute" ("45+2'"), and
 //                           where set "player" and "playerOn" ({"number", "name"}, either left out when
 //                           not known), "ownGoal", "penalty", "secondYellow" (true)}
-//   "kickOffs"              each period's latest kick-off in the order played: {"period", "start" (ticks),
-//                           "startUtcOffsetSeconds"}
+//   "kickOffs"              the period log: each period's latest kick-off in the order played,
+//                           {"period", "start" (ticks), "startUtcOffsetSeconds", "end" (ticks, null
+//                           while it runs), "endUtcOffsetSeconds", "score1", "score2" (at its end),
+//                           "additionalMinutes" (announced while it ran)}; before version 6 the first
+//                           three only
 // Texts are JSON strings whose only escapes are \" and \\.
 std::string JournalText(const MatchState& match, const MatchFormat& format = ActiveFormat());
 

@@ -3,6 +3,7 @@
 #include "event_feed.h"
 #include "match_feed.h"
 #include "match_state.h"
+#include "phase_feed.h"
 
 namespace velmarch {
 
@@ -10,6 +11,7 @@ std::vector<MqttMessage> MatchMessages(const std::string& prefix, const MatchSna
   return {{prefix + "/match", MatchStreamJson(snapshot)},
           {prefix + "/state", StateText(snapshot.state, snapshot.now)},
           {prefix + "/shootout", ShootoutJson(snapshot.state.shootout)},
+          {prefix + "/phase", PhaseJson(snapshot)},
           {prefix + "/teams", TeamsJson(TeamsOf(snapshot.state))},
           {prefix + "/events", EventsJson(EventsOf(snapshot.state))}};
 }

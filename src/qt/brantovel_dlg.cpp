@@ -168,8 +168,8 @@ void CBrantovelDlg::EnableKickButtons(bool kicks, bool undo) {
   }
 }
 
-void CBrantovelDlg::SetNextKickText(std::wstring_view text) {
-  if (m_nextKickLabel != nullptr) m_nextKickLabel->setText(ToQString(text));
+void CBrantovelDlg::SetStatusLine(std::string_view text) {
+  m_statusLine->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 // A name too long for its place ends in an ellipsis rather than in the middle of a letter.

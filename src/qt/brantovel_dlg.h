@@ -68,7 +68,7 @@ class CBrantovelDlg : public QDialog, public IOperatorView {
   void SetWindowTitle(std::wstring_view title) override;
   void ShowShootoutControls(bool shown) override;
   void EnableKickButtons(bool kicks, bool undo) override;
-  void SetNextKickText(std::wstring_view text) override;
+  void SetStatusLine(std::string_view text) override;
   void SetTeamNames(std::string_view first, std::string_view second) override;
   void StartClockTimer(int intervalMs) override;
   std::optional<Field> FocusedField() const override;
@@ -99,7 +99,7 @@ class CBrantovelDlg : public QDialog, public IOperatorView {
   QLineEdit* m_clockEdit = nullptr;
   // The shoot-out's controls with their template rows; none where the format has no shoot-out.
   std::vector<std::pair<const DialogControl*, QWidget*>> m_shootoutControls;
-  QLabel* m_nextKickLabel = nullptr;
+  QLabel* m_statusLine = nullptr;
   // The names over the two score fields.
   std::array<QLabel*, 2> m_teamNameLabels{};
   // Each field is one spin box: its text is the edit, its value the up-down's position.

@@ -61,9 +61,8 @@ void CBrantovelDlg::CreateControl(const DialogControl& control, const DialogUnit
     case ControlKind::kLabel:
     case ControlKind::kRightLabel:
       widget = MakeLabel(control, this);
-      // The shoot-out's one static is the next-kick text, which the operator logic writes, as it
-      // does the team names.
-      if (control.shootout) m_nextKickLabel = static_cast<QLabel*>(widget);
+      // The statics the operator logic writes: the line under the scores and the team names.
+      if (control.name == "IDC_STATUS_LINE") m_statusLine = static_cast<QLabel*>(widget);
       if (control.name == "IDC_TEAM1_NAME") m_teamNameLabels[0] = static_cast<QLabel*>(widget);
       if (control.name == "IDC_TEAM2_NAME") m_teamNameLabels[1] = static_cast<QLabel*>(widget);
       break;

@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = velmarch::AnswerCommandLine(commandLine, program, output)) return *status;
   // Before the dialog, its console and its server, which all read it.
   velmarch::UseFormat(commandLine.Format());
+  velmarch::UseBreaks(commandLine.Breaks());
   // Ends the dialog, and any box open over it, as if the operator had closed them.
   const velmarch::TerminationSignals terminationSignals([] { QApplication::closeAllWindows(); });
   return theApp.InitInstance(commandLine.Port(), commandLine.Journal(), commandLine.MqttUrlText(),

@@ -53,7 +53,7 @@ class CBrantovelDlg final : public IOperatorView {
   void PostToUiThread(std::function<void()> task) override;
   void ShowShootoutControls(bool shown) override;
   void EnableKickButtons(bool kicks, bool undo) override;
-  void SetNextKickText(std::wstring_view text) override;
+  void SetStatusLine(std::string_view text) override;
   void SetTeamNames(std::string_view first, std::string_view second) override;
 
  private:

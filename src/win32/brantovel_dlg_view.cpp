@@ -177,8 +177,8 @@ void CBrantovelDlg::EnableKickButtons(bool kicks, bool undo) {
   }
 }
 
-void CBrantovelDlg::SetNextKickText(std::wstring_view text) {
-  SetWindowTextW(Control(IDC_NEXT_KICK), std::wstring(text).c_str());
+void CBrantovelDlg::SetStatusLine(std::string_view text) {
+  SetWindowTextW(Control(IDC_STATUS_LINE), Utf16(text).c_str());
 }
 
 // The names come as UTF-8 and the statics take UTF-16.

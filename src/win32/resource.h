@@ -35,7 +35,7 @@
 #define IDC_KICK1_MISSED 1022
 #define IDC_KICK2_SCORED 1023
 #define IDC_KICK2_MISSED 1024
-#define IDC_NEXT_KICK 1025
+#define IDC_STATUS_LINE 1025
 #define IDC_UNDO_KICK 1026
 // The team names over the score fields, empty without teams.
 #define IDC_TEAM1_NAME 1027

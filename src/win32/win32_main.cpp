@@ -45,6 +45,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
   // Before the dialog, its console and its server, which all read it.
   velmarch::UseFormat(commandLine.Format());
+  velmarch::UseBreaks(commandLine.Breaks());
   return velmarch::win32::CBrantovelApp::InitInstance(commandLine.Port(), commandLine.Journal(),
                                                       commandLine.MqttUrlText(), commandLine.ControlKeyFile(),
                                                       commandLine.TeamsFile(), output);

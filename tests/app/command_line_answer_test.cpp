@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "velmarch: Unknown option '--bogus'.\nTry 'velmarch --help'.\n"},
         AnswerCase{"a format no match has", {"velmarch", "--format", "2x99"}, false, 2, "",
                    "velmarch: " + MatchFormat::Parse("2x99").error + "\nTry 'velmarch --help'.\n"},
+        AnswerCase{"a break no Law allows", {"velmarch", "--break", "90"}, false, 2, "",
+                   "velmarch: " + ParseBreakLengths("90").error + "\nTry 'velmarch --help'.\n"},
         AnswerCase{"a terminal's escape typed into a value", {"velmarch", "--port=\x1b[2J\t"}, false, 2, "",
                    "velmarch: Invalid port '\\x1b[2J\\x09': give a whole number from 0 to 49999.\nTry 'velmarch "
                    "--help'.\n"},

@@ -2,6 +2,7 @@
 // the MQTT URL, help and version, and the refusal texts.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -105,6 +106,37 @@ TEST(CommandLine, TheFormatIsStandardWithoutTheOptionAndTakesAnEqualsSign) {
   EXPECT_EQ(commandLine.ErrorText(), "Missing value after '--format'.");
 }
 
+// The breaks are what the core reads as lengths; a refusal is the core's sentence, and each
+// reading starts from the defaults.
+TEST(CommandLine, TheBreaksAreOneOrThreeLengthsAndFifteenFiveOneWithoutTheOption) {
+  struct Row {
+    // The value given to --break, or null for no option.
+    const char* value;
+    std::optional<BreakLengths> breaks;
+  };
+  const Row rows[] = {
+      {nullptr, BreakLengths{15, 5, 1}},   {"10", BreakLengths{10, 5, 1}},        {"20,4,2", BreakLengths{20, 4, 2}},
+      {"60,60,60", BreakLengths{60, 60, 60}}, {"0", std::nullopt},               {"61", std::nullopt},
+      {"15,5", std::nullopt},              {"15,5,1,1", std::nullopt},           {"fifteen", std::nullopt},
+      {"", std::nullopt},
+  };
+  CommandLine commandLine;
+  for (const Row& row : rows) {
+    std::vector<std::string> arguments{"velmarch"};
+    if (row.value) arguments.push_back(std::string("--break=") + row.value);
+    const bool accepted = commandLine.Parse(arguments);
+    ASSERT_EQ(accepted, row.breaks.has_value()) << arguments.back() << ": " << commandLine.ErrorText();
+    if (accepted) {
+      EXPECT_EQ(commandLine.Breaks(), *row.breaks) << arguments.back();
+    } else {
+      EXPECT_EQ(commandLine.ErrorText(), ParseBreakLengths(row.value).error);
+      EXPECT_EQ(commandLine.Breaks(), BreakLengths{});
+    }
+  }
+  EXPECT_FALSE(commandLine.Parse({"velmarch", "--break"}));
+  EXPECT_EQ(commandLine.ErrorText(), "Missing value after '--break'.");
+}
+
 TEST(CommandLine, KeepsAWellFormedMqttUrlAndRefusesAnyOther) {
   CommandLine commandLine;
   ASSERT_TRUE(commandLine.Parse({"velmarch"}));
@@ -167,6 +199,8 @@ TEST(CommandLine, HelpListsTheOptionsUnderTheUsageLine) {
             "  --port <N>           Port the state server starts on (0 to 49999, default 8182).\n"
             "  --format <FORMAT>    The match's periods, NxM[+2xE][+pen]: such as 2x40, 4x10 or 2x45+2x15+pen "
             "(default 2x45).\n"
+            "  --break <MINUTES>    Half-time's minutes, 1 to 60 (default 15), or HALF,EXTRA,SHORT such as 15,5,1 "
+            "to set the breaks before extra time (5) and between its periods and before penalties (1) too.\n"
             "  --teams <FILE>       Takes the teams' names, colours and squads from the JSON file FILE.\n"
             "  --journal <FILE>     Keeps the match in FILE and opens with the match saved there (its folder must "
             "exist).\n" +
@@ -188,6 +222,8 @@ TEST(CommandLine, HelpForAMessageBoxPutsEachDescriptionUnderItsOption) {
             "--port <N>\n    Port the state server starts on (0 to 49999, default 8182).\n"
             "--format <FORMAT>\n    The match's periods, NxM[+2xE][+pen]: such as 2x40, 4x10 or 2x45+2x15+pen "
             "(default 2x45).\n"
+            "--break <MINUTES>\n    Half-time's minutes, 1 to 60 (default 15), or HALF,EXTRA,SHORT such as 15,5,1 "
+            "to set the breaks before extra time (5) and between its periods and before penalties (1) too.\n"
             "--teams <FILE>\n    Takes the teams' names, colours and squads from the JSON file FILE.\n"
             "--journal <FILE>\n    Keeps the match in FILE and opens with the match saved there (its folder must "
             "exist).\n" +

@@ -1,7 +1,8 @@
 // Loads the overlay in headless Chromium from a running server with the real feeds (format
 // 2x40+2x10+pen) and checks what the page shows after a score publication, with the match's team
 // names and colours or the URL's, a goal's lower third as it is recorded and completed, over the
-// event stream and by polling, the page shown two seconds late, extra time and the shoot-out; then
+// event stream and by polling, the page shown two seconds late, half-time's countdown, extra time,
+// the shoot-out and full time after it; then
 // checks that a page of another origin can read /state. Exits 77 (skipped) only where Chromium is
 // not installed or the npm registry could not be reached to install playwright-core; a
 // playwright-core that cannot run on this Node.js fails.
@@ -136,6 +137,16 @@ async function main() {
     await expectHidden(polling, "#lower-third");
     await polling.close();
 
+    // Half-time: "HT" beside the countdown, which runs down on the page between snapshots.
+    fixture.stdin.write("halftime\n");
+    await expectText(page, "#period", "HT");
+    await expectTextLike(page, "#clock", /^14:(3[0-2]|2\d)$/);
+    const firstCount = await page.locator("#clock").textContent();
+    await page.waitForFunction((shown) => document.querySelector("#clock").textContent !== shown, firstCount,
+                               { timeout: WAIT_MS });
+    await expectTextLike(page, "#clock", /^14:[0-3]\d$/);
+    await screenshot(page, "VELMARCH_OVERLAY_HALFTIME_SCREENSHOT");
+
     fixture.stdin.write("extra\n");
     await expectText(page, "#period", "ET");
     await expectText(page, "#away-score", "3");
@@ -177,12 +188,18 @@ async function main() {
     const other = await browser.newPage();
     await other.goto(`http://127.0.0.1:${probe}/overlay`);
     await expectText(other, "#result", "state:3 3 6000 0 0");
+
+    // Full time after the shoot-out: "PENS" with its result, and no clock runs.
+    fixture.stdin.write("decided\n");
+    await expectText(page, "#clock", "PENS 5-4");
+    await expectNotShowing(page, "#period", "at full time");
+    if (await page.evaluate(() => clockTimer) !== null) throw new Error("a clock runs at full time");
   } finally {
     await browser.close();
   }
   await stopFixture(fixture);
   console.log("overlay after a publication, team names and colours, a goal's lower third streamed and polled, " +
-              "delay, extra time, the shoot-out, cross-origin /state: passed");
+              "delay, half-time's countdown, extra time, the shoot-out, full time after penalties, cross-origin /state: passed");
 }
 
 run(main);

@@ -2,7 +2,7 @@
 // 2x40+2x10+pen, its teams named with markup and two events recorded. It prints its port and the
 // port of a second server whose page reads /state across origins, publishes the score 3-2 as soon
 // as a client has read the match once, then a stage of the match for each line its standard input
-// names ("goal", "scorer", "extra", "shootout", "sudden"), and runs until that input closes.
+// names ("goal", "scorer", "halftime", "extra", "shootout", "sudden", "decided"), and runs until that input closes.
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -54,8 +54,9 @@ MatchEvents EarlyEvents() {
 }
 
 // Brings the match to a named stage: the away team's goal at 46' without a scorer, its scorer,
-// five minutes into the first period of extra time, the shoot-out at 2-1 after five kicks, or
-// sudden death at 5-4 with team 2 to kick; false for another name.
+// half-time 28 seconds after Time 1 ended, five minutes into the first period of extra time, the
+// shoot-out at 2-1 after five kicks, sudden death at 5-4 with team 2 to kick, or the shoot-out won
+// 5-4 and ended; false for another name.
 bool Stage(const std::string& name, MatchState& match, MatchEvents& events) {
   const LocalTicks now = ReadLocalNow();
   if (name == "goal") {
@@ -63,6 +64,17 @@ bool Stage(const std::string& name, MatchState& match, MatchEvents& events) {
     match.score2 = 3;
   } else if (name == "scorer") {
     EventWithId(events, events.lastId)->player = {9, "A. Striker"};
+  } else if (name == "halftime") {
+    // Time 1 ended 28 seconds ago: 14:32 of the 15 minutes' break are left.
+    match.period = 0;
+    RecordKickOff(events, 1, now - 40 * 60 * kTicksPerSecond, 0);
+    RecordPeriodEnd(events, now - 28 * kTicksPerSecond, 0, match.score1, match.score2);
+  } else if (name == "decided") {
+    // The shoot-out won 5-4 and its period ended.
+    match.period = 0;
+    match.shootout = {true, Kicks("ssssssmmsssm")};
+    RecordKickOff(events, 5, now - 60 * kTicksPerSecond, 0);
+    RecordPeriodEnd(events, now, 0, match.score1, match.score2);
   } else if (name == "extra") {
     match.period = 3;
     match.start = now - 5 * 60 * kTicksPerSecond;

@@ -210,8 +210,8 @@ TEST(ConsoleEvents, AreTakenWhileThePeriodQuestionIsOpen) {
   EXPECT_EQ(EventsNow(h).size(), 1u);
 }
 
-// Each period start notes its kick-off in its own publication; a restart replaces the period's
-// row, and moving the start moves it.
+// Each period start notes its kick-off in its own publication and ends the period before it; a
+// restart replaces the period's row, and moving the start moves it.
 TEST(ConsoleEvents, EachPeriodStartRecordsItsKickOff) {
   ConsoleHarness h;
   h.Open();
@@ -228,7 +228,7 @@ TEST(ConsoleEvents, EachPeriodStartRecordsItsKickOff) {
 
   EXPECT_EQ(h.published.size(), 4u);
   EXPECT_EQ(EventsOf(h.Last()).kickOffs,
-            (std::vector<PeriodKickOff>{{1, OnMatchDay(15, 1, 0), 0}, {2, OnMatchDay(16, 0, 5), 0}}));
+            (std::vector<PeriodKickOff>{{1, OnMatchDay(15, 1, 0), 0, OnMatchDay(16, 0, 0)}, {2, OnMatchDay(16, 0, 5), 0}}));
   h.view.Choose(0);
   EXPECT_EQ(EventsOf(h.Last()).kickOffs.size(), 2u);
 }

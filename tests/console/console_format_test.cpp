@@ -24,7 +24,7 @@ using enum ControlOperation;
 // The clock face with /state served at the same instant.
 using Face = std::pair<std::wstring, std::string>;
 // The kick buttons enabled, the undo button enabled, the next-kick text.
-using ButtonStates = std::tuple<bool, bool, std::wstring>;
+using ButtonStates = std::tuple<bool, bool, std::string>;
 
 TEST(ConsoleFormat, ThePeriodBoxListsTheFormatsEntries) {
   struct Case {
@@ -114,7 +114,7 @@ class ConsoleFormatMatch : public ::testing::Test {
   std::string MatchDocument() { return GetBody(h.console.ServerPort(), "/match.json").value_or("no reply"); }
   // The kick buttons' and the undo button's states and the next-kick text, as one value to compare.
   ButtonStates Buttons() const {
-    return {h.view.kicksEnabled, h.view.undoEnabled, h.view.nextKickText};
+    return {h.view.kicksEnabled, h.view.undoEnabled, h.view.statusLine};
   }
 
   ScopedFormat format{"2x40+2x10+pen"};
@@ -124,7 +124,7 @@ class ConsoleFormatMatch : public ::testing::Test {
 TEST_F(ConsoleFormatMatch, TwoHalvesExtraTimeAndAShootoutToItsDecision) {
   h.Open();
   EXPECT_EQ(h.view.shootoutShown, std::optional(true));
-  EXPECT_EQ(Buttons(), ButtonStates(false, false, L""));
+  EXPECT_EQ(Buttons(), ButtonStates(false, false, ""));
 
   Start(1, OnMatchDay(15, 0, 0));
   EXPECT_EQ(FaceAndState(OnMatchDay(15, 40, 5)), Face(L"40:00 + 00:05.0", "0 0 2400 5 0"));
@@ -137,7 +137,7 @@ TEST_F(ConsoleFormatMatch, TwoHalvesExtraTimeAndAShootoutToItsDecision) {
   EXPECT_NE(MatchDocument().find(R"("periodName":"Extra 1")"), std::string::npos) << MatchDocument();
   Start(4, OnMatchDay(16, 52, 0));
   EXPECT_EQ(FaceAndState(OnMatchDay(17, 2, 0)), Face(L"100:00.0", "1 1 6000 0 0"));
-  EXPECT_EQ(Buttons(), ButtonStates(false, false, L""));
+  EXPECT_EQ(Buttons(), ButtonStates(false, false, ""));
 
   h.published.clear();
   Start(5, OnMatchDay(17, 5, 0));
@@ -146,7 +146,7 @@ TEST_F(ConsoleFormatMatch, TwoHalvesExtraTimeAndAShootoutToItsDecision) {
   EXPECT_EQ(h.Last().period, 5);
   EXPECT_EQ(h.Last().shootout, (Shootout{.begun = true}));
   EXPECT_EQ(FaceAndState(OnMatchDay(17, 6, 0)), Face(L"Pens 0-0", "1 1 6000 0 0"));
-  EXPECT_EQ(Buttons(), ButtonStates(true, false, L"First kick: either team"));
+  EXPECT_EQ(Buttons(), ButtonStates(true, false, "First kick: either team"));
 
   // Team 1 wins 4-3 after five kicks each; the order is the operator's, here the usual one.
   struct KickStep {
@@ -155,16 +155,16 @@ TEST_F(ConsoleFormatMatch, TwoHalvesExtraTimeAndAShootoutToItsDecision) {
     ButtonStates after;
   };
   const KickStep kicks[] = {
-      {"IDC_KICK1_SCORED", L"Pens 1-0", {true, true, L"Next kick: Team 2"}},
-      {"IDC_KICK2_SCORED", L"Pens 1-1", {true, true, L"Next kick: Team 1"}},
-      {"IDC_KICK1_SCORED", L"Pens 2-1", {true, true, L"Next kick: Team 2"}},
-      {"IDC_KICK2_MISSED", L"Pens 2-1", {true, true, L"Next kick: Team 1"}},
-      {"IDC_KICK1_SCORED", L"Pens 3-1", {true, true, L"Next kick: Team 2"}},
-      {"IDC_KICK2_SCORED", L"Pens 3-2", {true, true, L"Next kick: Team 1"}},
-      {"IDC_KICK1_MISSED", L"Pens 3-2", {true, true, L"Next kick: Team 2"}},
-      {"IDC_KICK2_SCORED", L"Pens 3-3", {true, true, L"Next kick: Team 1"}},
-      {"IDC_KICK1_SCORED", L"Pens 4-3", {true, true, L"Next kick: Team 2"}},
-      {"IDC_KICK2_MISSED", L"Pens 4-3 Team 1", {false, true, L""}},
+      {"IDC_KICK1_SCORED", L"Pens 1-0", {true, true, "Next kick: Team 2"}},
+      {"IDC_KICK2_SCORED", L"Pens 1-1", {true, true, "Next kick: Team 1"}},
+      {"IDC_KICK1_SCORED", L"Pens 2-1", {true, true, "Next kick: Team 2"}},
+      {"IDC_KICK2_MISSED", L"Pens 2-1", {true, true, "Next kick: Team 1"}},
+      {"IDC_KICK1_SCORED", L"Pens 3-1", {true, true, "Next kick: Team 2"}},
+      {"IDC_KICK2_SCORED", L"Pens 3-2", {true, true, "Next kick: Team 1"}},
+      {"IDC_KICK1_MISSED", L"Pens 3-2", {true, true, "Next kick: Team 2"}},
+      {"IDC_KICK2_SCORED", L"Pens 3-3", {true, true, "Next kick: Team 1"}},
+      {"IDC_KICK1_SCORED", L"Pens 4-3", {true, true, "Next kick: Team 2"}},
+      {"IDC_KICK2_MISSED", L"Pens 4-3 Team 1", {false, true, "Full time"}},
   };
   for (std::size_t i = 0; i < std::size(kicks); ++i) {
     h.published.clear();
@@ -193,7 +193,7 @@ TEST_F(ConsoleFormatMatch, TwoHalvesExtraTimeAndAShootoutToItsDecision) {
   h.view.ClickShootout("IDC_UNDO_KICK");
   ASSERT_EQ(h.published.size(), 1u);
   EXPECT_EQ(FaceAndState(OnMatchDay(17, 8, 0)).first, L"Pens 4-3");
-  EXPECT_EQ(Buttons(), ButtonStates(true, true, L"Next kick: Team 2"));
+  EXPECT_EQ(Buttons(), ButtonStates(true, true, "Next kick: Team 2"));
   h.view.ClickShootout("IDC_KICK2_MISSED");
   EXPECT_EQ(FaceAndState(OnMatchDay(17, 9, 0)).first, L"Pens 4-3 Team 1");
 
@@ -204,7 +204,7 @@ TEST_F(ConsoleFormatMatch, TwoHalvesExtraTimeAndAShootoutToItsDecision) {
   ASSERT_EQ(h.published.size(), 1u);
   EXPECT_EQ(h.Last().shootout.kicks.size(), 10u);
   EXPECT_EQ(FaceAndState(OnMatchDay(17, 10, 0)), Face(L"---", "1 1 0 0 0"));
-  EXPECT_EQ(Buttons(), ButtonStates(false, false, L""));
+  EXPECT_EQ(Buttons(), ButtonStates(false, false, "Full time"));
   EXPECT_NE(MatchDocument().find(R"("decided":true,"winner":1,"first":1})"), std::string::npos);
 }
 

@@ -50,15 +50,15 @@ struct ShootoutHarness {
 
 TEST(ConsoleShootoutNames, TheLineTheFaceAndTheRefusalsNameTheTeams) {
   ShootoutHarness s;
-  EXPECT_EQ(s.h.view.nextKickText, L"First kick: either team");
+  EXPECT_EQ(s.h.view.statusLine, "First kick: either team");
 
   ASSERT_EQ(Apply(s.h, TossCommand(2)).verdict, ControlVerdict::kApplied);
-  EXPECT_EQ(s.h.view.nextKickText, L"Next kick: Southgate Athletic");
+  EXPECT_EQ(s.h.view.statusLine, "Next kick: Southgate Athletic");
   EXPECT_EQ(s.h.Last().shootout.tossed, 2);
 
   s.Record({{2, kMissed}, {1, kScored}, {2, kMissed}, {1, kScored}, {2, kMissed}, {1, kScored}});
   EXPECT_EQ(s.Face(), L"Pens 3-0 NFR");
-  EXPECT_EQ(s.h.view.nextKickText, L"");
+  EXPECT_EQ(s.h.view.statusLine, "Full time");
   EXPECT_FALSE(s.h.view.kicksEnabled);
   EXPECT_EQ(Apply(s.h, KickCommand(2, kScored)).error,
             "The shoot-out is decided: Northfield Rovers has won; undo the last kick to change it.");
@@ -67,7 +67,7 @@ TEST(ConsoleShootoutNames, TheLineTheFaceAndTheRefusalsNameTheTeams) {
 TEST(ConsoleShootoutNames, WithoutTeamsTheyStayNumbered) {
   ShootoutHarness s(MatchTeams{});
   s.Record({{1, kScored}});
-  EXPECT_EQ(s.h.view.nextKickText, L"Next kick: Team 2");
+  EXPECT_EQ(s.h.view.statusLine, "Next kick: Team 2");
   s.Record({{2, kMissed}, {1, kScored}, {2, kMissed}, {1, kScored}, {2, kMissed}});
   EXPECT_EQ(s.Face(), L"Pens 3-0 Team 1");
 }
@@ -76,7 +76,7 @@ TEST(ConsoleShootoutNames, ARenameShowsInTheNextKickLineAtOnce) {
   ShootoutHarness s;
   s.Record({{1, kScored}});
   ASSERT_EQ(Apply(s.h, TeamsControl({}, {.name = "Southgate Town"})).verdict, ControlVerdict::kApplied);
-  EXPECT_EQ(s.h.view.nextKickText, L"Next kick: Southgate Town");
+  EXPECT_EQ(s.h.view.statusLine, "Next kick: Southgate Town");
 }
 
 TEST(ConsoleShootoutNames, ACorrectionDecidesTheShootoutAndAnotherReopensIt) {
@@ -98,7 +98,7 @@ TEST(ConsoleShootoutNames, ACorrectionDecidesTheShootoutAndAnotherReopensIt) {
   // And Northfield's first was not a goal: 3-2, open again, Northfield to open round five.
   ASSERT_EQ(Apply(s.h, CorrectKickCommand(1, 1, kMissed)).verdict, ControlVerdict::kApplied);
   EXPECT_TRUE(s.h.view.kicksEnabled);
-  EXPECT_EQ(s.h.view.nextKickText, L"Next kick: Northfield Rovers");
+  EXPECT_EQ(s.h.view.statusLine, "Next kick: Northfield Rovers");
   EXPECT_EQ(s.Face(), L"Pens 3-2");
 }
 

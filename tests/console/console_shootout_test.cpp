@@ -161,7 +161,7 @@ struct RestoreCase {
   MatchState match;
   Shootout restored;
   bool kicks;
-  std::wstring nextKick;
+  std::string statusLine;
   std::wstring face;
 };
 
@@ -179,7 +179,7 @@ TEST_P(ConsoleShootoutRestore, KeepsOnlyAShootoutTheFormatAndTheConsoleCouldHave
 
   EXPECT_EQ(h.console.PublishedMatch().shootout, c.restored);
   EXPECT_EQ(h.view.kicksEnabled, c.kicks);
-  EXPECT_EQ(h.view.nextKickText, c.nextKick);
+  EXPECT_EQ(h.view.statusLine, c.statusLine);
   EXPECT_TRUE(h.published.empty());
   h.view.Tick();
   EXPECT_EQ(h.view.clockText, c.face);
@@ -198,15 +198,15 @@ INSTANTIATE_TEST_SUITE_P(
     Matches, ConsoleShootoutRestore,
     ::testing::Values(
         RestoreCase{"Running", kFormat, {.period = kPenalties, .shootout = kOneKick}, kOneKick, true,
-                    L"Next kick: Team 2", L"Pens 1-0"},
-        RestoreCase{"EndedKeepsItsResult", kFormat, {.shootout = kDecided}, kDecided, false, L"", L"---"},
+                    "Next kick: Team 2", L"Pens 1-0"},
+        RestoreCase{"EndedKeepsItsResult", kFormat, {.shootout = kDecided}, kDecided, false, "", L"---"},
         RestoreCase{"KicksACorrectionLeftAfterTheDecisionAreKept", kFormat,
                     {.period = kPenalties, .shootout = WithKickAfterTheDecision()}, WithKickAfterTheDecision(), false,
-                    L"", L"Pens 4-0 Team 1"},
+                    "Full time", L"Pens 4-0 Team 1"},
         RestoreCase{"TheCoinTossIsKept", kFormat, {.period = kPenalties, .shootout = {.begun = true, .tossed = 2}},
-                    {.begun = true, .tossed = 2}, true, L"Next kick: Team 2", L"Pens 0-0"},
-        RestoreCase{"AFormatWithoutAShootout", "2x45", {.shootout = kOneKick}, {}, false, L"", L"---"},
-        RestoreCase{"APeriodTheFormatLacks", kFormat, {.period = 9, .shootout = kOneKick}, {}, false, L"", L"---"}),
+                    {.begun = true, .tossed = 2}, true, "Next kick: Team 2", L"Pens 0-0"},
+        RestoreCase{"AFormatWithoutAShootout", "2x45", {.shootout = kOneKick}, {}, false, "", L"---"},
+        RestoreCase{"APeriodTheFormatLacks", kFormat, {.period = 9, .shootout = kOneKick}, {}, false, "", L"---"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without a shoot-out in the format the controls stay hidden and disabled, whatever is chosen.
@@ -218,7 +218,7 @@ TEST(ConsoleShootout, AFormatWithoutOneKeepsTheControlsHidden) {
   EXPECT_EQ(h.view.shootoutShown, std::optional(false));
   EXPECT_FALSE(h.view.kicksEnabled);
   EXPECT_FALSE(h.view.undoEnabled);
-  EXPECT_EQ(h.view.nextKickText, L"");
+  EXPECT_EQ(h.view.statusLine, "");
   EXPECT_EQ(Apply(h, KickCommand(1, kScored)).error, "No shoot-out is running.");
   EXPECT_EQ(h.console.PublishedMatch().shootout, Shootout{});
 }

@@ -54,7 +54,7 @@ class FakeOperatorView : public IOperatorView {
     kicksEnabled = kicks;
     undoEnabled = undo;
   }
-  void SetNextKickText(std::wstring_view text) override { nextKickText = text; }
+  void SetStatusLine(std::string_view text) override { statusLine = text; }
   void SetTeamNames(std::string_view first, std::string_view second) override {
     teamNames = {std::string(first), std::string(second)};
   }
@@ -157,7 +157,7 @@ class FakeOperatorView : public IOperatorView {
   std::optional<bool> shootoutShown;
   bool kicksEnabled = true;
   bool undoEnabled = true;
-  std::wstring nextKickText;
+  std::string statusLine;
   // The names above the score fields, as last set.
   std::array<std::string, 2> teamNames;
   // Every field setting in order, and every change notification the fields sent.

@@ -15,6 +15,7 @@ struct FakeViewSubject : ConsoleHarness {
   void Leave(Field field) { view.Leave(field); }
   std::string Shown(Field field) const { return view.Shown(field); }
   std::string TeamName(int team) const { return view.teamNames.at(static_cast<std::size_t>(team - 1)); }
+  std::string StatusLine() const { return view.statusLine; }
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 //   void Leave(Field field);               the field loses the keyboard focus
 //   std::string Shown(Field field);        the field's text as the operator reads it
 //   std::string TeamName(int team);        the name over team 1's or 2's score, as UTF-8
+//   std::string StatusLine();              the line under the scores, as UTF-8
 #pragma once
 
 #include <gtest/gtest.h>
@@ -190,10 +191,21 @@ TYPED_TEST_P(OperatorViewContract, TeamNamesShowAsGiven) {
   }
 }
 
+// The line under the scores shows the console's text as given, in every format: it is no shoot-out
+// control.
+TYPED_TEST_P(OperatorViewContract, StatusLineShowsAsGiven) {
+  this->subject.Open();
+  for (const std::string_view line : {"Half-time: 14:32 to Time 2", "Next kick: \u00c5sane & <b>Co</b>", ""}) {
+    this->View().SetStatusLine(line);
+    EXPECT_EQ(this->subject.StatusLine(), line);
+  }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(OperatorViewContract, SettingThatChangesTheTextHasRunTheFieldsHandlerBeforeItReturns,
                             SelectionAndCheckMadeByTheProgramNotifyNobody, SettingsKeepToTheFieldsRanges,
                             StepsStopAtTheEndsOrWrapAsTheTemplateSays, FocusGoesToTheFieldTheProgramNames,
                             OnlyTheOperatorsEditsAreReportedAsHis,
-                            TypingKeepsToTheRangeAndTheFieldShowsWhatIsServedOnceLeft, TeamNamesShowAsGiven);
+                            TypingKeepsToTheRangeAndTheFieldShowsWhatIsServedOnceLeft, TeamNamesShowAsGiven,
+                            StatusLineShowsAsGiven);
 
 }  // namespace velmarch::test

@@ -121,7 +121,7 @@ MatchSnapshot TrickyMatch() {
 TEST(MatchDocuments, CarryTeamsScoreTextAndEventsAndTheStreamLeavesTheListOut) {
   const MatchSnapshot snapshot = TrickyMatch();
   const std::string json = MatchJson(snapshot);
-  EXPECT_NE(json.find(R"("scoreText":"2 - 1","short1":"B&","short2":"=AW","additionalShown":0,"events":[{"id":1,)"),
+  EXPECT_NE(json.find(R"("scoreText":"2 - 1","short1":"B&","short2":"=AW","additionalShown":0,"phase":"playing","break":null,"finish":null,"events":[{"id":1,)"),
             std::string::npos)
       << json;
   EXPECT_NE(json.find(R"("teams":{"home":{"name":"<b>&\"")"), std::string::npos) << json;
@@ -131,7 +131,8 @@ TEST(MatchDocuments, CarryTeamsScoreTextAndEventsAndTheStreamLeavesTheListOut) {
 
   const std::string vmix = VmixJson(snapshot);
   EXPECT_NE(vmix.find(R"("name1":"<b>&\"","colour1":"#1f4ea8","textColour1":"#ffffff",)"
-                      R"("name2":"Away, \"FC\"","colour2":"","textColour2":"","latestGoal":"GOAL 90+1'"}])"),
+                      R"("name2":"Away, \"FC\"","colour2":"","textColour2":"","latestGoal":"GOAL 90+1'",)"
+                      R"("phaseLine":"","breakCountdown":""}])"),
             std::string::npos)
       << vmix;
 }

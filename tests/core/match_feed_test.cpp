@@ -99,7 +99,7 @@ TEST_P(MatchFeed, VmixFormIsTheObjectWithFlatColumnsAlone) {
   EXPECT_EQ(VmixJson(c.snapshot),
             "[" + json.substr(0, json.size() - 1) +
                 R"(,"name1":"","colour1":"","textColour1":"","name2":"","colour2":"","textColour2":"",)"
-                R"("latestGoal":""}])")
+                R"("latestGoal":"","phaseLine":"","breakCountdown":""}])")
       << c.what;
 }
 
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("startWithOffset":null,"nowWithOffset":"2026-05-16T15:12:34.567+00:00","periodName":"",)"
                  STANDARD_FORMAT_JSON
                  R"(,"shootout":null,"teams":null,"scoreText":"3 - 0","short1":"","short2":"",)"
-                 R"("additionalShown":0,"events":[]})"},
+                 R"("additionalShown":0,"phase":"before","break":null,"finish":null,"events":[]})"},
         JsonCase{"first period running: report rounds to 755 s while the face shows 12:34.6",
                  {{1, kKickOff, 2, 1, 0}, OnMatchDay(15, 12, 34, 567)},
                  R"({"schema":2,"period":1,"running":true,"score1":2,"score2":1,"matchSeconds":755,)"
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("nowWithOffset":"2026-05-16T15:12:34.567+00:00","periodName":"Time 1",)"
                  STANDARD_FORMAT_JSON
                  R"(,"shootout":null,"teams":null,"scoreText":"2 - 1","short1":"","short2":"",)"
-                 R"("additionalShown":0,"events":[]})"},
+                 R"("additionalShown":0,"phase":"playing","break":null,"finish":null,"events":[]})"},
         JsonCase{"start ahead: negative face, report and elapsed time",
                  {{1, OnMatchDay(15, 0, 10), 0, 0, 0}, kKickOff},
                  R"({"schema":2,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":-9,)"
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("nowWithOffset":"2026-05-16T15:00:00.000+00:00","periodName":"Time 1",)"
                  STANDARD_FORMAT_JSON
                  R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
-                 R"("additionalShown":0,"events":[]})"},
+                 R"("additionalShown":0,"phase":"playing","break":null,"finish":null,"events":[]})"},
         JsonCase{"second period overtime with additional minutes announced in it",
                  {{2, OnMatchDay(20, 47, 10), 2, 1, 4, 0, 2}, OnMatchDay(21, 35, 12, 600)},
                  R"({"schema":2,"period":2,"running":true,"score1":2,"score2":1,"matchSeconds":5400,)"
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("nowWithOffset":"2026-05-16T21:35:12.600+00:00","periodName":"Time 2",)"
                  STANDARD_FORMAT_JSON
                  R"(,"shootout":null,"teams":null,"scoreText":"2 - 1","short1":"","short2":"",)"
-                 R"("additionalShown":4,"events":[]})"},
+                 R"("additionalShown":4,"phase":"playing","break":null,"finish":null,"events":[]})"},
         JsonCase{"1 ms over the end: the report has no overtime yet, the face and broadcast do",
                  {{1, kKickOff, 0, 0, 0}, OnMatchDay(15, 45, 0, 1)},
                  R"({"schema":2,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":2700,)"
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("nowWithOffset":"2026-05-16T15:45:00.001+00:00","periodName":"Time 1",)"
                  STANDARD_FORMAT_JSON
                  R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
-                 R"("additionalShown":0,"events":[]})"},
+                 R"("additionalShown":0,"phase":"playing","break":null,"finish":null,"events":[]})"},
         JsonCase{"instants without a four-digit year are null, the clock still runs",
                  {{1, At(9999, 12, 31, 23, 0, 0), 0, 0, 0}, At(10000, 1, 1, 0, 0, 0)},
                  R"({"schema":2,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":2700,)"
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("startWithOffset":"9999-12-31T23:00:00.000+00:00","nowWithOffset":null,"periodName":"Time 1",)"
                  STANDARD_FORMAT_JSON
                  R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
-                 R"("additionalShown":0,"events":[]})"},
+                 R"("additionalShown":0,"phase":"playing","break":null,"finish":null,"events":[]})"},
         JsonCase{"instant before 1601 is null", {{0, 0, 0, 0, 0}, -1},
                  R"({"schema":2,"period":0,"running":false,"score1":0,"score2":0,"matchSeconds":0,)"
                  R"("overtimeSeconds":0,"additionalMinutes":0,"clock":"---","broadcast":"","start":null,)"
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("startWithOffset":null,"nowWithOffset":null,"periodName":"",)"
                  STANDARD_FORMAT_JSON
                  R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
-                 R"("additionalShown":0,"events":[]})"}));
+                 R"("additionalShown":0,"phase":"before","break":null,"finish":null,"events":[]})"}));
 
 // The page extrapolates the face from elapsedMs; these spans sit on the face's rounding edges.
 struct ElapsedCase {
@@ -250,7 +250,7 @@ TEST(MatchFeedAcrossAChange, NowStaysInTheStartsOffsetAndEachInstantSaysItsOwn) 
             R"("nowWithOffset":"2026-10-25T03:00:01.700+02:00","periodName":"Time 1",)"
                  STANDARD_FORMAT_JSON
                  R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
-                 R"("additionalShown":0,"events":[]})");
+                 R"("additionalShown":0,"phase":"playing","break":null,"finish":null,"events":[]})");
 }
 
 TEST(MatchFeedAcrossAChange, WithNoPeriodNowIsTheWallClock) {

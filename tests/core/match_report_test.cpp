@@ -199,6 +199,22 @@ TEST(ReportPage, GivesTheDateAndPrintsOnA4) {
   EXPECT_NE(html.find("@page{size:A4;margin:"), std::string::npos) << html;
 }
 
+// A period of the log shows its end in the offset it ended in and the minutes announced in it.
+TEST(ReportKickOffs, PeriodsShowTheirEndsAndAdditionalMinutes) {
+  MatchEvents events;
+  RecordKickOff(events, 1, At(2026, 10, 25, 1, 20, 0), 2 * kHour);
+  RecordPeriodAdditional(events, 2);
+  RecordPeriodEnd(events, At(2026, 10, 25, 2, 7, 30), kHour, 1, 0);
+  RecordKickOff(events, 2, At(2026, 10, 25, 2, 22, 0), kHour);
+  const std::string html = ReportHtml(WithEvents(events));
+  EXPECT_NE(html.find("<tr><td>Time 1</td><td>2026-10-25 01:20:00 +02:00</td><td>2026-10-25 02:07:30 +01:00</td>"
+                      "<td>+2</td></tr>\n<tr><td>Time 2</td><td>2026-10-25 02:22:00 +01:00</td><td>playing</td>"
+                      "<td></td></tr>"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<tr><td>Half-time</td><td>1 - 0</td></tr>"), std::string::npos) << html;
+}
+
 // In the hour a clock goes back in, one wall-clock time names two instants; the offset says which.
 TEST(ReportKickOffs, CarryTheirUtcOffset) {
   MatchEvents events;

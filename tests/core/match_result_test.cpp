@@ -83,6 +83,30 @@ TEST(PlayedPeriods, ScoreAtEachEndByTheMinutesOfTheGoals) {
   EXPECT_EQ(ScoreAtEndOf(now, 3), std::nullopt);
 }
 
+// The period log's ends, scores and minutes are what the report shows; the minutes of the goals
+// only stand in where a row has no end.
+TEST(PlayedPeriods, ReadTheLogsEndsScoresAndMinutes) {
+  const LocalTicks summer = 2 * 3600 * kTicksPerSecond;
+  MatchEvents events;
+  RecordKickOff(events, 1, test::OnMatchDay(15, 0, 0), summer);
+  RecordPeriodAdditional(events, 3);
+  // A goal at 44' whose minute was edited after the break: the log keeps the score at the whistle.
+  RecordEvent(events, {.type = EventType::kGoal, .team = 2, .minute = "44'"});
+  RecordPeriodEnd(events, test::OnMatchDay(15, 48, 10), summer, 0, 0);
+  RecordKickOff(events, 2, test::OnMatchDay(16, 3, 0), summer);
+  MatchState state{.period = 2, .score2 = 1, .events = std::make_shared<const MatchEvents>(events)};
+  const std::vector<PlayedPeriod> played = PlayedPeriods(state);
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_EQ(played[0].end, test::OnMatchDay(15, 48, 10));
+  EXPECT_EQ(played[0].endUtcOffset, summer);
+  EXPECT_EQ(played[0].scoreAtEnd, (Score{0, 0}));
+  EXPECT_EQ(played[0].additionalMinutes, 3);
+  EXPECT_FALSE(played[0].running);
+  EXPECT_TRUE(played[1].running);
+  EXPECT_EQ(played[1].end, std::nullopt);
+  EXPECT_EQ(played[1].additionalMinutes, std::nullopt);
+}
+
 // What the result graphic reads: escaped names, the goals in minute order with their marks, the
 // shoot-out and the status.
 TEST(ResultDocument, CarriesScoreMarksScorersAndStatus) {
@@ -111,14 +135,15 @@ struct StatusCase {
   const char* status;
 };
 
-// The status line over the score: the running period, full time once regular time is played.
+// The status line over the score: the running period, the break, full time once the match is over.
 TEST(ResultDocument, StatusFollowsThePeriods) {
   const test::ScopedFormat format("2x45+2x15+pen");
   for (const StatusCase& c : {StatusCase{"before kick-off", {{}, 0}, ""},
                               StatusCase{"first half", {{1}, 1}, "Time 1"},
-                              StatusCase{"half-time", {{1}, 0}, ""},
+                              StatusCase{"half-time", {{1}, 0}, "Half-time"},
+                              StatusCase{"level after the second half", {{1, 2}, 0}, "Break"},
                               StatusCase{"extra time", {{1, 2, 3}, 3}, "Extra 1"},
-                              StatusCase{"after the second half", {{1, 2}, 0}, "Full time"}}) {
+                              StatusCase{"won in the second half", {{1, 2}, 0, {{2, "50'"}}}, "Full time"}}) {
     const std::string json = ResultJson({test::StateOf(c.played)});
     EXPECT_NE(json.find(std::string(R"("status":")") + c.status + "\""), std::string::npos) << c.what << ": " << json;
   }

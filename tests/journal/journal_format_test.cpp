@@ -38,7 +38,7 @@ TEST(JournalText, IsIndentedJsonWithTheReadableStartBesideTheTicks) {
   const MatchState match{2, OnMatchDay(20, 47, 10), 2, 1, 4, 2 * 3600 * kTicksPerSecond, 2};
   EXPECT_EQ(JournalText(match, MatchFormat::Standard()),
             "{\n"
-            "  \"version\": 5,\n"
+            "  \"version\": 6,\n"
             "  \"format\": \"2x45\",\n"
             "  \"period\": 2,\n"
             "  \"start\": " + std::to_string(match.start) + ",\n"
@@ -89,7 +89,9 @@ MatchEvents EveryKindOfEvent() {
       // A goal the console added to number a score without knowing its minute.
       {7, EventType::kGoal, 1, ""}};
   events.lastId = 8;
-  events.kickOffs = {{1, OnMatchDay(19, 45, 0), kUtcPlus2}, {2, OnMatchDay(20, 47, 10), kUtcPlus2}};
+  // The first half ended 1-1 with two minutes announced; the second runs.
+  events.kickOffs = {{1, OnMatchDay(19, 45, 0), kUtcPlus2, OnMatchDay(20, 32, 30), kUtcPlus2, 1, 1, 2},
+                     {2, OnMatchDay(20, 47, 10), kUtcPlus2}};
   return events;
 }
 
@@ -141,10 +143,13 @@ TEST(JournalText, KeepsTheTeamsTheEventsAndTheKickOffsOneALine) {
       "  \"kickOffs\": [\n"
       "    {\"period\": 1, \"start\": " +
       std::to_string(OnMatchDay(19, 45, 0)) +
-      ", \"startUtcOffsetSeconds\": 7200},\n"
+      ", \"startUtcOffsetSeconds\": 7200, \"end\": " +
+      std::to_string(OnMatchDay(20, 32, 30)) +
+      ", \"endUtcOffsetSeconds\": 7200, \"score1\": 1, \"score2\": 1, \"additionalMinutes\": 2},\n"
       "    {\"period\": 2, \"start\": " +
       std::to_string(OnMatchDay(20, 47, 10)) +
-      ", \"startUtcOffsetSeconds\": 7200}\n"
+      ", \"startUtcOffsetSeconds\": 7200, \"end\": null, \"endUtcOffsetSeconds\": 0, \"score1\": 0, "
+      "\"score2\": 0, \"additionalMinutes\": 0}\n"
       "  ]\n"
       "}\n";
   EXPECT_TRUE(text.ends_with(expected)) << text;
@@ -303,6 +308,23 @@ TEST(ReadJournalText, TakesGoalsThatDoNotNumberTheScoresAsWritten) {
   EXPECT_TRUE(SameMatch(*reading.match, match));
 }
 
+// A journal kept before the log had ends restores its kick-offs without them.
+TEST(ReadJournalText, TakesAVersion5PeriodLogWithoutEnds) {
+  std::string text = JournalText(kFullMatch, MatchFormat::Standard());
+  text.replace(text.find("\"version\": 6"), 12, "\"version\": 5");
+  for (const std::string& members :
+       {", \"end\": " + std::to_string(OnMatchDay(20, 32, 30)) +
+            ", \"endUtcOffsetSeconds\": 7200, \"score1\": 1, \"score2\": 1, \"additionalMinutes\": 2",
+        std::string(", \"end\": null, \"endUtcOffsetSeconds\": 0, \"score1\": 0, \"score2\": 0, "
+                    "\"additionalMinutes\": 0")}) {
+    text.erase(text.find(members), members.size());
+  }
+  const JournalReading reading = ReadJournalText(text);
+  ASSERT_TRUE(reading.match) << reading.error;
+  EXPECT_EQ(EventsOf(*reading.match).kickOffs,
+            (std::vector<PeriodKickOff>{{1, OnMatchDay(19, 45, 0), kUtcPlus2}, {2, OnMatchDay(20, 47, 10), kUtcPlus2}}));
+}
+
 TEST(ReadJournalText, AcceptsAnyFieldOrderAndJsonWhitespace) {
   const MatchState match{1, OnMatchDay(15, 2, 7, 300), 1, 0, 3, 0, 1};
   const std::string text = " {\"score2\":0,\t\"additionalMinutes\" : 3,\r\n\"startLocal\":\"2026-05-16T15:02:07.300\","
@@ -409,8 +431,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"an array", "[1, 2]", "it is not a JSON object"},
         BadText{"empty object", "{}", "field \"version\" is missing"},
         BadText{"text after the object", With("kickOffs", "[]\n}\n{"), "something follows the object"},
-        BadText{"newer version", With("version", "6"), "it is version 6, this program reads versions 1 to 5"},
-        BadText{"version 0", With("version", "0"), "it is version 0, this program reads versions 1 to 5"},
+        BadText{"newer version", With("version", "7"), "it is version 7, this program reads versions 1 to 6"},
+        BadText{"version 0", With("version", "0"), "it is version 0, this program reads versions 1 to 6"},
         BadText{"version 1 with an offset", With("version", "1"),
                 "unknown field \"startUtcOffsetSeconds\" in version 1"},
         BadText{"version 2 with a format", With("version", "2", kVersion3), "unknown field \"format\" in version 2"},
@@ -570,6 +592,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "member \"period\" of kick-off 1 of field \"kickOffs\" is 0, outside 1 to 7"},
         BadText{"kick-off without its start", FullWith(", \"start\": " + std::to_string(OnMatchDay(19, 45, 0)), ""),
                 "kick-off 1 of field \"kickOffs\" has no member \"start\""},
+        BadText{"a period's end in version 5", FullWith("\"version\": 6", "\"version\": 5"),
+                "field \"kickOffs\" has a period's end in version 5"},
+        BadText{"a row of version 5 in version 6",
+                FullWith(", \"end\": null, \"endUtcOffsetSeconds\": 0, \"score1\": 0, \"score2\": 0, "
+                         "\"additionalMinutes\": 0",
+                         ""),
+                "field \"kickOffs\" has a row without \"end\" and the members that came with it"},
+        BadText{"an end without its score", FullWith("\"score1\": 1, \"score2\": 1, ", "\"score2\": 1, "),
+                "kick-off 1 of field \"kickOffs\" has no member \"score1\""},
+        BadText{"an end that is no instant", FullWith("\"end\": null", "\"end\": \"soon\""),
+                "member \"end\" of kick-off 2 of field \"kickOffs\" is not a whole number"},
+        BadText{"a score at an end beyond any", FullWith("\"score1\": 1, \"score2\": 1", "\"score1\": 1000, \"score2\": 1"),
+                "member \"score1\" of kick-off 1 of field \"kickOffs\" is 1000, outside 0 to 999"},
         BadText{"escaped name", With("period", "1, \"sc\\u006fre1\": 1"), "a field name is malformed"},
         BadText{"no closing brace", "{\"version\": 1", "the file ends too early"},
         BadText{"missing comma", With("period", "1 \"x\": 1"), "the object is malformed"}));

@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"not JSON", [](const fs::path& f) { WriteText(f, "2:1 second half\n"); }, "it is not a JSON object"},
         BadFile{"wrong version",
                 [](const fs::path& f) { WriteText(f, "{\"version\": 7}"); },
-                "it is version 7, this program reads versions 1 to 5"},
+                "it is version 7, this program reads versions 1 to 6"},
         BadFile{"period 8",
                 [](const fs::path& f) { WriteText(f, "{\"version\": 1, \"period\": 8}"); },
                 "field \"period\" is 8, outside 0 to 7"},

@@ -23,6 +23,7 @@
 #include "mosquitto_broker.h"
 #include "mqtt_match_publisher.h"
 #include "mqtt_subscriber.h"
+#include "phase_feed.h"
 #include "scoped_format.h"
 
 namespace velmarch {
@@ -109,13 +110,14 @@ class PublisherWithBroker : public ::testing::Test {
     EXPECT_TRUE(subscriber->Ready());
     return subscriber;
   }
-  // Whether the subscriber's newest match, state, shoot-out, teams and events are those of this
+  // Whether the subscriber's newest match, state, shoot-out, phase, teams and events are those of this
   // match at the test's now.
   bool Sees(MqttSubscriber& subscriber, const MatchState& match) {
     const MatchSnapshot snapshot{match, m_now.load()};
     return subscriber.WaitForPayload(kPrefix + "/state", StateText(match, snapshot.now)) &&
            subscriber.WaitForPayload(kPrefix + "/match", MatchStreamJson(snapshot)) &&
            subscriber.WaitForPayload(kPrefix + "/shootout", ShootoutJson(match.shootout)) &&
+           subscriber.WaitForPayload(kPrefix + "/phase", PhaseJson(snapshot)) &&
            subscriber.WaitForPayload(kPrefix + "/teams", TeamsJson(TeamsOf(match))) &&
            subscriber.WaitForPayload(kPrefix + "/events", EventsJson(EventsOf(match)));
   }
@@ -190,6 +192,24 @@ TEST_F(PublisherWithBroker, ShootoutTopicIsNullUntilTheShootoutBeginsThenCarries
   EXPECT_TRUE(Sees(*subscriber, match));
   // Retained, like the match: a late subscriber gets the record at once.
   EXPECT_TRUE(Sees(*Subscribe(), match));
+}
+
+// The phase has a retained topic of its own: a clock graphic that shows only the break needs no
+// more than it.
+TEST_F(PublisherWithBroker, PhaseTopicSaysTheBreakAndWhenItEnds) {
+  auto publisher = MakePublisher();
+  const auto subscriber = Subscribe();
+  MatchEvents events;
+  RecordKickOff(events, 1, kKickOff, 0);
+  RecordPeriodEnd(events, kKickOff + 754 * kTicksPerSecond, 0, 1, 0);
+  MatchState halfTime{0, kKickOff, 1, 0, 0};
+  halfTime.events = std::make_shared<const MatchEvents>(events);
+  publisher->Start(halfTime);
+  EXPECT_TRUE(subscriber->WaitForPayload(
+      kPrefix + "/phase",
+      R"({"phase":"break","break":{"next":"Time 2","nextPeriod":2,"halfTime":true,)"
+      R"("endsAt":"2026-05-16T15:27:34.000+00:00","remainingMs":900000},"finish":null})"));
+  EXPECT_TRUE(Sees(*Subscribe(), halfTime));
 }
 
 TEST_F(PublisherWithBroker, TeamsAndEventsAreRetainedAndEachNewEventIsSentOnce) {

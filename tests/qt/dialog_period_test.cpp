@@ -1,6 +1,7 @@
 // Starting and ending periods in the real dialog: the question, the start-time cascade, the tenths
 // rounding, edits of the start time and the clock face the timer writes.
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -23,6 +24,7 @@ class DialogPeriodTest : public QObject {
   void strayKeysAfterTheStartCannotEndThePeriod();
   void steppingTheMinuteFieldMovesTheStart();
   void timerWritesTheFaceOfTheWorkingCopy();
+  void lineUnderTheScoresCountsTheBreakDownWhileTheFaceShowsNoPeriod();
   void clockKeepsRunningWhileTheRealQuestionIsOpen();
   void realQuestionIsAnsweredOnlyByYesOrNo_data();
   void realQuestionIsAnsweredOnlyByYesOrNo();
@@ -162,6 +164,28 @@ void DialogPeriodTest::timerWritesTheFaceOfTheWorkingCopy() {
   h.Choose(1);
   h.clock.Set(OnMatchDay(15, 12, 34, 567));
   QTRY_COMPARE(h.ClockFace()->text(), QStringLiteral("12:34.6"));
+}
+
+void DialogPeriodTest::lineUnderTheScoresCountsTheBreakDownWhileTheFaceShowsNoPeriod() {
+  DialogHarness h;
+  h.dialog.show();
+  QLabel* line = Find<QLabel>(h.dialog, "IDC_STATUS_LINE");
+  QVERIFY(line->isVisible());
+  h.clock.Set(OnMatchDay(15, 0, 0));
+  h.Choose(1);
+  h.Tick();
+  QCOMPARE(line->text(), QString());
+  h.clock.Set(OnMatchDay(15, 47, 10));
+  h.Choose(0);
+  h.clock.Set(OnMatchDay(15, 47, 38));
+  h.Tick();
+  QCOMPARE(line->text(), QStringLiteral("Half-time: 14:32 to Time 2"));
+  QCOMPARE(h.ClockFace()->text(), QStringLiteral("---"));
+  h.Choose(2);
+  h.clock.Set(OnMatchDay(16, 40, 0));
+  h.Choose(0);
+  h.Tick();
+  QCOMPARE(line->text(), QStringLiteral("Full time"));
 }
 
 void DialogPeriodTest::clockKeepsRunningWhileTheRealQuestionIsOpen() {

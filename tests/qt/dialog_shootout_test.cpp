@@ -68,10 +68,10 @@ class DialogShootoutTest : public QObject {
   // Presses a button as the operator does.
   void PressButton(QPushButton* button, Press press);
   QPushButton* Button(const char* name) { return Find<QPushButton>(m_h->dialog, name); }
-  // Whether the four kick buttons are enabled, and the undo button, and the next-kick text.
+  // Whether the four kick buttons are enabled, and the undo button, and the line under the scores.
   bool KicksEnabled();
   bool UndoEnabled() { return Button("IDC_UNDO_KICK")->isEnabled(); }
-  QString NextKick() { return Find<QLabel>(m_h->dialog, "IDC_NEXT_KICK")->text(); }
+  QString StatusLine() { return Find<QLabel>(m_h->dialog, "IDC_STATUS_LINE")->text(); }
 
   DialogHarness* m_h = nullptr;
 };
@@ -145,7 +145,7 @@ void DialogShootoutTest::aMatchWithExtraTimeAndPenaltiesToItsDecision() {
   QCOMPARE(h.PeriodBox()->itemText(5), QStringLiteral("Penalties"));
   QVERIFY(Button("IDC_UNDO_KICK")->isVisible());
   QVERIFY(!KicksEnabled() && !UndoEnabled());
-  QCOMPARE(NextKick(), QString());
+  QCOMPARE(StatusLine(), QString());
   // Template order is the tab order, the shoot-out's controls between the scores and the port.
   QStringList chain;
   for (QWidget* w = h.PeriodBox()->nextInFocusChain(); w != h.PeriodBox(); w = w->nextInFocusChain()) {
@@ -200,7 +200,7 @@ void DialogShootoutTest::aMatchWithExtraTimeAndPenaltiesToItsDecision() {
   QCOMPARE(begun["kicks1"].toArray().size(), 0);
   QCOMPARE(begun["decided"].toBool(true), false);
   QVERIFY(KicksEnabled() && !UndoEnabled());
-  QCOMPARE(NextKick(), QStringLiteral("First kick: either team"));
+  QCOMPARE(StatusLine(), QStringLiteral("First kick: either team"));
 
   // Tab reaches the first kick button from the second score.
   h.Field("IDC_SCORE2")->setFocus();
@@ -223,7 +223,7 @@ void DialogShootoutTest::aMatchWithExtraTimeAndPenaltiesToItsDecision() {
     QCOMPARE(pens["goals2"].toInt(), step.goals2);
     QCOMPARE(pens["next"].toInt(), step.next);
     QCOMPARE(Match()["clock"].toString(), QString::fromLatin1(step.face));
-    QCOMPARE(NextKick(), QStringLiteral("Next kick: Team %1").arg(step.next));
+    QCOMPARE(StatusLine(), QStringLiteral("Next kick: Team %1").arg(step.next));
     QCOMPARE(State(), QStringLiteral("1 1 6000 0 0"));
   }
 
@@ -239,7 +239,7 @@ void DialogShootoutTest::aMatchWithExtraTimeAndPenaltiesToItsDecision() {
   QCOMPARE(decided["kicks2"].toArray(), (QJsonArray{"scored", "missed", "scored", "scored", "missed"}));
   QCOMPARE(Match()["score1"].toInt(), 1);
   QVERIFY(!KicksEnabled() && UndoEnabled());
-  QCOMPARE(NextKick(), QString());
+  QCOMPARE(StatusLine(), QStringLiteral("Full time"));
   QCOMPARE(QApplication::focusWidget(), h.Field("IDC_SCORE1"));
   // A second press of Space or Enter meant for the deciding kick lands there and changes nothing.
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -260,7 +260,7 @@ void DialogShootoutTest::aMatchWithExtraTimeAndPenaltiesToItsDecision() {
   QCOMPARE(FaceAt(OnMatchDay(17, 9, 0)), QStringLiteral("Pens 4-3"));
   QCOMPARE(Pens()["decided"].toBool(true), false);
   QVERIFY(KicksEnabled());
-  QCOMPARE(NextKick(), QStringLiteral("Next kick: Team 2"));
+  QCOMPARE(StatusLine(), QStringLiteral("Next kick: Team 2"));
   QTest::mouseClick(Button("IDC_KICK2_MISSED"), Qt::LeftButton);
   QCOMPARE(FaceAt(OnMatchDay(17, 10, 0)), QStringLiteral("Pens 4-3 Team 1"));
   // A held Enter on the undo button takes back one kick only; Enter in a field does nothing, and
@@ -288,7 +288,7 @@ void DialogShootoutTest::aMatchWithExtraTimeAndPenaltiesToItsDecision() {
   QCOMPARE(Match()["periodName"].toString(), QString());
   QCOMPARE(Pens()["winner"].toInt(), 1);
   QVERIFY(!KicksEnabled() && !UndoEnabled());
-  QCOMPARE(NextKick(), QString());
+  QCOMPARE(StatusLine(), QStringLiteral("Full time"));
   QVERIFY(!finished);
   QVERIFY(h.dialog.isVisible());
   m_h = nullptr;

@@ -89,7 +89,7 @@ void DialogTeamsTest::theShootoutCallsTheTeamsByTheirNames() {
   using enum KickResult;
   h.dialog.Console().RestoreMatch({.period = 3, .shootout = {.begun = true, .kicks = {{1, kScored}}}});
   h.dialog.show();
-  QCOMPARE(Find<QLabel>(h.dialog, "IDC_NEXT_KICK")->text(), QString::fromUtf8("Next kick: S\u00f6dra \u00c5sen"));
+  QCOMPARE(Find<QLabel>(h.dialog, "IDC_STATUS_LINE")->text(), QString::fromUtf8("Next kick: S\u00f6dra \u00c5sen"));
 
   for (const char* button : {"IDC_KICK2_MISSED", "IDC_KICK1_SCORED", "IDC_KICK2_MISSED", "IDC_KICK1_SCORED",
                              "IDC_KICK2_MISSED"}) {

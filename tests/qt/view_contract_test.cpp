@@ -37,6 +37,7 @@ struct QtViewSubject : DialogHarness {
   std::string TeamName(int team) {
     return Find<QLabel>(dialog, team == 1 ? "IDC_TEAM1_NAME" : "IDC_TEAM2_NAME")->text().toStdString();
   }
+  std::string StatusLine() { return Find<QLabel>(dialog, "IDC_STATUS_LINE")->text().toStdString(); }
 
   // The field's spin box; aborts the test program when it is missing.
   QSpinBox* Spin(velmarch::Field field) {

@@ -54,9 +54,11 @@ struct Win32ViewSubject {
     GetWindowTextW(Edit(field), text, 32);
     return std::string(text, text + wcslen(text));
   }
-  // The static's UTF-16 text as UTF-8.
-  std::string TeamName(int team) {
-    const HWND label = GetDlgItem(window, ControlNamed(team == 1 ? "IDC_TEAM1_NAME" : "IDC_TEAM2_NAME").id);
+  std::string TeamName(int team) { return LabelText(team == 1 ? "IDC_TEAM1_NAME" : "IDC_TEAM2_NAME"); }
+  std::string StatusLine() { return LabelText("IDC_STATUS_LINE"); }
+  // A static's UTF-16 text as UTF-8.
+  std::string LabelText(std::string_view name) {
+    const HWND label = GetDlgItem(window, ControlNamed(name).id);
     wchar_t text[128] = L"";
     const int length = GetWindowTextW(label, text, 128);
     std::string utf8(static_cast<std::size_t>(length) * 3, '\0');
