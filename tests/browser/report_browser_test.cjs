@@ -28,7 +28,8 @@ const PRINTED = [
   HEADLINE,
   "Saturday 16 May 2026 · Format 2x45+2x15+pen",
   "Half-time 1 - 0", "Full time 2 - 1", "After extra time 2 - 2", "Penalties 3 - 4",
-  "Time 1 2026-05-16 15:00:00 +02:00", "Penalties 2026-05-16 17:27:00 +02:00",
+  "Time 1 2026-05-16 15:00:00 +02:00 2026-05-16 15:48:12 +02:00 +3",
+  "Penalties 2026-05-16 17:27:00 +02:00 2026-05-16 17:39:30 +02:00",
   `23' ${HOME} 9 O'Neil, "Jr"`, `52' ${AWAY} Zoë penalty`, `90+3' ${HOME} own goal`, `105+1' ${AWAY} 11 J. Atlético`,
   "Yellow cards", `45+2' ${AWAY} =HYPERLINK("x")`, "Second yellow cards", `98' ${AWAY} =HYPERLINK("x")`,
   "Red cards", `45' ${HOME} 5 R. Ed`,
@@ -75,11 +76,11 @@ async function main() {
     await expectTable(page, "Second yellow cards", [["98'", AWAY, '=HYPERLINK("x")']]);
     await expectTable(page, "Red cards", [["45'", HOME, "5 R. Ed"]]);
     await expectTable(page, "Substitutions", [["60'", HOME, "14 B. On", "7 A. Off"]]);
-    await expectTable(page, "Periods", [["Time 1", "2026-05-16 15:00:00 +02:00", "", ""],
-                                        ["Time 2", "2026-05-16 16:02:00 +02:00", "", ""],
-                                        ["Extra 1", "2026-05-16 16:53:00 +02:00", "", ""],
-                                        ["Extra 2", "2026-05-16 17:10:00 +02:00", "", ""],
-                                        ["Penalties", "2026-05-16 17:27:00 +02:00", "", ""]]);
+    await expectTable(page, "Periods", [["Time 1", "2026-05-16 15:00:00 +02:00", "2026-05-16 15:48:12 +02:00", "+3"],
+                                        ["Time 2", "2026-05-16 16:02:00 +02:00", "2026-05-16 16:51:05 +02:00", "+4"],
+                                        ["Extra 1", "2026-05-16 16:53:00 +02:00", "2026-05-16 17:09:02 +02:00", "+1"],
+                                        ["Extra 2", "2026-05-16 17:10:00 +02:00", "2026-05-16 17:26:40 +02:00", "+2"],
+                                        ["Penalties", "2026-05-16 17:27:00 +02:00", "2026-05-16 17:39:30 +02:00", ""]]);
     const kicks = [[HOME, "1", "scored", "1 - 0"], [AWAY, "1", "scored", "1 - 1"], [HOME, "2", "missed", "1 - 1"],
                    [AWAY, "2", "scored", "1 - 2"], [HOME, "3", "scored", "2 - 2"], [AWAY, "3", "scored", "2 - 3"],
                    [HOME, "4", "scored", "3 - 3"], [AWAY, "4", "missed", "3 - 3"], [HOME, "5", "missed", "3 - 3"],
