@@ -33,7 +33,7 @@ function delayedPage(delayMs) {
   const make = new Function("performance", "setTimeout", "clearTimeout", "$",
     constants +
     source(["later", "releaseDelayed", "isSnapshot", "apply", "formatPeriods", "inShootout", "clockRuns", "pad2",
-            "clockFace", "msUntilFaceChanges", "renderClock", "addedMinutes"]) +
+            "clockFace", "msUntilFaceChanges", "renderClock", "addedMinutes", "phaseFace", "countdownText"]) +
     `const delayMs = ${delayMs}; let delayed = []; let delayTimer = null; let last = null; let receivedAt = 0;
      let teams = null; let clockTimer = null; let shootout = null;
      const showTeams = () => {}; const eventsListed = () => {}; const showCaption = () => {};
