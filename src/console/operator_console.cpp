@@ -15,7 +15,9 @@
 #include "match_feed.h"
 #include "match_phase.h"
 #include "match_report.h"
+#include "match_result.h"
 #include "overlay_page.h"
+#include "result_page.h"
 
 namespace velmarch {
 namespace {
@@ -85,7 +87,8 @@ std::shared_ptr<const Records> Shared(const std::shared_ptr<const Records>& publ
 
 OperatorConsole::OperatorConsole(IOperatorView& view, ClockSource clock)
     : m_view(view), m_clock(std::move(clock)), m_shownTitle(kTitle) {
-  m_server.SetFeed(this, MatchJson, VmixJson, OverlayPage(), {MatchStreamJson, ReportHtml, ReportCsv});
+  m_server.SetFeed(this, MatchJson, VmixJson, OverlayPage(),
+                   {MatchStreamJson, ReportHtml, ReportCsv, ResultJson, std::string(ResultPage())});
 }
 
 // m_server is destroyed first anyway; stopping here says so and keeps it true whatever the order.

@@ -7,14 +7,19 @@
 
 namespace velmarch {
 
-// A whole HTML page: the teams and the result, each period with its kick-off and UTC offset, the
-// goals with minute and scorer, the cards with which card, the substitutions (each table in the
-// order of the minutes) and the shoot-out. Every text is escaped for HTML.
+// A whole HTML page for the screen and for A4 paper: the result in one line (after extra time and
+// on penalties), the date and format, the scores at half-time, full time and after extra time, each
+// period with its kick-off, end and additional minutes, the goals with minute, scorer and marks, the
+// cards by colour, the substitutions (each table in the order of the minutes) and the shoot-out kick
+// by kick. Every text is escaped for HTML.
 std::string ReportHtml(const MatchSnapshot& snapshot);
 
-// CSV (RFC 4180, CRLF line ends) with a header row and one row per event in the order of the minutes:
-// id, type, team, teamName, minute, player, playerOn, ownGoal, penalty, secondYellow. A field a
-// spreadsheet would take for a formula (leading = + - @) starts with an apostrophe.
+// CSV (RFC 4180, CRLF line ends) after a UTF-8 byte order mark: a header row, one row per event in
+// the order of the minutes, then one per shoot-out kick in the order taken, the first column
+// ("record") saying which: record, id, type, team, teamName, minute, player, playerOn, ownGoal,
+// penalty, secondYellow (an event's), kick, result (a kick's: the team's kick number, "scored" or
+// "missed"). A field a spreadsheet would take for a formula (leading = + - @) starts with an
+// apostrophe.
 std::string ReportCsv(const MatchSnapshot& snapshot);
 
 }  // namespace velmarch

@@ -1,4 +1,5 @@
-# Writes the page into a C++ source as a raw string literal: cmake -DPAGE_FILE=... -DTEMPLATE=... -DOUTPUT=... -P
+# Writes the page into a C++ source as a raw string literal: cmake -DPAGE_FILE=... -DPAGE_NAME=...
+# -DPAGE_HEADER=... -DPAGE_FUNCTION=... -DTEMPLATE=... -DOUTPUT=... -P
 # A raw string cannot hold its own closing sequence, so a page that contains it stops the build
 # instead of producing a source that does not compile, or worse, one that does.
 file(READ "${PAGE_FILE}" PAGE)

@@ -62,6 +62,12 @@ void AddFeedRoutes(RouteTable& routes, const FeedSettings& feed, const std::stri
     routes.Add(Document("/report.csv", "text/csv; charset=utf-8", serverName, Formatted(feed.source, feed.more.reportCsv),
                         kReportTableHeaders));
   }
+  if (feed.more.resultJson && !feed.more.resultPage.empty()) {
+    routes.Add(Document("/overlay/result", "text/html; charset=utf-8", serverName,
+                        [page = feed.more.resultPage] { return page; }));
+    routes.Add(Document("/match.result.json", "application/json", serverName,
+                        Formatted(feed.source, feed.more.resultJson)));
+  }
 }
 
 std::function<MatchDocument()> CurrentMatchDocument(const FeedSettings& feed) {

@@ -14,13 +14,17 @@ namespace velmarch {
 // Turns one match snapshot into a feed document.
 using SnapshotFormatter = std::function<std::string(const MatchSnapshot&)>;
 
-// The formatters of the documents beside the match document and the mixer's; any may be empty.
+// The documents beside the match document and the mixer's; any may be empty.
 struct StreamAndReportFormatters {
   // The match document /events sends with every publication, the events going one at a time
   // beside it; without it /events sends the match document itself.
   SnapshotFormatter matchStreamJson;
   SnapshotFormatter reportHtml;
   SnapshotFormatter reportCsv;
+  // The result graphic: its page (/overlay/result) and the document it polls (/match.result.json),
+  // served together.
+  SnapshotFormatter resultJson = {};
+  std::string resultPage = {};
 };
 
 // What the operator's side hands the server: the match and the documents made from it.
@@ -49,7 +53,8 @@ std::string EntityTagOf(std::uint64_t revision);
 
 // Adds the routes of the documents feed serves, with serverName in their replies; none without a
 // source. Their paths are exact and none begins with "/state"; /report and /report.csv come with
-// their formatters.
+// their formatters, /overlay/result and /match.result.json with the result graphic's page and
+// formatter.
 void AddFeedRoutes(RouteTable& routes, const FeedSettings& feed, const std::string& serverName);
 
 // The match document read at that moment, for /events and the control replies; empty when the feed has

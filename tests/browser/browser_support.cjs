@@ -74,6 +74,17 @@ async function expectText(page, selector, expected) {
   }
 }
 
+// Fails unless the element's background and text have these colours.
+async function expectColours(page, selector, background, text) {
+  const shown = await page.locator(selector).evaluate((element) => {
+    const style = getComputedStyle(element);
+    return [style.backgroundColor, style.color];
+  });
+  if (shown[0] !== background || shown[1] !== text) {
+    throw new Error(`${selector}: colours ${shown.join(" on ")}, expected ${background} on ${text}`);
+  }
+}
+
 // Runs a test's main and turns a failure into exit status 1.
 function run(main) {
   main().catch((error) => {
@@ -85,7 +96,7 @@ function run(main) {
 // The text of every cell of the table under the heading, row by row.
 async function tableUnder(page, heading) {
   return page.evaluate((h) => {
-    const title = [...document.querySelectorAll("h2")].find((e) => e.textContent === h);
+    const title = [...document.querySelectorAll("h2, h3")].find((e) => e.textContent === h);
     const table = title?.nextElementSibling;
     if (table?.tagName !== "TABLE") return null;
     return [...table.rows].slice(1).map((row) => [...row.cells].map((cell) => cell.textContent));
@@ -100,4 +111,5 @@ async function expectTable(page, heading, expected) {
   }
 }
 
-module.exports = { chromiumOrSkip, launch, startFixture, stopFixture, expectText, tableUnder, expectTable, run };
+module.exports = { chromiumOrSkip, launch, startFixture, stopFixture, expectText, expectColours, tableUnder, expectTable,
+                   run };

@@ -10,7 +10,8 @@
 // VELMARCH_OVERLAY_SHOOTOUT_SCREENSHOT name PNG files to save the page to after the publication,
 // with the goal's lower third and in the shoot-out.
 "use strict";
-const { chromiumOrSkip, launch, startFixture, stopFixture, expectText, run } = require("./browser_support.cjs");
+const { chromiumOrSkip, launch, startFixture, stopFixture, expectText, expectColours, run } =
+  require("./browser_support.cjs");
 
 const [fixturePath, browserPath = "/usr/bin/chromium"] = process.argv.slice(2);
 const chromium = chromiumOrSkip(browserPath);
@@ -49,17 +50,6 @@ async function screenshot(page, variable) {
   if (!process.env[variable]) return;
   await page.waitForFunction(() => document.getAnimations().length === 0, null, { timeout: WAIT_MS });
   await page.screenshot({ path: process.env[variable], omitBackground: true });
-}
-
-// Fails unless the element's background and text have these colours.
-async function expectColours(page, selector, background, text) {
-  const shown = await page.locator(selector).evaluate((element) => {
-    const style = getComputedStyle(element);
-    return [style.backgroundColor, style.color];
-  });
-  if (shown[0] !== background || shown[1] !== text) {
-    throw new Error(`${selector}: colours ${shown.join(" on ")}, expected ${background} on ${text}`);
-  }
 }
 
 // Waits until the element is hidden, and fails when it stays.

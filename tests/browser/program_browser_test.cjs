@@ -11,7 +11,7 @@ const fs = require("node:fs");
 const net = require("node:net");
 const os = require("node:os");
 const path = require("node:path");
-const { chromiumOrSkip, launch, expectText, expectTable, run } = require("./browser_support.cjs");
+const { chromiumOrSkip, launch, expectText, expectColours, expectTable, run } = require("./browser_support.cjs");
 
 const [programPath, browserPath = "/usr/bin/chromium"] = process.argv.slice(2);
 const chromium = chromiumOrSkip(browserPath);
@@ -102,17 +102,6 @@ function caption(word, event) {
   return `${word} ${event.minute} ${event.player.number} ${event.player.name}`;
 }
 
-// Fails unless the element's background and text have these colours.
-async function expectColours(page, selector, background, text) {
-  const shown = await page.locator(selector).evaluate((element) => {
-    const style = getComputedStyle(element);
-    return [style.backgroundColor, style.color];
-  });
-  if (shown[0] !== background || shown[1] !== text) {
-    throw new Error(`${selector}: colours ${shown.join(" on ")}, expected ${background} on ${text}`);
-  }
-}
-
 // Fails when the page made an element of a name's markup.
 async function expectNoMarkup(page, selector) {
   if (await page.locator(`${selector} b`).count() !== 0) throw new Error(`${selector}: a team name was read as markup`);
@@ -173,7 +162,7 @@ async function checkReport(browser, port, { goal, card }) {
   if (await page.title() !== `Match report: ${HOME} 1 - 0 ${AWAY}`) throw new Error(`title "${await page.title()}"`);
   await expectNoMarkup(page, "body");
   await expectTable(page, "Goals", [[goal.minute, HOME, "9 A. Striker", ""]]);
-  await expectTable(page, "Cards", [[card.minute, AWAY, "4 D. Defender", "yellow"]]);
+  await expectTable(page, "Yellow cards", [[card.minute, AWAY, "4 D. Defender"]]);
   await page.close();
 }
 

@@ -141,21 +141,25 @@ TEST(MatchReport, EscapesEveryTextForItsPage) {
   const std::string html = ReportHtml(TrickyMatch());
   EXPECT_NE(html.find("<h1>&lt;b&gt;&amp;&quot; 2 - 1 Away, &quot;FC&quot;</h1>"), std::string::npos) << html;
   EXPECT_EQ(html.find("<b>&"), std::string::npos) << html;
-  EXPECT_NE(html.find("<tr><td>Time 2</td><td>2026-05-16 16:00:00 +00:00</td></tr>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<tr><td>Time 2</td><td>2026-05-16 16:00:00 +00:00</td><td>playing</td><td></td></tr>"),
+            std::string::npos)
+      << html;
   EXPECT_NE(html.find("<tr><td>50&#39;</td><td>Away, &quot;FC&quot;</td><td></td><td>own goal</td></tr>"),
             std::string::npos)
       << html;
   EXPECT_NE(html.find("<h2>Substitutions</h2>\n<p>None.</p>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<tr><td>30&#39;</td><td>Away, &quot;FC&quot;</td><td>=1+1</td></tr>"), std::string::npos)
+      << html;
   EXPECT_EQ(html.find("shoot-out"), std::string::npos) << html;
 }
 
 TEST(MatchReport, WritesOneCsvRowPerEventQuotedAndDefused) {
   EXPECT_EQ(ReportCsv(TrickyMatch()),
-            "id,type,team,teamName,minute,player,playerOn,ownGoal,penalty,secondYellow\r\n"
-            "1,goal,1,\"<b>&\"\"\",12',9 A. Striker,,false,false,false\r\n"
-            "2,yellow,2,\"Away, \"\"FC\"\"\",30','=1+1,,false,false,false\r\n"
-            "3,goal,2,\"Away, \"\"FC\"\"\",50',,,true,false,false\r\n"
-            "4,goal,1,\"<b>&\"\"\",90+1',,,false,false,false\r\n");
+            "\xEF\xBB\xBFrecord,id,type,team,teamName,minute,player,playerOn,ownGoal,penalty,secondYellow,kick,result\r\n"
+            "event,1,goal,1,\"<b>&\"\"\",12',9 A. Striker,,false,false,false,,\r\n"
+            "event,2,yellow,2,\"Away, \"\"FC\"\"\",30','=1+1,,false,false,false,,\r\n"
+            "event,3,goal,2,\"Away, \"\"FC\"\"\",50',,,true,false,false,,\r\n"
+            "event,4,goal,1,\"<b>&\"\"\",90+1',,,false,false,false,,\r\n");
 }
 
 }  // namespace

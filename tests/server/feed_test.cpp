@@ -10,8 +10,10 @@
 
 #include "match_feed.h"
 #include "match_report.h"
+#include "match_result.h"
 #include "raw_http_client.h"
 #include "report_match.h"
+#include "scoped_format.h"
 #include "server_fixture.h"
 
 namespace velmarch {
@@ -94,10 +96,11 @@ TEST_F(FeedDocuments, HeadGetsTheHeadersWithoutABody) {
 }
 
 TEST_F(FeedDocuments, OtherMethodsAndNearbyPathsStayNotFound) {
-  // The report is served only with its formatters, which the score feed has not.
+  // The report and the result graphic are served only with their formatters, which the score feed has
+  // not.
   for (const char* request : {"POST /match.json", "PUT /overlay", "DELETE /events", "GET /match.json/",
                               "GET /Overlay", "GET /match", "GET /events/x", "POST /events", "GET /report",
-                              "GET /report.csv"}) {
+                              "GET /report.csv", "GET /overlay/result", "GET /match.result.json"}) {
     const auto reply = Exchange(Port(), std::string(request) + " HTTP/1.1\r\n\r\n");
     ASSERT_TRUE(reply) << request;
     EXPECT_EQ(reply->statusLine, "HTTP/1.1 404 Not Found") << request;
@@ -108,10 +111,15 @@ TEST_F(FeedDocuments, OtherMethodsAndNearbyPathsStayNotFound) {
 class ReportDocuments : public test::ServerFixture {
  protected:
   void SetUp() override {
-    m_match.Publish(test::ReportMatch(), test::At(2026, 5, 16, 16, 40, 0));
-    m_server.SetFeed(&m_match, MatchJson, VmixJson, "", {MatchStreamJson, ReportHtml, ReportCsv});
+    m_match.Publish(test::ReportMatch(), test::At(2026, 5, 16, 17, 40, 0));
+    m_server.SetFeed(&m_match, MatchJson, VmixJson, "",
+                     {MatchStreamJson, ReportHtml, ReportCsv, ResultJson, "<p>result page</p>"});
     StartServer();
   }
+  // The server stops before the format goes back to the standard one.
+  void TearDown() override { m_server.Stop(); }
+
+  const test::ScopedFormat m_format{test::kReportFormat};
 };
 
 struct ReportCase {
@@ -153,10 +161,28 @@ INSTANTIATE_TEST_SUITE_P(
 // A team called <b>&" shows as typed: the page holds it escaped, the table quoted.
 TEST_F(ReportDocuments, AHostileTeamNameIsEscapedForEachDocument) {
   const std::string page = Exchange(Port(), "GET /report HTTP/1.1\r\n\r\n")->body;
-  EXPECT_THAT(page, ::testing::HasSubstr("<h1>&lt;b&gt;&amp;&quot; 2 - 1 Zo\xc3\xab &quot;Rovers&quot;, FC</h1>"));
+  EXPECT_THAT(page, ::testing::HasSubstr("<h1>&lt;b&gt;&amp;&quot; 2 - 2 Zo\xc3\xab &quot;Rovers&quot;, FC, a.e.t., "
+                                          "3-4 on penalties</h1>"));
   EXPECT_THAT(page, ::testing::Not(::testing::HasSubstr(test::kHomeName)));
   const std::string table = Exchange(Port(), "GET /report.csv HTTP/1.1\r\n\r\n")->body;
-  EXPECT_THAT(table, ::testing::HasSubstr("\r\n1,goal,1,\"<b>&\"\"\",23',\"9 O'Neil, \"\"Jr\"\"\",,false,false,false\r\n"));
+  EXPECT_THAT(table, ::testing::HasSubstr(
+                         "\r\nevent,1,goal,1,\"<b>&\"\"\",23',\"9 O'Neil, \"\"Jr\"\"\",,false,false,false,,\r\n"));
+  const std::string result = Exchange(Port(), "GET /match.result.json HTTP/1.1\r\n\r\n")->body;
+  EXPECT_THAT(result, ::testing::HasSubstr(R"("headline":"<b>&\" 2 - 2 )"));
+}
+
+// The result graphic's page and the document it polls, with the feed's headers.
+TEST_F(ReportDocuments, TheResultGraphicAndItsDocumentAreServed) {
+  const auto page = Exchange(Port(), "GET /overlay/result?delay=2 HTTP/1.1\r\n\r\n");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->statusLine, "HTTP/1.1 200 OK");
+  EXPECT_EQ(page->Header("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(page->body, "<p>result page</p>");
+  const auto document = Exchange(Port(), "GET /match.result.json HTTP/1.1\r\n\r\n");
+  ASSERT_TRUE(document);
+  EXPECT_EQ(document->Header("Content-Type"), "application/json");
+  EXPECT_EQ(document->Header("Cache-Control"), "no-store");
+  EXPECT_EQ(document->body, ResultJson(m_match.GetMatchSnapshot()));
 }
 
 TEST_F(ReportDocuments, NearbyPathsAndOtherMethodsStayNotFound) {
@@ -194,7 +220,8 @@ TEST(FeedNotSet, FeedPathsAnswerNotFound) {
   test::FakeMatch match;
   ZqWebServer server;
   ASSERT_TRUE(server.Start(&match, 0));
-  for (const char* path : {"/match.json", "/match.vmix.json", "/overlay", "/events", "/report", "/report.csv"}) {
+  for (const char* path : {"/match.json", "/match.vmix.json", "/overlay", "/events", "/report", "/report.csv",
+                           "/overlay/result", "/match.result.json"}) {
     const auto reply = Exchange(server.BoundPort(), std::string("GET ") + path + " HTTP/1.1\r\n\r\n");
     ASSERT_TRUE(reply) << path;
     EXPECT_EQ(reply->statusLine, "HTTP/1.1 404 Not Found") << path;

@@ -1,12 +1,16 @@
-// A server with the real feeds serving the report of a match with hostile names, for the CSV reader
-// and the browser that check it. It prints its port and runs until its standard input closes.
+// A server with the real feeds serving the report and the result graphic of a cup final with
+// hostile names, for the CSV reader and the browser that check them. It prints its port, takes the
+// last kick back when its standard input says "reopen", and runs until that input closes.
 #include <iostream>
 #include <string>
 
 #include "fake_match.h"
 #include "match_feed.h"
 #include "match_report.h"
+#include "match_result.h"
 #include "report_match.h"
+#include "result_page.h"
+#include "scoped_format.h"
 #include "zq_web_server.h"
 
 namespace velmarch {
@@ -14,14 +18,18 @@ namespace {
 
 // Serves the report until the input closes; 1 when the server cannot start.
 int Run() {
+  const test::ScopedFormat format(test::kReportFormat);
   test::FakeMatch match;
-  match.Publish(test::ReportMatch(), test::At(2026, 5, 16, 16, 40, 0));
+  MatchState state = test::ReportMatch();
+  const LocalTicks now = test::At(2026, 5, 16, 17, 40, 0);
+  match.Publish(state, now);
   ZqWebServer server;
-  server.SetFeed(&match, MatchJson, VmixJson, "", {MatchStreamJson, ReportHtml, ReportCsv});
+  server.SetFeed(&match, MatchJson, VmixJson, "",
+                 {MatchStreamJson, ReportHtml, ReportCsv, ResultJson, std::string(ResultPage())});
   if (!server.Start(&match, 0)) return 1;
   std::cout << server.BoundPort() << std::endl;
-  // Nothing is read from the input; its end is the signal to stop.
   for (std::string line; std::getline(std::cin, line);) {
+    if (line == "reopen" && UndoLastKick(state.shootout)) match.Publish(state, now);
   }
   server.Stop();
   return 0;

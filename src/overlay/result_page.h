@@ -1,0 +1,11 @@
+// The result graphic's page, compiled into the program so it needs no files at run time.
+#pragma once
+
+#include <string_view>
+
+namespace velmarch {
+
+// The whole HTML page, UTF-8, as result.html held it at build time.
+std::string_view ResultPage();
+
+}  // namespace velmarch
