@@ -44,7 +44,7 @@ JournalStore::Opening JournalStore::Open(const fs::path& file) {
   const auto failed = [](std::string message) {
     return Opening{{JournalLoad::Outcome::kFailed, {}, std::move(message)}, nullptr};
   };
-  if (std::string error = CheckJournalFolder(file); !error.empty()) return failed(std::move(error));
+  if (const Result<void> writable = CheckJournalFolder(file); !writable) return failed(writable.Why().sentence);
   // Before anything is read: a second program must not set aside or restore what the first keeps.
   SystemFile lock = SystemFile::Create(Beside(file, ".lock"), SystemFile::Creation::kKeep, 0644);
   std::string error = lock.Error();
@@ -111,10 +111,10 @@ std::string JournalStore::Save(std::string_view text) {
   }
   if (std::string error = WriteTemporary(text); !error.empty()) return error;
   if (Exists(m_file)) {
-    if (std::string error = RenameOver(m_file, PreviousPathFor(m_file)); !error.empty()) return error;
+    if (const Result<void> kept = RenameOver(m_file, PreviousPathFor(m_file)); !kept) return kept.Why().sentence;
   }
-  if (std::string error = RenameOver(TemporaryPathFor(m_file), m_file); !error.empty()) return error;
-  if (std::string error = FlushFolderOf(m_file); !error.empty()) return error;
+  if (const Result<void> placed = RenameOver(TemporaryPathFor(m_file), m_file); !placed) return placed.Why().sentence;
+  if (const Result<void> flushed = FlushFolderOf(m_file); !flushed) return flushed.Why().sentence;
   // The save is kept; room that cannot be taken now is taken, or found missing, by the next save.
   TakeRoom();
   return {};

@@ -95,12 +95,13 @@ JournalLoad LoadJournal(const fs::path& file) {
                   true);
 }
 
-std::string CheckJournalFolder(const fs::path& file) {
-  const std::string error = CheckFolderWritable(file);
-  return error.empty() ? error : "cannot keep the journal " + PathText(file) + ": " + error;
+Result<void> CheckJournalFolder(const fs::path& file) {
+  const Result<void> writable = CheckFolderWritable(file);
+  if (writable) return writable;
+  return Refusal{"cannot keep the journal " + PathText(file) + ": " + writable.Why().sentence};
 }
 
-std::string SaveJournal(const fs::path& file, const MatchState& match, const MatchFormat& format) {
+Result<void> SaveJournal(const fs::path& file, const MatchState& match, const MatchFormat& format) {
   return WriteFileDurably(file, JournalText(match, format));
 }
 

@@ -39,12 +39,12 @@ inline constexpr std::size_t kMaxJournalBytes = 2 * 1024 * 1024;
 // the same way. A missing file with a good file.prev (a save cut off between its renames) restores that.
 JournalLoad LoadJournal(const std::filesystem::path& file);
 
-// Whether the journal can be written at file: a sentence saying why not, or empty.
-std::string CheckJournalFolder(const std::filesystem::path& file);
+// Whether the journal can be written at file, or the sentence saying why not.
+Result<void> CheckJournalFolder(const std::filesystem::path& file);
 
 // Replaces the journal at file with match, kept for format, atomically and durably, in one file and
-// without the save before it; for tests and tools. Why it failed, or empty.
-std::string SaveJournal(const std::filesystem::path& file, const MatchState& match,
-                        const MatchFormat& format = ActiveFormat());
+// without the save before it; for tests and tools. Or why it failed.
+Result<void> SaveJournal(const std::filesystem::path& file, const MatchState& match,
+                         const MatchFormat& format = ActiveFormat());
 
 }  // namespace velmarch

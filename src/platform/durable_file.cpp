@@ -87,25 +87,27 @@ fs::path PreviousPathFor(const fs::path& file) {
   return previous;
 }
 
-std::string RenameOver(const fs::path& from, const fs::path& to) {
+Result<void> RenameOver(const fs::path& from, const fs::path& to) {
   bool taken = false;
   const std::string error = Rename(from, to, true, taken);
-  return error.empty() ? error : "cannot rename " + PathText(from) + " to " + PathText(to) + ": " + error;
+  if (error.empty()) return Passed();
+  return Refusal{"cannot rename " + PathText(from) + " to " + PathText(to) + ": " + error};
 }
 
-std::string FlushFolderOf(const fs::path& file) {
+Result<void> FlushFolderOf(const fs::path& file) {
   const std::string error = FlushFolder(FolderOf(file));
-  return error.empty() ? error : "cannot flush the folder " + PathText(FolderOf(file)) + ": " + error;
+  if (error.empty()) return Passed();
+  return Refusal{"cannot flush the folder " + PathText(FolderOf(file)) + ": " + error};
 }
 
-std::string WriteFileDurably(const fs::path& file, std::string_view contents) {
+Result<void> WriteFileDurably(const fs::path& file, std::string_view contents) {
   const fs::path temporary = TemporaryPathFor(file);
   if (std::string error = WriteAndFlush(temporary, contents); !error.empty()) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    return "cannot write " + PathText(temporary) + ": " + error;
+    return Refusal{"cannot write " + PathText(temporary) + ": " + error};
   }
-  if (std::string error = RenameOver(temporary, file); !error.empty()) return error;
+  if (Result<void> renamed = RenameOver(temporary, file); !renamed) return renamed;
   return FlushFolderOf(file);
 }
 
@@ -138,18 +140,18 @@ Result<fs::path> MoveAside(const fs::path& file) {
   return Refusal{"no free name from " + PathText(file) + ".bad to .bad." + std::to_string(kMaxKept - 1)};
 }
 
-std::string CheckFolderWritable(const fs::path& file) {
+Result<void> CheckFolderWritable(const fs::path& file) {
   const fs::path folder = FolderOf(file);
   std::error_code status;
-  if (!fs::exists(folder, status)) return "the folder " + PathText(folder) + " does not exist";
-  if (!fs::is_directory(folder, status)) return PathText(folder) + " is not a folder";
+  if (!fs::exists(folder, status)) return Refusal{"the folder " + PathText(folder) + " does not exist"};
+  if (!fs::is_directory(folder, status)) return Refusal{PathText(folder) + " is not a folder"};
   const fs::path probe = TemporaryPathFor(file);
   if (std::string error = WriteAndFlush(probe, {}); !error.empty()) {
-    return "cannot create files in the folder " + PathText(folder) + ": " + error;
+    return Refusal{"cannot create files in the folder " + PathText(folder) + ": " + error};
   }
   std::error_code ignored;
   fs::remove(probe, ignored);
-  return {};
+  return Passed();
 }
 
 }  // namespace velmarch

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console_harness.h"
+#include "refusal_text.h"
 #include "journal_format.h"
 #include "journal_link.h"
 #include "local_instant.h"
@@ -45,7 +46,7 @@ class JournalLink : public ::testing::Test {
 
 TEST_F(JournalLink, TheSavedMatchIsOpenedAndEveryPublicationIsSaved) {
   const MatchState saved{1, OnMatchDay(15, 2, 7, 300), 1, 0, 2};
-  ASSERT_EQ(SaveJournal(m_file, saved), "");
+  ASSERT_TRUE(SaveJournal(m_file, saved));
   {
     ConsoleHarness h;
     const auto writer = ConnectJournal(m_file, h.console, Collect(), CollectNews());
@@ -70,7 +71,7 @@ TEST_F(JournalLink, AShootoutIsRestoredAndKeptUnderItsOwnFormat) {
   const ScopedFormat format("2x40+2x10+pen");
   MatchState saved{5, OnMatchDay(21, 40, 0), 1, 1, 0};
   saved.shootout = {true, {{1, KickResult::kScored}, {2, KickResult::kMissed}}};
-  ASSERT_EQ(SaveJournal(m_file, saved), "");
+  ASSERT_TRUE(SaveJournal(m_file, saved));
   {
     ConsoleHarness h;
     const auto writer = ConnectJournal(m_file, h.console, Collect(), CollectNews());
@@ -99,7 +100,7 @@ TEST_F(JournalLink, TeamsAndEventsAreRestoredAndKeptWithEveryChange) {
   MatchState saved{1, OnMatchDay(15, 2, 7, 300), 1, 0, 0};
   saved.teams = std::make_shared<const MatchTeams>(teams);
   saved.events = std::make_shared<const MatchEvents>(events);
-  ASSERT_EQ(SaveJournal(m_file, saved), "");
+  ASSERT_TRUE(SaveJournal(m_file, saved));
   {
     ConsoleHarness h;
     const auto writer = ConnectJournal(m_file, h.console, Collect(), CollectNews());
@@ -215,7 +216,7 @@ TEST_F(JournalLink, AMissingFolderIsToldAndNothingIsConnected) {
   const fs::path file = m_folder.Path() / "missing" / "match.json";
   ConsoleHarness h;
   EXPECT_FALSE(ConnectJournal(file, h.console, Collect(), CollectNews()));
-  EXPECT_EQ(m_lines, std::vector<std::string>{CheckJournalFolder(file)});
+  EXPECT_EQ(m_lines, std::vector<std::string>{SentenceOf(CheckJournalFolder(file))});
 }
 
 }  // namespace

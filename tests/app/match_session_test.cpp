@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "console_harness.h"
+#include "refusal_text.h"
 #include "local_instant.h"
 #include "loopback_http.h"
 #include "match_journal.h"
@@ -118,7 +119,7 @@ TEST_F(MatchSessionTest, AKeyFileThatCannotServeRefusesTheStart) {
 
 TEST_F(MatchSessionTest, TheJournalOutlivesTheConsoleAndHoldsItsLastChange) {
   const MatchState saved{1, OnMatchDay(15, 2, 7, 300), 1, 0, 2};
-  ASSERT_EQ(SaveJournal(m_file, saved), "");
+  ASSERT_TRUE(SaveJournal(m_file, saved));
   {
     MatchSession session(Utf8(m_file), "", m_output);
     ConsoleHarness h;
@@ -146,7 +147,7 @@ TEST_F(MatchSessionTest, AJournalInAMissingFolderRefusesTheStart) {
   MatchSession session(Utf8(file), "", m_output);
   ConsoleHarness h;
   EXPECT_FALSE(session.Attach(h.console));
-  EXPECT_EQ(m_output.Error(), "velmarch: " + CheckJournalFolder(file) + "\n");
+  EXPECT_EQ(m_output.Error(), "velmarch: " + SentenceOf(CheckJournalFolder(file)) + "\n");
 }
 
 // Two teams named home and away, in a teams file and as the match keeps them.
@@ -210,7 +211,7 @@ TEST_P(TeamsRules, TheJournalsTeamsGoOnAndTheFileSetsUpAMatchWithout) {
   if (c.journal) {
     MatchState saved{1, OnMatchDay(15, 2, 7, 300), 0, 0, 0};
     if (*c.journal) saved.teams = std::make_shared<const MatchTeams>(TeamsNamed(c.journal));
-    ASSERT_EQ(SaveJournal(m_file, saved), "");
+    ASSERT_TRUE(SaveJournal(m_file, saved));
   }
   const fs::path teamsFile = m_folder.Path() / "teams.json";
   if (!c.file.empty()) WriteText(teamsFile, TeamsFileText(c.file));

@@ -71,7 +71,7 @@ class JournalProcess : public ::testing::Test {
 TEST_F(JournalProcess, KilledMidMatchAndStartedAgainServesTheSameMatchFromTheSameStart) {
   // Second half, kicked off 50 minutes ago: in overtime, the clock well under way.
   const MatchState match{2, ReadLocalNow() - 50 * 60 * kTicksPerSecond, 2, 1, 4};
-  ASSERT_EQ(SaveJournal(m_journal, match), "");
+  ASSERT_TRUE(SaveJournal(m_journal, match));
 
   const Served first = ServeAndKill(m_journal, m_errors);
   const Served second = ServeAndKill(m_journal, m_errors);

@@ -40,7 +40,7 @@ bool AwaitChange(const std::filesystem::path& file, const std::string& before) {
 TEST(JournalKill, EveryKillLeavesOneWholeMatch) {
   ScratchFolder folder;
   const auto file = folder.Path() / "match.json";
-  ASSERT_EQ(SaveJournal(file, MatchState{}), "");
+  ASSERT_TRUE(SaveJournal(file, MatchState{}));
   std::mt19937 random(20260516);
   std::uniform_int_distribution<int> delayUs(0, 20000);
 

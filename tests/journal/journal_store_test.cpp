@@ -11,6 +11,7 @@
 #include <string>
 
 #include "durable_file.h"
+#include "refusal_text.h"
 #include "journal_format.h"
 #include "journal_store.h"
 #include "local_instant.h"
@@ -147,7 +148,7 @@ TEST_F(JournalFiles, OpeningChecksTheFolderFirst) {
   const fs::path file = m_folder.Path() / "no-such-folder" / "match.json";
   const JournalStore::Opening opening = JournalStore::Open(file);
   EXPECT_FALSE(opening.store);
-  EXPECT_EQ(opening.load.message, CheckJournalFolder(file));
+  EXPECT_EQ(opening.load.message, SentenceOf(CheckJournalFolder(file)));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "journal_format.h"
+#include "refusal_text.h"
 #include "local_instant.h"
 #include "match_journal.h"
 #include "same_match.h"
@@ -35,8 +36,8 @@ TEST_F(MatchJournal, NoFileMeansAFreshStartAndCreatesNothing) {
 }
 
 TEST_F(MatchJournal, ASavedMatchIsRestoredAndNoTemporaryFileStays) {
-  ASSERT_EQ(SaveJournal(m_file, MatchState{1, OnMatchDay(15, 0, 0), 0, 0, 0}), "");
-  ASSERT_EQ(SaveJournal(m_file, kSecondHalf), "");
+  ASSERT_TRUE(SaveJournal(m_file, MatchState{1, OnMatchDay(15, 0, 0), 0, 0, 0}));
+  ASSERT_TRUE(SaveJournal(m_file, kSecondHalf));
   const JournalLoad load = LoadJournal(m_file);
   EXPECT_EQ(load.outcome, JournalLoad::Outcome::kRestored);
   EXPECT_EQ(load.match, kSecondHalf);
@@ -79,7 +80,7 @@ MatchState LargestMatch() {
 
 TEST_F(MatchJournal, TheLargestMatchTheProgramKeepsIsRestored) {
   const MatchState match = LargestMatch();
-  ASSERT_EQ(SaveJournal(m_file, match), "");
+  ASSERT_TRUE(SaveJournal(m_file, match));
   const JournalLoad load = LoadJournal(m_file);
   ASSERT_EQ(load.outcome, JournalLoad::Outcome::kRestored) << load.message;
   EXPECT_TRUE(SameMatch(load.match, match));
@@ -87,7 +88,7 @@ TEST_F(MatchJournal, TheLargestMatchTheProgramKeepsIsRestored) {
 
 TEST_F(MatchJournal, ASaveReplacesALeftoverTemporaryFile) {
   WriteText(m_folder.Path() / "match.json.tmp", "{\"period\": 2, \"sco");  // as a killed write leaves it
-  ASSERT_EQ(SaveJournal(m_file, kSecondHalf), "");
+  ASSERT_TRUE(SaveJournal(m_file, kSecondHalf));
   EXPECT_EQ(LoadJournal(m_file).match, kSecondHalf);
   EXPECT_FALSE(fs::exists(m_folder.Path() / "match.json.tmp"));
 }
@@ -174,7 +175,7 @@ TEST_F(MatchJournal, AKeptBadFileIsNeverReplaced) {
   EXPECT_EQ(Contents(m_folder.Path() / "match.json.bad"), "first");
   EXPECT_EQ(Contents(m_folder.Path() / "match.json.bad.1"), "second");
   EXPECT_EQ(Contents(m_folder.Path() / "match.json.bad.2"), "third");
-  EXPECT_EQ(SaveJournal(m_file, kSecondHalf), "");  // the fresh start can be journalled at once
+  EXPECT_TRUE(SaveJournal(m_file, kSecondHalf));  // the fresh start can be journalled at once
 }
 
 TEST_F(MatchJournal, ABadFileThatCannotBeMovedAsideStopsTheStartAndStaysAsItIs) {
@@ -194,26 +195,26 @@ TEST_F(MatchJournal, ABadFileThatCannotBeMovedAsideStopsTheStartAndStaysAsItIs) 
 }
 
 TEST_F(MatchJournal, AWritableFolderPassesTheCheckAndKeepsNothingFromIt) {
-  EXPECT_EQ(CheckJournalFolder(m_file), "");
+  EXPECT_TRUE(CheckJournalFolder(m_file));
   EXPECT_TRUE(fs::is_empty(m_folder.Path()));
 }
 
 TEST_F(MatchJournal, AMissingFolderIsNamed) {
   const fs::path file = m_folder.Path() / "no-such-folder" / "match.json";
-  EXPECT_EQ(CheckJournalFolder(file), "cannot keep the journal " + file.string() + ": the folder " +
+  EXPECT_EQ(SentenceOf(CheckJournalFolder(file)), "cannot keep the journal " + file.string() + ": the folder " +
                                           file.parent_path().string() + " does not exist");
 }
 
 TEST_F(MatchJournal, NamesAreWrittenInUtf8WhateverTheSystemsEncoding) {
   const fs::path file = m_folder.Path() / fs::path(u8"Coupe d’été") / "match.json";
-  const std::string message = CheckJournalFolder(file);
+  const std::string message = SentenceOf(CheckJournalFolder(file));
   EXPECT_NE(message.find("Coupe d\xE2\x80\x99\xC3\xA9t\xC3\xA9 does not exist"), std::string::npos) << message;
 }
 
 TEST_F(MatchJournal, AFileInPlaceOfTheFolderIsNamed) {
   WriteText(m_folder.Path() / "plain", "");
   const fs::path file = m_folder.Path() / "plain" / "match.json";
-  EXPECT_EQ(CheckJournalFolder(file),
+  EXPECT_EQ(SentenceOf(CheckJournalFolder(file)),
             "cannot keep the journal " + file.string() + ": " + file.parent_path().string() + " is not a folder");
 }
 
@@ -222,7 +223,7 @@ TEST_F(MatchJournal, AReadOnlyFolderIsNamed) {
   if (std::ofstream(m_folder.Path() / "probe").is_open()) {
     GTEST_SKIP() << "this user writes in read-only folders (root), or the system lets anyone (Windows)";
   }
-  const std::string error = CheckJournalFolder(m_file);
+  const std::string error = SentenceOf(CheckJournalFolder(m_file));
   fs::permissions(m_folder.Path(), fs::perms::owner_all);
   EXPECT_EQ(error, "cannot keep the journal " + m_file.string() + ": cannot create files in the folder " +
                        m_folder.Path().string() + ": Permission denied");

@@ -115,7 +115,7 @@ void AppTest::journalIsRestoredAndHoldsTheLastChangeAtTheEnd() {
   const ScratchFolder folder;
   const auto journal = folder.Path() / "match.json";
   const MatchState saved{2, OnMatchDay(20, 47, 10), 2, 1, 4};
-  QCOMPARE(SaveJournal(journal, saved), std::string());
+  QVERIFY(SaveJournal(journal, saved).Ok());
   CBrantovelApp app([] { return true; });
   int shownPeriod = -1;
   int shownScore1 = -1;
