@@ -60,18 +60,55 @@ bool IsBlank(char32_t code) {
          code == 0x202F || code == 0x205F || code == 0x2060 || code == 0x3000 || code == 0xFEFF;
 }
 
-}  // namespace
-
-Result<void> CheckName(std::string_view text) {
-  const std::optional<std::u32string> codes = CodePoints(text);
+// Whether the code points of a text (none: not UTF-8) are those of a name of any release: 1 to
+// kLongestName of them without control characters.
+Result<void> CheckNameText(const std::optional<std::u32string>& codes) {
   if (!codes || std::ranges::any_of(*codes, IsControl)) return Refusal{"must be UTF-8 text without control characters"};
   if (codes->empty()) return Refusal{"must not be empty"};
   if (codes->size() > MatchTeams::kLongestName) {
     return Refusal{"must be at most " + std::to_string(MatchTeams::kLongestName) + " characters long"};
   }
+  return Passed();
+}
+
+// The UTF-8 of one code point.
+std::string Utf8Of(char32_t code) {
+  std::string bytes;
+  if (code < 0x80) {
+    bytes += static_cast<char>(code);
+  } else if (code < 0x800) {
+    bytes += static_cast<char>(0xC0 | (code >> 6));
+    bytes += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    bytes += static_cast<char>(0xE0 | (code >> 12));
+    bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xF0 | (code >> 18));
+    bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    bytes += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+Result<void> CheckName(std::string_view text) {
+  const std::optional<std::u32string> codes = CodePoints(text);
+  if (const Result<void> length = CheckNameText(codes); !length) return length;
   if (std::ranges::any_of(*codes, IsBidiControl)) return Refusal{"must not hold a bidirectional control character"};
   if (std::ranges::all_of(*codes, IsBlank)) return Refusal{"must not be blank"};
   return Passed();
+}
+
+Result<std::string> RestoredName(std::string_view text) {
+  std::optional<std::u32string> codes = CodePoints(text);
+  if (codes) std::erase_if(*codes, IsBidiControl);
+  if (const Result<void> length = CheckNameText(codes); !length) return length.Why();
+  std::string kept;
+  for (const char32_t code : *codes) kept += Utf8Of(code);
+  return kept;
 }
 
 const TeamTextMember* TeamTextNamed(std::string_view name) {

@@ -56,6 +56,11 @@ struct MatchTeams {
 // that never repeats the text.
 Result<void> CheckName(std::string_view text);
 
+// A name as a journal of an earlier release may hold it, where blank names and bidirectional
+// controls were taken: the controls are dropped, so that a restored name cannot show reversed on
+// air, and the rest is checked as names always were (UTF-8, no control characters, the length).
+Result<std::string> RestoredName(std::string_view text);
+
 // Whether a text is a colour "#rrggbb".
 bool IsColour(std::string_view text);
 

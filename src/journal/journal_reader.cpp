@@ -55,13 +55,13 @@ Check ReadWhole(const Json& value, const std::string& what, std::int64_t lowest,
   return Passed();
 }
 
-// Reads a name as CheckName takes it.
+// Reads a name as an earlier release may have kept it: a match saved then must not be set aside
+// for a name that is refused today, so its bidirectional controls are dropped instead.
 Check ReadName(const Json& value, const std::string& what, std::string& name) {
   if (!value.is_string()) return Refusal{what + " is not a string"};
-  if (const Check checked = CheckName(value.get_ref<const std::string&>()); !checked) {
-    return Refusal{what + " " + checked.Why().sentence};
-  }
-  name = value.get<std::string>();
+  Result<std::string> restored = RestoredName(value.get_ref<const std::string&>());
+  if (!restored) return Refusal{what + " " + restored.Why().sentence};
+  name = std::move(*restored);
   return Passed();
 }
 

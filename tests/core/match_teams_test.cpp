@@ -79,6 +79,27 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Arabic letter mark", "\xd8\x9c" "A", kBidi},
                       NameCase{"blank and a bidirectional control", " \xe2\x80\x8e ", kBidi}));
 
+// A name from a journal of an earlier release: what it is restored as, or why it cannot be.
+struct RestoredCase {
+  const char* what;
+  std::string text;
+  Result<std::string> restored;
+};
+
+TEST(RestoredName, DropsBidirectionalControlsAndKeepsBlankNamesAsEarlierReleasesTookThem) {
+  const RestoredCase cases[] = {
+      {"a plain name", "Northfield Rovers", std::string("Northfield Rovers")},
+      {"overrides and isolates dropped", "\xe2\x80\xae" "regnirts\xe2\x81\xa6 FC\xe2\x81\xa9", std::string("regnirts FC")},
+      {"a blank name kept", "\xc2\xa0\xc2\xa0", std::string("\xc2\xa0\xc2\xa0")},
+      {"forty characters once a mark is dropped", std::string(40, 'x') + "\xe2\x80\x8f", std::string(40, 'x')},
+      {"nothing left once the controls are dropped", "\xe2\x80\x8e\xe2\x80\x8f", Refusal{"must not be empty"}},
+      {"not UTF-8", "\xc3(", Refusal{kControl}},
+      {"a line feed", "Rov\ners", Refusal{kControl}},
+      {"forty-one characters", std::string(41, 'x'), Refusal{"must be at most 40 characters long"}},
+  };
+  for (const RestoredCase& c : cases) EXPECT_EQ(RestoredName(c.text), c.restored) << c.what;
+}
+
 TEST(Colours, AreSixHexDigitsAfterAHash) {
   for (const char* colour : {"#1f4ea8", "#FFFFFF", "#000000"}) EXPECT_TRUE(IsColour(colour)) << colour;
   for (const char* text : {"", "#fff", "1f4ea8", "#1f4ea8 ", "#1f4eag", "red", "#1f4ea80", "url(x)"}) {

@@ -308,6 +308,21 @@ TEST(ReadJournalText, TakesGoalsThatDoNotNumberTheScoresAsWritten) {
   EXPECT_TRUE(SameMatch(*reading.match, match));
 }
 
+// A journal of an earlier release could hold names refused today: its match goes on, the
+// bidirectional controls dropped so that no name shows reversed on air, a blank name kept.
+TEST(ReadJournalText, TakesNamesAnEarlierReleaseKeptWithoutTheirBidirectionalControls) {
+  MatchTeams teams = TwoTeams();
+  teams.Team(1).name = "\u202eNorthfield\u2066 Rovers\u2069";
+  teams.Team(1).squad = {{9, "\u00a0\u00a0"}};
+  MatchTeams expected = teams;
+  expected.Team(1).name = "Northfield Rovers";
+  const JournalReading reading =
+      ReadJournalText(JournalText(WithTeamsAndEvents({0, 0, 0, 0, 0, kUtcPlus2}, teams, {}), MatchFormat::Standard()));
+  ASSERT_TRUE(reading.match) << reading.error;
+  ASSERT_TRUE(reading.match->teams);
+  EXPECT_EQ(*reading.match->teams, expected);
+}
+
 // A journal kept before the log had ends restores its kick-offs without them.
 TEST(ReadJournalText, TakesAVersion5PeriodLogWithoutEnds) {
   std::string text = JournalText(kFullMatch, MatchFormat::Standard());
