@@ -153,7 +153,9 @@ std::string CardsSection(const ReportInput& in) {
       {CardColour::kYellow, "Yellow cards"}, {CardColour::kSecondYellow, "Second yellow cards"},
       {CardColour::kRed, "Red cards"}};
   std::string body;
-  for (const auto& [colour, heading] : kColours) {
+  for (const auto& [shown, heading] : kColours) {
+    // A lambda cannot capture a structured binding in every compiler the tree builds with.
+    const CardColour colour = shown;
     const std::string rows = EventRows(
         in, [colour](const MatchEvent& e) { return ColourOf(e) == colour; },
         [](const MatchEvent& e) { return std::pair{PlayerText(e.player), std::optional<std::string>()}; });
