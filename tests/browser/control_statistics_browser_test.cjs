@@ -1,7 +1,7 @@
 // Drives the control page's statistics view in headless Chromium against the real operator logic:
 // on an upright phone every counter's buttons are in sight without scrolling, under the teams'
-// names; each tap of +1 or −1 is one command; −1 is offered only above 0; and a counter Companion
-// sets shows at once. Exits 77 (skipped) where Chromium or playwright-core is missing.
+// names; each tap of +1 or −1 is one command; −1 is offered only above 0; a counter Companion
+// sets shows at once, and what leaves a counter's range, an unknown counter or team is a 400. Exits 77 (skipped) where Chromium or playwright-core is missing.
 // VELMARCH_CONTROL_STATISTICS_SCREENSHOT names a PNG file to save the view to.
 "use strict";
 const { chromiumOrSkip, launch, startFixture, stopFixture, expectText, run } = require("./browser_support.cjs");
@@ -54,6 +54,13 @@ async function main() {
 
     // What Companion sets shows at once and offers its −1.
     if (await command(port, "statistic", { team: 2, name: "fouls", set: 12 }) !== 200) throw new Error("a set was refused");
+    // The usual refusals, each a 400 that changes nothing.
+    for (const refused of [{ team: 2, name: "fouls", add: 988 }, { team: 2, name: "goals", add: 1 },
+                           { team: 3, name: "fouls", add: 1 }, { team: 2, name: "fouls", set: -1 }]) {
+      const status = await command(port, "statistic", refused);
+      if (status !== 400) throw new Error(`${JSON.stringify(refused)} was answered ${status}`);
+    }
+    if ((await matchOf(port)).statistics.away.fouls !== 12) throw new Error("a refused command changed the fouls");
     await expectText(page, "#fouls2", "12");
     await expectEnabled(page, ["#fouls2-minus"], true);
     await page.tap("#fouls2-minus");
