@@ -18,6 +18,7 @@
 #include "match_result.h"
 #include "overlay_page.h"
 #include "result_page.h"
+#include "statistics_page.h"
 
 namespace velmarch {
 namespace {
@@ -88,7 +89,8 @@ std::shared_ptr<const Records> Shared(const std::shared_ptr<const Records>& publ
 OperatorConsole::OperatorConsole(IOperatorView& view, ClockSource clock)
     : m_view(view), m_clock(std::move(clock)), m_shownTitle(kTitle) {
   m_server.SetFeed(this, MatchJson, VmixJson, OverlayPage(),
-                   {MatchStreamJson, ReportHtml, ReportCsv, ResultJson, std::string(ResultPage())});
+                   {MatchStreamJson, ReportHtml, ReportCsv, ResultJson, std::string(ResultPage()),
+                    std::string(StatisticsPage())});
 }
 
 // m_server is destroyed first anyway; stopping here says so and keeps it true whatever the order.

@@ -168,6 +168,8 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   void StepScoreField(int team, int step);
   // Sets the teams' texts the command gives, all checked first.
   ControlOutcome ApplyTeamsControl(const ControlCommand& command);
+  // Adds to or sets a team's counter (remote_commands.cpp).
+  ControlOutcome ApplyStatisticControl(const ControlCommand& command);
   // Why a remote change to field must wait for the operator, or nothing when it need not.
   std::optional<ControlOutcome> TypingRefusal(Field field) const;
   // Shows a start instant in the four start-time fields, then rebuilds the start from them once,

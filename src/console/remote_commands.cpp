@@ -107,6 +107,8 @@ ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
       return ApplyEventControl(command);
     case ControlTarget::kTeams:
       return ApplyTeamsControl(command);
+    case ControlTarget::kStatistic:
+      return ApplyStatisticControl(command);
   }
   return Refused(ControlVerdict::kInvalid, "Unknown command.");
 }
@@ -187,6 +189,17 @@ ControlOutcome OperatorConsole::ApplyShootoutControl(const ControlCommand& comma
                                : command.kickNumber != 0 ? CorrectShootoutKick(command.team, command.kickNumber, command.kick)
                                                          : RecordShootoutKick(command.team, command.kick);
   if (!changed) return Refused(ControlVerdict::kConflict, changed.Why());
+  return {};
+}
+
+// Adds to or sets one team's counter and publishes it; a result outside its range is refused, as a
+// score's is, and changes nothing.
+ControlOutcome OperatorConsole::ApplyStatisticControl(const ControlCommand& command) {
+  MatchStatistics statistics = m_state.statistics;
+  const Result<void> changed = ChangeStatistic(statistics, command.team, command.statistic,
+                                               command.operation == ControlOperation::kAdd, command.value);
+  if (!changed) return Refused(ControlVerdict::kInvalid, changed.Why());
+  Publish([&statistics](MatchState& state) { state.statistics = statistics; });
   return {};
 }
 

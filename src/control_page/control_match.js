@@ -34,6 +34,7 @@ function show(snapshot) {
   showMatchLine(snapshot);
   showEvents();
   showShootout(shootoutOf(snapshot));
+  showStatistics(snapshot);
   enableButtons();
 }
 
@@ -105,7 +106,8 @@ function showTeams(value) {
     loadSquads();
   }
   for (const number of [1, 2]) {
-    for (const id of ["score" + number + "-label", "kick" + number + "-label", "event-team-" + number, "first-" + number]) {
+    for (const id of ["score" + number + "-label", "kick" + number + "-label", "event-team-" + number, "first-" + number,
+                      "statistics-name-" + number]) {
       $(id).textContent = teamName(number);
     }
   }
@@ -149,6 +151,7 @@ function enableButtons() {
     if (button.dataset.first) usable = usable && kicking && kicks === 0;
     if (button.id === "kick-undo") usable = usable && kicking && kicks > 0;
     if (button.id === "event-record") usable = usable && eventTeam !== 0 && eventKind !== "";
+    if (button.dataset.statistic) usable = usable && statisticUsable(button);
     button.disabled = !usable;
   }
 }

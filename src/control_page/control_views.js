@@ -1,9 +1,9 @@
-// The views the page switches between: the desk's buttons, the events, and the shoot-out when the
-// format has one. The one chosen last is kept on the device, so a spotter's phone opens on the
+// The views the page switches between: the desk's buttons, the events, the shoot-out when the
+// format has one, and the statistics. The one chosen last is kept on the device, so a spotter's phone opens on the
 // events at once, where no tap can end a period.
 "use strict";
 const VIEW_STORE = "velmarch.controlView";
-const VIEWS = ["desk", "events", "shootout"];
+const VIEWS = ["desk", "events", "shootout", "statistics"];
 
 let shootoutOffered = false;  // whether the format has a shoot-out, so its view can be chosen
 

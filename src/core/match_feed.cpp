@@ -170,6 +170,8 @@ std::string MatchMembers(const MatchSnapshot& snapshot, bool withEvents) {
   AppendName(json, "additionalShown");
   AppendNumber(json, AdditionalShown(state));
   AppendPhaseMembers(json, snapshot);
+  AppendName(json, "statistics");
+  json += StatisticsJson(state.statistics);
   if (withEvents) {
     AppendName(json, "events");
     json += EventsJson(EventsOf(state));
@@ -262,6 +264,10 @@ std::string VmixJson(const MatchSnapshot& snapshot) {
     AppendJsonString(json, setup.colour);
     AppendName(json, "textColour" + number);
     AppendJsonString(json, setup.textColour);
+    for (std::size_t i = 0; i < kStatistics.size(); ++i) {
+      AppendName(json, std::string(kStatistics[i].name) + number);
+      AppendNumber(json, snapshot.state.statistics.Value(team, i));
+    }
   }
   AppendName(json, "latestGoal");
   AppendJsonString(json, LatestGoalText(EventsOf(snapshot.state)));

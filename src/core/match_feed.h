@@ -50,6 +50,7 @@ std::optional<std::string> OffsetInstantText(LocalTicks instant, LocalTicks utcO
 //                       were announced in runs, 0 at a break and in later periods; what graphics show
 //   "phase", "break", "finish"  AppendPhaseMembers (phase_feed.h): the phase of the match, the
 //                       break's next period and countdown, how a finished match was decided
+//   "statistics"        StatisticsJson of the match's counters: {"home": {"shots": n, ...}, "away": {...}}
 //   "events"            EventsJson of the match's events, in the order recorded; always the last
 // A graphics system runs the clock itself between snapshots from the last three: the face's
 // milliseconds are elapsedMs, or elapsedMs + 1 when elapsedMs is negative (the face rounds toward
@@ -74,7 +75,7 @@ std::string MatchStreamJson(const MatchSnapshot& snapshot);
 std::string ScoreText(const MatchState& state);
 
 // The same object as MatchJson with flat columns a title can bind ("name1", "colour1",
-// "textColour1", the same for team 2, "latestGoal", the caption of the latest goal or "",
+// "textColour1", each counter of kStatistics, "shots1", "corners1", the same for team 2, "latestGoal", the caption of the latest goal or "",
 // "phaseLine", the desk's line ("Half-time: 14:32 to Time 2", "Full time" or ""), and
 // "breakCountdown", "14:32" at a break with an end, else ""), as the only element of an array, the
 // form video mixers' data sources read.

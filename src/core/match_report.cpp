@@ -9,6 +9,7 @@
 #include "match_result.h"
 #include "played_periods.h"
 #include "report_escaping.h"
+#include "report_statistics.h"
 
 namespace velmarch {
 namespace {
@@ -200,8 +201,9 @@ std::string ShootoutSection(const ReportInput& in) {
 }
 
 // The report's sections in the order of the page; each is one function of the match.
-constexpr std::array kSections = {DetailsSection,       ScoresSection,   PeriodsSection, GoalsSection, CardsSection,
-                                  SubstitutionsSection, ShootoutSection};
+constexpr std::array kSections = {
+    DetailsSection, ScoresSection, PeriodsSection, GoalsSection, CardsSection, SubstitutionsSection,
+    +[](const ReportInput& in) { return StatisticsSection(in.snapshot.state.statistics, in.teams); }, ShootoutSection};
 
 // On paper: A4 with margins, no section or table row split across pages where it fits on one.
 constexpr std::string_view kReportStyle =

@@ -10,8 +10,8 @@ namespace velmarch {
 // A whole HTML page for the screen and for A4 paper: the result in one line (after extra time and
 // on penalties), the date and format, the scores at half-time, full time and after extra time, each
 // period with its kick-off, end and additional minutes, the goals with minute, scorer and marks, the
-// cards by colour, the substitutions (each table in the order of the minutes) and the shoot-out kick
-// by kick. Every text is escaped for HTML.
+// cards by colour, the substitutions (each table in the order of the minutes), the statistics and
+// the shoot-out kick by kick. Every text is escaped for HTML.
 std::string ReportHtml(const MatchSnapshot& snapshot);
 
 // CSV (RFC 4180, CRLF line ends) after a UTF-8 byte order mark: a header row, one row per event in

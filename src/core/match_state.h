@@ -8,6 +8,7 @@
 #include "local_time.h"
 #include "match_clock.h"
 #include "match_events.h"
+#include "match_statistics.h"
 #include "match_teams.h"
 #include "shootout.h"
 
@@ -39,6 +40,8 @@ struct MatchState {
   // published, so that copying the state for each report costs no more than before.
   std::shared_ptr<const MatchTeams> teams = nullptr;
   std::shared_ptr<const MatchEvents> events = nullptr;
+  // The counters per team, all 0 until the control API counts them.
+  MatchStatistics statistics = {};
 
   friend bool operator==(const MatchState&, const MatchState&) = default;
 };

@@ -15,13 +15,14 @@
 namespace velmarch::journal {
 
 // The first versions that have the start's offset, the format and the shoot-out, the teams and
-// the events, the coin toss with the period of the additional minutes, and each period's end in
-// the log of kick-offs.
+// the events, the coin toss with the period of the additional minutes, each period's end in the
+// log of kick-offs, and the statistics.
 inline constexpr int kOffsetVersion = 2;
 inline constexpr int kFormatVersion = 3;
 inline constexpr int kEventsVersion = 4;
 inline constexpr int kTossVersion = 5;
 inline constexpr int kPeriodLogVersion = 6;
+inline constexpr int kStatisticsVersion = 7;
 
 // The latest instant whose startLocal still has a four-digit year: 9999-12-31T23:59:59.999.
 inline constexpr LocalTicks kLastWritableStart = 2'650'467'743'999'990'000;
@@ -38,6 +39,7 @@ enum class FieldKind {
   kTeams,     // null, or {"home": TEAM, "away": TEAM}
   kEvents,    // the events in the order recorded
   kKickOffs,  // each period's latest kick-off in the order played
+  kStatistics,  // {"home": {COUNTER: n, ...}, "away": {...}}, every counter of kStatistics (from version 7)
 };
 
 // The values as the journal writes them: null before the shoot-out has begun, else its kicks on
@@ -47,6 +49,7 @@ std::string ShootoutText(const Shootout& shootout);
 std::string TeamsText(const MatchTeams& teams);
 std::string EventsText(const MatchEvents& events);
 std::string KickOffsText(const MatchEvents& events);
+std::string StatisticsText(const MatchStatistics& statistics);
 // The instant as local ISO-8601 with milliseconds; empty outside 1601 to 9999.
 std::string LocalText(LocalTicks instant);
 
@@ -64,7 +67,7 @@ struct Field {
 inline std::string Whole(std::int64_t value) { return std::to_string(value); }
 
 // The period is checked against the journal's own format once that is read.
-inline constexpr std::array<Field, 16> kFields{{
+inline constexpr std::array<Field, 17> kFields{{
     {"version", FieldKind::kWhole, kOldestJournalVersion, kOldestJournalVersion, kJournalVersion,
      [](const MatchState&, const MatchFormat&) { return Whole(kJournalVersion); }},
     {"format", FieldKind::kText, kFormatVersion, 0, 0,
@@ -97,6 +100,8 @@ inline constexpr std::array<Field, 16> kFields{{
      [](const MatchState& match, const MatchFormat&) { return EventsText(EventsOf(match)); }},
     {"kickOffs", FieldKind::kKickOffs, kEventsVersion, 0, 0,
      [](const MatchState& match, const MatchFormat&) { return KickOffsText(EventsOf(match)); }},
+    {"statistics", FieldKind::kStatistics, kStatisticsVersion, 0, kHighestStatistic,
+     [](const MatchState& match, const MatchFormat&) { return StatisticsText(match.statistics); }},
 }};
 
 // The place of the field called name in kFields; kFields.size() for none.

@@ -125,6 +125,18 @@ std::string KickOffsText(const MatchEvents& events) {
   return ListText(lines, "  ");
 }
 
+std::string StatisticsText(const MatchStatistics& statistics) {
+  std::string text = "{";
+  for (const int team : {1, 2}) {
+    text += std::string(team == 1 ? "\n" : ",\n") + "    \"" + std::string(TeamKey(team)) + "\": {";
+    for (std::size_t i = 0; i < velmarch::kStatistics.size(); ++i) {
+      text += (i > 0 ? ", " : "") + WholeMember(velmarch::kStatistics[i].name, statistics.Value(team, i));
+    }
+    text += "}";
+  }
+  return text + "\n  }";
+}
+
 std::string LocalText(LocalTicks instant) { return LocalInstantText(instant).value_or(""); }
 
 }  // namespace velmarch::journal

@@ -13,9 +13,9 @@ namespace velmarch {
 // Raised whenever a field comes, changes meaning or goes away. Version 1 had no start offset,
 // version 2 neither format nor shoot-out (both were a 2x45 match's), version 3 no teams and no
 // events, version 4 neither the coin toss nor the period of the additional minutes, version 5 no
-// period's end in the log of kick-offs; a reader takes them and refuses any other older or newer
-// version.
-inline constexpr int kJournalVersion = 6;
+// period's end in the log of kick-offs, version 6 no statistics; a reader takes them and refuses
+// any other older or newer version.
+inline constexpr int kJournalVersion = 7;
 inline constexpr int kOldestJournalVersion = 1;
 
 // The match kept for format as an indented JSON object, one field a line, ending in a line end:
@@ -47,6 +47,9 @@ inline constexpr int kOldestJournalVersion = 1;
 //                           while it runs), "endUtcOffsetSeconds", "score1", "score2" (at its end),
 //                           "additionalMinutes" (announced while it ran)}; before version 6 the first
 //                           three only
+//   "statistics"            each team's counters, {"home": {"shots", "shotsOnTarget", "corners",
+//                           "fouls", "offsides", "saves"}, "away": {...}}, every one 0 to
+//                           kHighestStatistic; all 0 before version 7
 // Texts are JSON strings whose only escapes are \" and \\.
 std::string JournalText(const MatchState& match, const MatchFormat& format = ActiveFormat());
 

@@ -273,6 +273,7 @@ std::string MalformedField(std::string_view name) {
     case FieldKind::kShootout:
       return what + " is neither null nor a list of kicks";
     case FieldKind::kTeams:
+    case FieldKind::kStatistics:
       return what + " is not an object";
     case FieldKind::kEvents:
     case FieldKind::kKickOffs:

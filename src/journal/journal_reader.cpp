@@ -163,6 +163,33 @@ Check ReadTeams(const Json& value, const std::string& what, MatchTeams& teams) {
   return read;
 }
 
+// Reads each team's counters: every one of kStatistics, none other, each within its range.
+Check ReadStatistics(const Json& value, const std::string& what, MatchStatistics& statistics) {
+  std::array<bool, 2> given{};
+  Check read = ReadMembers(value, what, [&](const std::string& name, const Json& team, const std::string& quoted) {
+    for (const int number : {1, 2}) {
+      if (name != TeamKey(number)) continue;
+      given.at(static_cast<std::size_t>(number - 1)) = true;
+      std::array<bool, kStatistics.size()> counted{};
+      const std::string teamWhat = "team \"" + name + "\" of " + what;
+      Check counters = ReadMembers(team, teamWhat, [&](const std::string& counter, const Json& member,
+                                                       const std::string& counterWhat) {
+        const std::optional<std::size_t> index = StatisticNamed(counter);
+        if (!index) return Unknown(counterWhat);
+        counted.at(*index) = true;
+        return ReadWhole(member, counterWhat, 0, kHighestStatistic, statistics.Value(number, *index));
+      });
+      for (std::size_t i = 0; counters && i < kStatistics.size(); ++i) {
+        if (!counted.at(i)) counters = Refusal{teamWhat + " has no member \"" + std::string(kStatistics[i].name) + '"'};
+      }
+      return counters;
+    }
+    return Unknown(quoted);
+  });
+  if (read) read = Missing(what, {{TeamKey(1), given[0]}, {TeamKey(2), given[1]}});
+  return read;
+}
+
 // Reads a player an event names: a number, a name or both.
 Check ReadEventPlayer(const Json& value, const std::string& what, EventPlayer& player) {
   Check read = ReadMembers(value, what, [&](const std::string& name, const Json& member, const std::string& quoted) {
@@ -334,6 +361,7 @@ struct Fields {
   MatchTeams teams;
   std::vector<MatchEvent> events;
   std::vector<PeriodKickOff> kickOffs;
+  MatchStatistics statistics;
   // How many rows of the log have the members version 6 added.
   std::size_t kickOffsWithEnds = 0;
 
@@ -371,6 +399,8 @@ Check ReadField(std::size_t i, const Json& value, Fields& fields) {
       return ReadEvents(value, what, fields.events);
     case FieldKind::kKickOffs:
       return ReadKickOffs(value, what, fields.kickOffs, fields.kickOffsWithEnds);
+    case FieldKind::kStatistics:
+      return ReadStatistics(value, what, fields.statistics);
   }
   return Passed();
 }
@@ -387,7 +417,7 @@ Check CheckPresence(std::string_view name, bool present, int since, std::int64_t
 // others, so that a journal refused for more than one says the same first reason as it always has.
 constexpr std::array<std::string_view, kFields.size()> kPresenceOrder{
     "version",  "period", "start",    "startUtcOffsetSeconds", "score1", "score2", "additionalMinutes", "lastEventId",
-    "additionalPeriod", "shootoutFirst", "startLocal", "format", "shootout", "teams", "events", "kickOffs"};
+    "additionalPeriod", "shootoutFirst", "startLocal", "format", "shootout", "teams", "events", "kickOffs", "statistics"};
 
 // Whether every field the version has is there, and no other.
 Check CheckFieldsOfVersion(const Fields& fields) {
@@ -478,6 +508,7 @@ MatchState MatchOf(Fields fields) {
   MatchEvents events{std::move(fields.events), static_cast<int>(fields.Number("lastEventId")),
                      std::move(fields.kickOffs)};
   if (events != MatchEvents{}) match.events = std::make_shared<const MatchEvents>(std::move(events));
+  match.statistics = fields.statistics;
   return match;
 }
 

@@ -13,7 +13,8 @@ std::vector<MqttMessage> MatchMessages(const std::string& prefix, const MatchSna
           {prefix + "/shootout", ShootoutJson(snapshot.state.shootout)},
           {prefix + "/phase", PhaseJson(snapshot)},
           {prefix + "/teams", TeamsJson(TeamsOf(snapshot.state))},
-          {prefix + "/events", EventsJson(EventsOf(snapshot.state))}};
+          {prefix + "/events", EventsJson(EventsOf(snapshot.state))},
+          {prefix + "/statistics", StatisticsJson(snapshot.state.statistics)}};
 }
 
 std::vector<MqttMessage> NewEventMessages(const std::string& prefix, const MatchEvents& before,

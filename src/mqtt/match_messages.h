@@ -23,7 +23,8 @@ inline constexpr const char* kStatusOffline = "offline";
 
 // The retained messages of one snapshot: PREFIX/match, the /match.json document without its events,
 // PREFIX/state, the five-number report, PREFIX/shootout, the shoot-out's record (null until it has
-// begun), PREFIX/phase, the phase with the break's next period and countdown (PhaseJson), PREFIX/teams, the teams (null until set up), and PREFIX/events, the whole list of events.
+// begun), PREFIX/phase, the phase with the break's next period and countdown (PhaseJson), PREFIX/teams, the teams (null until set up), PREFIX/events, the whole list of events, and
+// PREFIX/statistics, each team's counters ({"home": {...}, "away": {...}}, StatisticsJson).
 std::vector<MqttMessage> MatchMessages(const std::string& prefix, const MatchSnapshot& snapshot);
 
 // One PREFIX/event message, not retained, for each event recorded between two versions of the list,

@@ -10,6 +10,7 @@
 
 #include "control_body.h"
 #include "control_event_teams.h"
+#include "match_statistics.h"
 
 namespace velmarch {
 namespace {
@@ -24,14 +25,15 @@ struct TargetRow {
   ControlTarget target;
 };
 
-constexpr std::array<TargetRow, 8> kTargets{{{"score1", ControlTarget::kScore1},
+constexpr std::array<TargetRow, 9> kTargets{{{"score1", ControlTarget::kScore1},
                                              {"score2", ControlTarget::kScore2},
                                              {"additional", ControlTarget::kAdditional},
                                              {"period", ControlTarget::kPeriod},
                                              {"start", ControlTarget::kStart},
                                              {"shootout", ControlTarget::kShootout},
                                              {"event", ControlTarget::kEvent},
-                                             {"teams", ControlTarget::kTeams}}};
+                                             {"teams", ControlTarget::kTeams},
+                                             {"statistic", ControlTarget::kStatistic}}};
 
 struct MemberRow {
   std::string_view name;
@@ -43,6 +45,7 @@ std::array<std::optional<MemberRow>, 2> MembersOf(ControlTarget target) {
   switch (target) {
     case ControlTarget::kScore1:
     case ControlTarget::kScore2:
+    case ControlTarget::kStatistic:
       return {MemberRow{"add", ControlOperation::kAdd}, MemberRow{"set", ControlOperation::kSet}};
     case ControlTarget::kStart:
       return {MemberRow{"addTenths", ControlOperation::kAdd}, std::nullopt};
@@ -150,6 +153,44 @@ ControlParse ParseShootout(const nlohmann::json& document) {
   return command;
 }
 
+// The names of the counters as a refusal lists them: "shots", "shotsOnTarget", ... or "saves".
+std::string StatisticNames() {
+  std::string names;
+  for (std::size_t i = 0; i < kStatistics.size(); ++i) {
+    if (i > 0) names += i + 1 == kStatistics.size() ? " or " : ", ";
+    names += "\"" + std::string(kStatistics[i].name) + "\"";
+  }
+  return names;
+}
+
+// A statistic body, already read as JSON without a repeated member: a team, a counter's name and
+// "add" or "set" with a whole number; whether the result fits the counter is decided where its
+// value is known.
+ControlParse ParseStatistic(const nlohmann::json& document) {
+  const bool adding = HasExactly(document, {"team", "name", "add"});
+  if (!adding && !HasExactly(document, {"team", "name", "set"})) {
+    return Refused(R"(The body must be exactly {"team": 1 or 2, "name": a statistic, "add": N} or with "set": N.)");
+  }
+  const std::optional<int> team = TeamOf(document.at("team"));
+  if (!team) return Refused(R"("team" must be 1 or 2.)");
+  const nlohmann::json& name = document.at("name");
+  const std::optional<std::size_t> statistic =
+      name.is_string() ? StatisticNamed(name.get<std::string>()) : std::nullopt;
+  if (!statistic) return Refused("\"name\" must be " + StatisticNames() + ".");
+  const std::string member = adding ? "add" : "set";
+  const nlohmann::json& value = document.at(member);
+  if (!IsWhole(value)) return Refused("\"" + member + "\" must be a whole number.");
+  const std::optional<std::int64_t> number = As64Bits(value);
+  if (!number) return Refused("\"" + member + "\" is out of range.");
+  ControlCommand command;
+  command.target = ControlTarget::kStatistic;
+  command.operation = adding ? ControlOperation::kAdd : ControlOperation::kSet;
+  command.value = *number;
+  command.team = *team;
+  command.statistic = *statistic;
+  return command;
+}
+
 // Whether a number is one the target may carry at all, whatever the field holds now.
 bool WithinCommandBounds(ControlTarget target, std::int64_t value) {
   return target != ControlTarget::kStart || (value >= -kMaxTenthsMoved && value <= kMaxTenthsMoved);
@@ -182,6 +223,7 @@ ControlParse ParseControlCommand(ControlTarget target, std::string_view body) {
   if (target == ControlTarget::kShootout) return ParseShootout(document);
   if (target == ControlTarget::kEvent) return control_body::ParseEvent(document);
   if (target == ControlTarget::kTeams) return control_body::ParseTeams(document);
+  if (target == ControlTarget::kStatistic) return ParseStatistic(document);
   const bool takesRestart = target == ControlTarget::kPeriod;
   const bool hasRestart = takesRestart && document.is_object() && document.contains(kRestartMember);
   if (!document.is_object() || document.size() != (hasRestart ? 2U : 1U)) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@
 namespace velmarch {
 
 // What a command changes: the control path's last segment names it.
-enum class ControlTarget { kScore1, kScore2, kAdditional, kPeriod, kStart, kShootout, kEvent, kTeams };
+enum class ControlTarget { kScore1, kScore2, kAdditional, kPeriod, kStart, kShootout, kEvent, kTeams, kStatistic };
 
 // Whether the value replaces the field's value or is added to it.
 enum class ControlOperation { kSet, kAdd };
@@ -69,6 +70,9 @@ struct ControlCommand {
   // The event command of kEvent, and each team's texts (home, then away) of kTeams.
   std::optional<EventCommand> event = std::nullopt;
   std::array<TeamTexts, 2> teams = {};
+  // A statistic command adds value to, or sets (operation), the counter of team at this place in
+  // kStatistics.
+  std::size_t statistic = 0;
 
   friend bool operator==(const ControlCommand&, const ControlCommand&) = default;
 };
@@ -87,7 +91,8 @@ using ControlParse = Result<ControlCommand>;
 // Shootout::kMostKicksPerTeam, "kick": "scored" or "missed"}. An event body records one ({"type", "team"} and the
 // players and marks its type takes), edits one ({"id"} and the players, "minute" or marks that change)
 // or deletes one (exactly {"id", "delete": true}); a teams body gives "home", "away" or both, each
-// with one or more of "name", "short", "colour", "textColour". Names are checked as names, colours
+// with one or more of "name", "short", "colour", "textColour"; a statistic body is exactly {"team": 1
+// or 2, "name": a counter of kStatistics, "add" or "set": a whole number}. Names are checked as names, colours
 // as colours ("" clears either). No member may come twice and no NUL may appear.
 ControlParse ParseControlCommand(ControlTarget target, std::string_view body);
 

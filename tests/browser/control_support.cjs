@@ -74,7 +74,7 @@ async function openPhone(browser, port, { viewport = PHONE.viewport, key = KEY, 
   return page;
 }
 
-// Switches the page to one of its views ("desk", "events", "shootout") by its button.
+// Switches the page to one of its views ("desk", "events", "shootout", "statistics") by its button.
 async function chooseView(page, view) {
   await page.tap(`#view-${view}`);
   await page.locator(`#view-${view}[aria-pressed="true"]`).waitFor();

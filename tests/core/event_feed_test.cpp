@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "zero_statistics_json.h"
 #include "local_instant.h"
 #include "match_feed.h"
 #include "match_report.h"
@@ -121,7 +122,7 @@ MatchSnapshot TrickyMatch() {
 TEST(MatchDocuments, CarryTeamsScoreTextAndEventsAndTheStreamLeavesTheListOut) {
   const MatchSnapshot snapshot = TrickyMatch();
   const std::string json = MatchJson(snapshot);
-  EXPECT_NE(json.find(R"("scoreText":"2 - 1","short1":"B&","short2":"=AW","additionalShown":0,"phase":"playing","break":null,"finish":null,"events":[{"id":1,)"),
+  EXPECT_NE(json.find(R"("scoreText":"2 - 1","short1":"B&","short2":"=AW","additionalShown":0,"phase":"playing","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[{"id":1,)"),
             std::string::npos)
       << json;
   EXPECT_NE(json.find(R"("teams":{"home":{"name":"<b>&\"")"), std::string::npos) << json;
@@ -130,8 +131,10 @@ TEST(MatchDocuments, CarryTeamsScoreTextAndEventsAndTheStreamLeavesTheListOut) {
   EXPECT_EQ(stream, json.substr(0, json.find(R"(,"events":)")) + "}");
 
   const std::string vmix = VmixJson(snapshot);
-  EXPECT_NE(vmix.find(R"("name1":"<b>&\"","colour1":"#1f4ea8","textColour1":"#ffffff",)"
-                      R"("name2":"Away, \"FC\"","colour2":"","textColour2":"","latestGoal":"GOAL 90+1'",)"
+  EXPECT_NE(vmix.find(R"("name1":"<b>&\"","colour1":"#1f4ea8","textColour1":"#ffffff","shots1":0,)"), std::string::npos)
+      << vmix;
+  EXPECT_NE(vmix.find(R"("name2":"Away, \"FC\"","colour2":"","textColour2":"","shots2":0,)"), std::string::npos) << vmix;
+  EXPECT_NE(vmix.find(R"("saves2":0,"latestGoal":"GOAL 90+1'",)"
                       R"("phaseLine":"","breakCountdown":""}])"),
             std::string::npos)
       << vmix;

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "zero_statistics_json.h"
 #include "local_instant.h"
 
 namespace velmarch {
@@ -77,6 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         MinuteCase{"second half, start over 45 min ahead shows -00:01.0",
                    Running(2, kSecondHalf, OnMatchDay(15, 14, 59)), "45'"}));
 
+// One team's counters as vMix columns while nothing has been counted.
+#define ZERO_VMIX_COLUMNS(team)                                                                        \
+  R"("shots)" team R"(":0,"shotsOnTarget)" team R"(":0,"corners)" team R"(":0,"fouls)" team R"(":0,)" \
+  R"("offsides)" team R"(":0,"saves)" team R"(":0)"
+
 struct JsonCase {
   const char* what;
   MatchSnapshot snapshot;
@@ -98,7 +104,9 @@ TEST_P(MatchFeed, VmixFormIsTheObjectWithFlatColumnsAlone) {
   const std::string json = c.json;
   EXPECT_EQ(VmixJson(c.snapshot),
             "[" + json.substr(0, json.size() - 1) +
-                R"(,"name1":"","colour1":"","textColour1":"","name2":"","colour2":"","textColour2":"",)"
+                R"(,"name1":"","colour1":"","textColour1":"",)" ZERO_VMIX_COLUMNS("1")
+                R"(,"name2":"","colour2":"","textColour2":"",)" ZERO_VMIX_COLUMNS("2")
+                R"(,)"
                 R"("latestGoal":"","phaseLine":"","breakCountdown":""}])")
       << c.what;
 }
@@ -114,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("startWithOffset":null,"nowWithOffset":"2026-05-16T15:12:34.567+00:00","periodName":"",)"
                  STANDARD_FORMAT_JSON
                  R"(,"shootout":null,"teams":null,"scoreText":"3 - 0","short1":"","short2":"",)"
-                 R"("additionalShown":0,"phase":"before","break":null,"finish":null,"events":[]})"},
+                 R"("additionalShown":0,"phase":"before","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[]})"},
         JsonCase{"first period running: report rounds to 755 s while the face shows 12:34.6",
                  {{1, kKickOff, 2, 1, 0}, OnMatchDay(15, 12, 34, 567)},
                  R"({"schema":2,"period":1,"running":true,"score1":2,"score2":1,"matchSeconds":755,)"
@@ -125,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("nowWithOffset":"2026-05-16T15:12:34.567+00:00","periodName":"Time 1",)"
                  STANDARD_FORMAT_JSON
                  R"(,"shootout":null,"teams":null,"scoreText":"2 - 1","short1":"","short2":"",)"
-                 R"("additionalShown":0,"phase":"playing","break":null,"finish":null,"events":[]})"},
+                 R"("additionalShown":0,"phase":"playing","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[]})"},
         JsonCase{"start ahead: negative face, report and elapsed time",
                  {{1, OnMatchDay(15, 0, 10), 0, 0, 0}, kKickOff},
                  R"({"schema":2,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":-9,)"
@@ -136,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("nowWithOffset":"2026-05-16T15:00:00.000+00:00","periodName":"Time 1",)"
                  STANDARD_FORMAT_JSON
                  R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
-                 R"("additionalShown":0,"phase":"playing","break":null,"finish":null,"events":[]})"},
+                 R"("additionalShown":0,"phase":"playing","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[]})"},
         JsonCase{"second period overtime with additional minutes announced in it",
                  {{2, OnMatchDay(20, 47, 10), 2, 1, 4, 0, 2}, OnMatchDay(21, 35, 12, 600)},
                  R"({"schema":2,"period":2,"running":true,"score1":2,"score2":1,"matchSeconds":5400,)"
@@ -147,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("nowWithOffset":"2026-05-16T21:35:12.600+00:00","periodName":"Time 2",)"
                  STANDARD_FORMAT_JSON
                  R"(,"shootout":null,"teams":null,"scoreText":"2 - 1","short1":"","short2":"",)"
-                 R"("additionalShown":4,"phase":"playing","break":null,"finish":null,"events":[]})"},
+                 R"("additionalShown":4,"phase":"playing","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[]})"},
         JsonCase{"1 ms over the end: the report has no overtime yet, the face and broadcast do",
                  {{1, kKickOff, 0, 0, 0}, OnMatchDay(15, 45, 0, 1)},
                  R"({"schema":2,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":2700,)"
@@ -158,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("nowWithOffset":"2026-05-16T15:45:00.001+00:00","periodName":"Time 1",)"
                  STANDARD_FORMAT_JSON
                  R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
-                 R"("additionalShown":0,"phase":"playing","break":null,"finish":null,"events":[]})"},
+                 R"("additionalShown":0,"phase":"playing","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[]})"},
         JsonCase{"instants without a four-digit year are null, the clock still runs",
                  {{1, At(9999, 12, 31, 23, 0, 0), 0, 0, 0}, At(10000, 1, 1, 0, 0, 0)},
                  R"({"schema":2,"period":1,"running":true,"score1":0,"score2":0,"matchSeconds":2700,)"
@@ -168,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("startWithOffset":"9999-12-31T23:00:00.000+00:00","nowWithOffset":null,"periodName":"Time 1",)"
                  STANDARD_FORMAT_JSON
                  R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
-                 R"("additionalShown":0,"phase":"playing","break":null,"finish":null,"events":[]})"},
+                 R"("additionalShown":0,"phase":"playing","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[]})"},
         JsonCase{"instant before 1601 is null", {{0, 0, 0, 0, 0}, -1},
                  R"({"schema":2,"period":0,"running":false,"score1":0,"score2":0,"matchSeconds":0,)"
                  R"("overtimeSeconds":0,"additionalMinutes":0,"clock":"---","broadcast":"","start":null,)"
@@ -176,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("startWithOffset":null,"nowWithOffset":null,"periodName":"",)"
                  STANDARD_FORMAT_JSON
                  R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
-                 R"("additionalShown":0,"phase":"before","break":null,"finish":null,"events":[]})"}));
+                 R"("additionalShown":0,"phase":"before","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[]})"}));
 
 // The page extrapolates the face from elapsedMs; these spans sit on the face's rounding edges.
 struct ElapsedCase {
@@ -250,7 +258,7 @@ TEST(MatchFeedAcrossAChange, NowStaysInTheStartsOffsetAndEachInstantSaysItsOwn) 
             R"("nowWithOffset":"2026-10-25T03:00:01.700+02:00","periodName":"Time 1",)"
                  STANDARD_FORMAT_JSON
                  R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
-                 R"("additionalShown":0,"phase":"playing","break":null,"finish":null,"events":[]})");
+                 R"("additionalShown":0,"phase":"playing","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[]})");
 }
 
 TEST(MatchFeedAcrossAChange, WithNoPeriodNowIsTheWallClock) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "zero_statistics_json.h"
 #include "local_instant.h"
 #include "match_feed.h"
 #include "match_state.h"
@@ -150,7 +151,7 @@ TEST_F(CupTie, MatchJsonNamesThePeriodAndCarriesTheFormatAndTheShootout) {
       R"({"name":"Extra 2","short":"ET","startMinute":90,"endMinute":100}],"penalties":true},)"
       R"("shootout":{"kicks1":["scored","scored"],"kicks2":["missed"],"goals1":2,"goals2":0,"next":2,)"
       R"("decided":false,"winner":0,"first":1},"teams":null,"scoreText":"1 - 1","short1":"","short2":"",)"
-      R"("additionalShown":0,"phase":"playing","break":null,"finish":null,"events":[]})";
+      R"("additionalShown":0,"phase":"playing","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[]})";
   ASSERT_GE(json.size(), tail.size());
   EXPECT_EQ(json.substr(json.size() - tail.size()), tail);
 }

@@ -1,5 +1,6 @@
 // The phase as the feeds write it: /match.json's and the event stream's members, MQTT's phase
 // topic and the vMix columns.
+#include "zero_statistics_json.h"
 #include "phase_feed.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ TEST(PhaseFeed, SaysHowAFinishedMatchWasDecided) {
   const std::string match = MatchJson(At(AfterPeriods(2, 1, 1), OnMatchDay(15, 48, 10)));
   EXPECT_NE(match.find(R"("clock":"---")"), std::string::npos) << match;
   EXPECT_NE(match.find(R"("phase":"break","break":{"next":"Extra 1","nextPeriod":3,"halfTime":false,)"
-                       R"("endsAt":"2026-05-16T15:52:10.000+01:00","remainingMs":240000},"finish":null,"events":)"),
+                       R"("endsAt":"2026-05-16T15:52:10.000+01:00","remainingMs":240000},"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":)"),
             std::string::npos)
       << match;
 }

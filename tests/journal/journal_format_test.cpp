@@ -38,7 +38,7 @@ TEST(JournalText, IsIndentedJsonWithTheReadableStartBesideTheTicks) {
   const MatchState match{2, OnMatchDay(20, 47, 10), 2, 1, 4, 2 * 3600 * kTicksPerSecond, 2};
   EXPECT_EQ(JournalText(match, MatchFormat::Standard()),
             "{\n"
-            "  \"version\": 6,\n"
+            "  \"version\": 7,\n"
             "  \"format\": \"2x45\",\n"
             "  \"period\": 2,\n"
             "  \"start\": " + std::to_string(match.start) + ",\n"
@@ -53,7 +53,11 @@ TEST(JournalText, IsIndentedJsonWithTheReadableStartBesideTheTicks) {
             "  \"teams\": null,\n"
             "  \"lastEventId\": 0,\n"
             "  \"events\": [],\n"
-            "  \"kickOffs\": []\n"
+            "  \"kickOffs\": [],\n"
+            "  \"statistics\": {\n"
+            "    \"home\": {\"shots\": 0, \"shotsOnTarget\": 0, \"corners\": 0, \"fouls\": 0, \"offsides\": 0, \"saves\": 0},\n"
+            "    \"away\": {\"shots\": 0, \"shotsOnTarget\": 0, \"corners\": 0, \"fouls\": 0, \"offsides\": 0, \"saves\": 0}\n"
+            "  }\n"
             "}\n");
 }
 
@@ -102,9 +106,31 @@ MatchState WithTeamsAndEvents(MatchState match, const MatchTeams& teams, const M
   return match;
 }
 
-// The second half of a match with both teams and every kind of event, 2-1.
-const MatchState kFullMatch =
-    WithTeamsAndEvents({2, OnMatchDay(20, 47, 10), 2, 1, 4, kUtcPlus2}, TwoTeams(), EveryKindOfEvent());
+// Every counter of both teams, none of them 0 but the away team's offsides.
+MatchStatistics EveryCounter() {
+  MatchStatistics statistics;
+  statistics.teams = {{{12, 5, 7, 9, 2, 3}, {4, 2, 1, 14, 0, 4}}};
+  return statistics;
+}
+
+// A match with teams, events and statistics beside the clock's fields.
+MatchState WithRecords(MatchState match, const MatchTeams& teams, const MatchEvents& events,
+                       const MatchStatistics& statistics) {
+  match = WithTeamsAndEvents(std::move(match), teams, events);
+  match.statistics = statistics;
+  return match;
+}
+
+// The second half of a match with both teams, every kind of event and every counter, 2-1.
+const MatchState kFullMatch = WithRecords({2, OnMatchDay(20, 47, 10), 2, 1, 4, kUtcPlus2}, TwoTeams(),
+                                          EveryKindOfEvent(), EveryCounter());
+
+// A journal as version 6 wrote it: without the statistics, the last field.
+std::string AsVersion6(std::string text) {
+  text.replace(text.find("\"version\": 7"), 12, "\"version\": 6");
+  const std::size_t statistics = text.find(",\n  \"statistics\"");
+  return text.erase(statistics, text.rfind("\n}") - statistics);
+}
 
 TEST(JournalText, KeepsTheTeamsTheEventsAndTheKickOffsOneALine) {
   const std::string text = JournalText(kFullMatch, MatchFormat::Standard());
@@ -150,7 +176,11 @@ TEST(JournalText, KeepsTheTeamsTheEventsAndTheKickOffsOneALine) {
       std::to_string(OnMatchDay(20, 47, 10)) +
       ", \"startUtcOffsetSeconds\": 7200, \"end\": null, \"endUtcOffsetSeconds\": 0, \"score1\": 0, "
       "\"score2\": 0, \"additionalMinutes\": 0}\n"
-      "  ]\n"
+      "  ],\n"
+      "  \"statistics\": {\n"
+      "    \"home\": {\"shots\": 12, \"shotsOnTarget\": 5, \"corners\": 7, \"fouls\": 9, \"offsides\": 2, \"saves\": 3},\n"
+      "    \"away\": {\"shots\": 4, \"shotsOnTarget\": 2, \"corners\": 1, \"fouls\": 14, \"offsides\": 0, \"saves\": 4}\n"
+      "  }\n"
       "}\n";
   EXPECT_TRUE(text.ends_with(expected)) << text;
 }
@@ -325,7 +355,7 @@ TEST(ReadJournalText, TakesNamesAnEarlierReleaseKeptWithoutTheirBidirectionalCon
 
 // A journal kept before the log had ends restores its kick-offs without them.
 TEST(ReadJournalText, TakesAVersion5PeriodLogWithoutEnds) {
-  std::string text = JournalText(kFullMatch, MatchFormat::Standard());
+  std::string text = AsVersion6(JournalText(kFullMatch, MatchFormat::Standard()));
   text.replace(text.find("\"version\": 6"), 12, "\"version\": 5");
   for (const std::string& members :
        {", \"end\": " + std::to_string(OnMatchDay(20, 32, 30)) +
@@ -429,7 +459,7 @@ std::string Without(const std::string& field) {
 
 // A journal as version 5 wrote it: the period log without the periods' ends.
 std::string AsVersion5(const std::string& text) {
-  std::string version5 = With("version", "5", text);
+  std::string version5 = With("version", "5", AsVersion6(text));
   for (std::size_t end = version5.find(", \"end\": "); end != std::string::npos; end = version5.find(", \"end\": ")) {
     version5.erase(end, version5.find('}', end) - end);
   }
@@ -448,7 +478,8 @@ std::vector<std::string> EveryVersion() {
   std::string version2 = version1;
   version2.replace(version2.find("1,"), 2, "2, \"startUtcOffsetSeconds\": -3600,");
   return {version1,         version2, kVersion3, version4, AsVersion5(kShootout),
-          AsVersion5(JournalText(kFullMatch, MatchFormat::Standard())), kShootout,
+          AsVersion5(JournalText(kFullMatch, MatchFormat::Standard())), AsVersion6(kShootout),
+          AsVersion6(JournalText(kFullMatch, MatchFormat::Standard())), kShootout,
           JournalText(kFullMatch, MatchFormat::Standard())};
 }
 
@@ -484,8 +515,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"an array", "[1, 2]", "it is not a JSON object"},
         BadText{"empty object", "{}", "field \"version\" is missing"},
         BadText{"text after the object", With("kickOffs", "[]\n}\n{"), "something follows the object"},
-        BadText{"newer version", With("version", "7"), "it is version 7, this program reads versions 1 to 6"},
-        BadText{"version 0", With("version", "0"), "it is version 0, this program reads versions 1 to 6"},
+        BadText{"newer version", With("version", "8"), "it is version 8, this program reads versions 1 to 7"},
+        BadText{"version 0", With("version", "0"), "it is version 0, this program reads versions 1 to 7"},
         BadText{"version 1 with an offset", With("version", "1"),
                 "unknown field \"startUtcOffsetSeconds\" in version 1"},
         BadText{"version 2 with a format", With("version", "2", kVersion3), "unknown field \"format\" in version 2"},
@@ -646,7 +677,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "member \"period\" of kick-off 1 of field \"kickOffs\" is 0, outside 1 to 7"},
         BadText{"kick-off without its start", FullWith(", \"start\": " + std::to_string(OnMatchDay(19, 45, 0)), ""),
                 "kick-off 1 of field \"kickOffs\" has no member \"start\""},
-        BadText{"a period's end in version 5", FullWith("\"version\": 6", "\"version\": 5"),
+        BadText{"a period's end in version 5", With("version", "5", AsVersion6(JournalText(kFullMatch, MatchFormat::Standard()))),
                 "field \"kickOffs\" has a period's end in version 5"},
         BadText{"a row of version 5 in version 6",
                 FullWith(", \"end\": null, \"endUtcOffsetSeconds\": 0, \"score1\": 0, \"score2\": 0, "
@@ -659,6 +690,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "member \"end\" of kick-off 2 of field \"kickOffs\" is not a whole number"},
         BadText{"a score at an end beyond any", FullWith("\"score1\": 1, \"score2\": 1", "\"score1\": 1000, \"score2\": 1"),
                 "member \"score1\" of kick-off 1 of field \"kickOffs\" is 1000, outside 0 to 999"},
+        BadText{"statistics in version 6", With("version", "6"), "unknown field \"statistics\" in version 6"},
+        BadText{"version 7 without statistics", With("version", "7", AsVersion6(kStandard)),
+                "field \"statistics\" is missing"},
+        BadText{"a counter above its highest", FullWith("\"shots\": 12", "\"shots\": 1000"),
+                "member \"shots\" of team \"home\" of field \"statistics\" is 1000, outside 0 to 999"},
+        BadText{"a negative counter", FullWith("\"fouls\": 14", "\"fouls\": -1"),
+                "member \"fouls\" of team \"away\" of field \"statistics\" is -1, outside 0 to 999"},
+        BadText{"a counter as text", FullWith("\"corners\": 7", "\"corners\": \"7\""),
+                "member \"corners\" of team \"home\" of field \"statistics\" is not a whole number"},
+        BadText{"an unknown counter", FullWith("\"corners\": 7", "\"throwIns\": 7"),
+                "unknown member \"throwIns\" of team \"home\" of field \"statistics\""},
+        BadText{"a counter missing", FullWith(", \"saves\": 3", ""),
+                "team \"home\" of field \"statistics\" has no member \"saves\""},
+        BadText{"a team's counters twice", FullWith("\"away\": {\"shots\"", "\"home\": {\"shots\""),
+                "member \"home\" of field \"statistics\" appears twice"},
+        BadText{"statistics as a list", FullWith("\"statistics\": {", "\"statistics\": [{"),
+                "field \"statistics\" is malformed"},
         BadText{"escaped name", With("period", "1, \"sc\\u006fre1\": 1"), "a field name is malformed"},
         BadText{"no closing brace", "{\"version\": 1", "the file ends too early"},
         // The parser takes a NUL for the end of the text; what follows must not pass unseen.

@@ -110,8 +110,8 @@ class PublisherWithBroker : public ::testing::Test {
     EXPECT_TRUE(subscriber->Ready());
     return subscriber;
   }
-  // Whether the subscriber's newest match, state, shoot-out, phase, teams and events are those of this
-  // match at the test's now.
+  // Whether the subscriber's newest match, state, shoot-out, phase, teams, events and statistics are
+  // those of this match at the test's now.
   bool Sees(MqttSubscriber& subscriber, const MatchState& match) {
     const MatchSnapshot snapshot{match, m_now.load()};
     return subscriber.WaitForPayload(kPrefix + "/state", StateText(match, snapshot.now)) &&
@@ -119,7 +119,8 @@ class PublisherWithBroker : public ::testing::Test {
            subscriber.WaitForPayload(kPrefix + "/shootout", ShootoutJson(match.shootout)) &&
            subscriber.WaitForPayload(kPrefix + "/phase", PhaseJson(snapshot)) &&
            subscriber.WaitForPayload(kPrefix + "/teams", TeamsJson(TeamsOf(match))) &&
-           subscriber.WaitForPayload(kPrefix + "/events", EventsJson(EventsOf(match)));
+           subscriber.WaitForPayload(kPrefix + "/events", EventsJson(EventsOf(match))) &&
+           subscriber.WaitForPayload(kPrefix + "/statistics", StatisticsJson(match.statistics));
   }
   // Whether the subscriber has seen the republication at a later instant, after everything the
   // publisher sent before it.
@@ -210,6 +211,23 @@ TEST_F(PublisherWithBroker, PhaseTopicSaysTheBreakAndWhenItEnds) {
       R"({"phase":"break","break":{"next":"Time 2","nextPeriod":2,"halfTime":true,)"
       R"("endsAt":"2026-05-16T15:27:34.000+00:00","remainingMs":900000},"finish":null})"));
   EXPECT_TRUE(Sees(*Subscribe(), halfTime));
+}
+
+// The statistics have a retained topic of its own: a graphic of the counters needs no more than it.
+TEST_F(PublisherWithBroker, StatisticsTopicCarriesEachTeamsCountersAndIsRetained) {
+  auto publisher = MakePublisher();
+  const auto subscriber = Subscribe();
+  MatchState match{1, kKickOff, 0, 0, 0};
+  publisher->Start(match);
+  ASSERT_TRUE(Sees(*subscriber, match));
+  match.statistics.Value(1, *StatisticNamed("corners")) = 3;
+  match.statistics.Value(2, *StatisticNamed("saves")) = 999;
+  publisher->Publish(match);
+  EXPECT_TRUE(subscriber->WaitForPayload(
+      kPrefix + "/statistics",
+      R"({"home":{"shots":0,"shotsOnTarget":0,"corners":3,"fouls":0,"offsides":0,"saves":0},)"
+      R"("away":{"shots":0,"shotsOnTarget":0,"corners":0,"fouls":0,"offsides":0,"saves":999}})"));
+  EXPECT_TRUE(Sees(*Subscribe(), match));
 }
 
 TEST_F(PublisherWithBroker, TeamsAndEventsAreRetainedAndEachNewEventIsSentOnce) {

@@ -1,6 +1,7 @@
-// A server with the real feeds serving the report and the result graphic of a cup final with
-// hostile names, for the CSV reader and the browser that check them. It prints its port, takes the
-// last kick back when its standard input says "reopen", and runs until that input closes.
+// A server with the real feeds serving the report, the result graphic and the statistics graphic of
+// a cup final with hostile names, for the CSV reader and the browser that check them. It prints its
+// port, takes the last kick back when its standard input says "reopen", counts a corner of the home
+// team when it says "corner", and runs until that input closes.
 #include <iostream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "report_match.h"
 #include "result_page.h"
 #include "scoped_format.h"
+#include "statistics_page.h"
 #include "zq_web_server.h"
 
 namespace velmarch {
@@ -25,11 +27,15 @@ int Run() {
   match.Publish(state, now);
   ZqWebServer server;
   server.SetFeed(&match, MatchJson, VmixJson, "",
-                 {MatchStreamJson, ReportHtml, ReportCsv, ResultJson, std::string(ResultPage())});
+                 {MatchStreamJson, ReportHtml, ReportCsv, ResultJson, std::string(ResultPage()),
+                  std::string(StatisticsPage())});
   if (!server.Start(&match, 0)) return 1;
   std::cout << server.BoundPort() << std::endl;
   for (std::string line; std::getline(std::cin, line);) {
     if (line == "reopen" && UndoLastKick(state.shootout)) match.Publish(state, now);
+    if (line == "corner" && ChangeStatistic(state.statistics, 1, *StatisticNamed("corners"), true, 1)) {
+      match.Publish(state, now);
+    }
   }
   server.Stop();
   return 0;

@@ -33,7 +33,7 @@ inline Shootout ReportShootout() {
 
 // The final over: 1-0 at half-time, 2-1 at full time, 2-2 after extra time, 3-4 on penalties;
 // eight events named as above; each period in the log with its end, score and additional minutes,
-// in Central European summer time.
+// in Central European summer time; every counter of both teams.
 inline MatchState ReportMatch() {
   MatchTeams teams;
   teams.Team(1) = {kHomeName, "B&", "#1f4ea8", "#ffffff"};
@@ -66,7 +66,8 @@ inline MatchState ReportMatch() {
   RecordKickOff(events, 5, At(2026, 5, 16, 17, 27, 0), kSummerOffset);
   RecordPeriodEnd(events, At(2026, 5, 16, 17, 39, 30), kSummerOffset, 2, 2);
   return {.period = 0, .start = At(2026, 5, 16, 17, 27, 0), .score1 = 2, .score2 = 2, .shootout = ReportShootout(),
-          .teams = std::make_shared<const MatchTeams>(teams), .events = std::make_shared<const MatchEvents>(events)};
+          .teams = std::make_shared<const MatchTeams>(teams), .events = std::make_shared<const MatchEvents>(events),
+          .statistics = {{{{{14, 6, 7, 11, 2, 5}}, {{9, 7, 3, 16, 4, 4}}}}}};
 }
 
 }  // namespace velmarch::test
