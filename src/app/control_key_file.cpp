@@ -134,9 +134,11 @@ FileResult CreatePrivate(const fs::path& path, std::string_view text) {
   SystemFile file = SystemFile::Create(path, SystemFile::Creation::kNewOnly, 0600);
   if (file.Result() == SystemFile::Outcome::kExists) return {FileResult::Outcome::kExists, {}, file.Error()};
   if (file.Result() != SystemFile::Outcome::kOpened) return {FileResult::Outcome::kFailed, {}, file.Error()};
-  std::string error = file.WriteAndFlush(text);
-  if (std::string closing = file.Close(); error.empty()) error = closing;
-  return {error.empty() ? FileResult::Outcome::kDone : FileResult::Outcome::kFailed, {}, error};
+  const Result<void> written = file.WriteAndFlush(text);
+  const Result<void> closed = file.Close();
+  const Result<void>& outcome = written ? closed : written;
+  if (outcome) return {FileResult::Outcome::kDone, {}, {}};
+  return {FileResult::Outcome::kFailed, {}, outcome.Why().sentence};
 }
 
 // The key as text: two lower-case hexadecimal digits a byte, easy to paste into any client.
