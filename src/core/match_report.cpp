@@ -155,7 +155,7 @@ std::string CardsSection(const ReportInput& in) {
   std::string body;
   for (const auto& [colour, heading] : kColours) {
     const std::string rows = EventRows(
-        in, [colour](const MatchEvent& e) { return ColourOf(e) == colour; },
+        in, [wanted = colour](const MatchEvent& e) { return ColourOf(e) == wanted; },
         [](const MatchEvent& e) { return std::pair{PlayerText(e.player), std::optional<std::string>()}; });
     if (!rows.empty()) {
       body += "<h3>" + std::string(heading) + "</h3>\n" + Table("<th>Minute</th><th>Team</th><th>Player</th>", rows);
