@@ -49,7 +49,7 @@ void BM_JournalDurableSave(benchmark::State& state) {
   const std::unique_ptr<JournalStore> store = OpenStore(folder);
   std::int32_t score = 0;
   for (auto _ : state) {
-    if (!store->Save(JournalText(MatchState{1, kStart, ++score % 1000, 0, 0})).empty()) {
+    if (!store->Save(JournalText(MatchState{1, kStart, ++score % 1000, 0, 0}))) {
       state.SkipWithError("the save failed");
       break;
     }

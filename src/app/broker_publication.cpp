@@ -15,18 +15,18 @@ BrokerPublication::~BrokerPublication() = default;
 
 bool BrokerPublication::Follow(OperatorConsole& console) {
   if (m_urlText.empty()) return true;
-  const MqttUrlResult parsed = ParseMqttUrl(m_urlText);
-  if (!parsed.url) {
-    m_report(parsed.error);
+  const Result<MqttUrl> parsed = ParseMqttUrl(m_urlText);
+  if (!parsed) {
+    m_report(parsed.Why().sentence);
     return false;
   }
   try {
     m_publisher = std::make_unique<MqttMatchPublisher>(
-        *parsed.url, [this](const PublisherNews& news) { m_watch(news.line, news.connected); });
+        *parsed, [this](const PublisherNews& news) { m_watch(news.line, news.connected); });
     m_publisher->Start(console.PublishedMatch());
   } catch (const std::exception& failure) {
     m_publisher.reset();
-    m_report("cannot publish to the MQTT broker at " + BrokerAddress(*parsed.url) + " (" + failure.what() + ")");
+    m_report("cannot publish to the MQTT broker at " + BrokerAddress(*parsed) + " (" + failure.what() + ")");
     return false;
   }
   MqttMatchPublisher& publisher = *m_publisher;

@@ -16,57 +16,46 @@ namespace {
 // The highest port the dialog's port field accepts.
 constexpr int kHighestPort = FieldMaximum(kPortField);
 
-// Takes a port of digits only, 0 to kHighestPort; the error text otherwise.
-std::string ReadPort(std::string_view text, std::uint16_t& port) {
+// Stores a value read, or passes its refusal on.
+template <typename T>
+Result<void> Store(Result<T> read, T& into) {
+  if (!read) return read.Why();
+  into = std::move(*read);
+  return Passed();
+}
+
+// A port of digits only, 0 to kHighestPort; or why not.
+Result<std::uint16_t> ReadPort(std::string_view text) {
   unsigned value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
   if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > unsigned{kHighestPort}) {
-    return "Invalid port '" + std::string(text) + "': give a whole number from 0 to " + std::to_string(kHighestPort) +
-           ".";
+    return Refusal{"Invalid port '" + std::string(text) + "': give a whole number from 0 to " +
+                   std::to_string(kHighestPort) + "."};
   }
-  port = static_cast<std::uint16_t>(value);
-  return {};
+  return static_cast<std::uint16_t>(value);
 }
 
-// Takes the breaks' lengths as ParseBreakLengths reads them; its refusal otherwise.
-std::string ReadBreaks(std::string_view text, BreakLengths& breaks) {
-  const Result<BreakLengths> parsed = ParseBreakLengths(text);
-  if (!parsed) return parsed.Why().sentence;
-  breaks = *parsed;
-  return {};
-}
-
-// Takes a format as MatchFormat::Parse reads it; its refusal otherwise.
-std::string ReadFormat(std::string_view text, MatchFormat& format) {
-  MatchFormatParse parsed = MatchFormat::Parse(text);
-  if (!parsed) return parsed.Why().sentence;
-  format = std::move(*parsed);
-  return {};
-}
-
-// Takes the file name of an option; the error text for an empty one.
-std::string ReadFileName(std::string_view option, std::string_view text, std::string& file) {
-  if (text.empty()) return "Give --" + std::string(option) + " the name of a file.";
-  file = text;
-  return {};
+// The file name of an option; or why not, for an empty one.
+Result<std::string> ReadFileName(std::string_view option, std::string_view text) {
+  if (text.empty()) return Refusal{"Give --" + std::string(option) + " the name of a file."};
+  return std::string(text);
 }
 
 #ifdef VELMARCH_WITH_MQTT
 constexpr std::string_view kMqttHelp = "Also publishes the match to an MQTT broker: mqtt://HOST[:PORT]/PREFIX.";
 
-// Takes a well-formed mqtt://HOST[:PORT]/PREFIX; the error text otherwise.
-std::string ReadMqttUrl(std::string_view text, std::string& url) {
-  const MqttUrlResult result = ParseMqttUrl(text);
-  if (!result.url) return result.error;
-  url = text;
-  return {};
+// A well-formed mqtt://HOST[:PORT]/PREFIX as it was given; or why not.
+Result<std::string> ReadMqttUrl(std::string_view text) {
+  const Result<MqttUrl> parsed = ParseMqttUrl(text);
+  if (!parsed) return parsed.Why();
+  return std::string(text);
 }
 #else
 // Not in the help: a build without MQTT only refuses the option, saying why rather than calling it unknown.
 constexpr std::string_view kMqttHelp = {};
 
 // Refuses any URL.
-std::string ReadMqttUrl(std::string_view, std::string&) { return "--mqtt is not available in this build"; }
+Result<std::string> ReadMqttUrl(std::string_view) { return Refusal{"--mqtt is not available in this build"}; }
 #endif
 
 // The text with every control character written as \xNN, so that what was typed is shown and a
@@ -97,28 +86,28 @@ CommandLine::CommandLine() : m_port(OperatorConsole::kDefaultPort), m_parser(VEL
   m_parser.AddValue("port", "N",
                     "Port the state server starts on (0 to " + std::to_string(kHighestPort) + ", default " +
                         std::to_string(OperatorConsole::kDefaultPort) + ").",
-                    [this](std::string_view text) { return ReadPort(text, m_port); });
+                    [this](std::string_view text) { return Store(ReadPort(text), m_port); });
   m_parser.AddValue("format", "FORMAT",
                     "The match's periods, NxM[+2xE][+pen]: such as 2x40, 4x10 or 2x45+2x15+pen (default " +
                         std::string(MatchFormat::kStandardName) + ").",
-                    [this](std::string_view text) { return ReadFormat(text, m_format); });
+                    [this](std::string_view text) { return Store(MatchFormat::Parse(text), m_format); });
   m_parser.AddValue("break", "MINUTES",
                     "Half-time's minutes, 1 to 60 (default 15), or HALF,EXTRA,SHORT such as 15,5,1 to set the "
                     "breaks before extra time (5) and between its periods and before penalties (1) too.",
-                    [this](std::string_view text) { return ReadBreaks(text, m_breaks); });
+                    [this](std::string_view text) { return Store(ParseBreakLengths(text), m_breaks); });
   m_parser.AddValue("teams", "FILE", "Takes the teams' names, colours and squads from the JSON file FILE.",
-                    [this](std::string_view text) { return ReadFileName("teams", text, m_teamsFile); });
+                    [this](std::string_view text) { return Store(ReadFileName("teams", text), m_teamsFile); });
   m_parser.AddValue("journal", "FILE",
                     "Keeps the match in FILE and opens with the match saved there (its folder must exist).",
-                    [this](std::string_view text) { return ReadFileName("journal", text, m_journal); });
-  m_parser.AddValue("mqtt", "URL", kMqttHelp, [this](std::string_view text) { return ReadMqttUrl(text, m_mqtt); });
+                    [this](std::string_view text) { return Store(ReadFileName("journal", text), m_journal); });
+  m_parser.AddValue("mqtt", "URL", kMqttHelp, [this](std::string_view text) { return Store(ReadMqttUrl(text), m_mqtt); });
   m_parser.AddValue("control", "KEYFILE",
                     "Lets clients with the key in KEYFILE drive the match over HTTP (a missing KEYFILE is made).",
-                    [this](std::string_view text) { return ReadFileName("control", text, m_controlKeyFile); });
+                    [this](std::string_view text) { return Store(ReadFileName("control", text), m_controlKeyFile); });
 }
 
 // Each reading starts from the defaults.
-bool CommandLine::Parse(const std::vector<std::string>& arguments) {
+const Result<void>& CommandLine::Parse(const std::vector<std::string>& arguments) {
   m_help = false;
   m_version = false;
   m_port = OperatorConsole::kDefaultPort;
@@ -131,7 +120,7 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments) {
   return m_parser.Parse(arguments);
 }
 
-std::string CommandLine::ErrorText() const { return m_parser.ErrorText(); }
+const Result<void>& CommandLine::Outcome() const { return m_parser.Outcome(); }
 
 bool CommandLine::HasUnknownOptions() const { return m_parser.HasUnknownOptions(); }
 
@@ -158,7 +147,8 @@ std::string CommandLine::VersionText() { return std::string(kProgramName) + " " 
 
 std::string CommandLine::RefusalText() const {
   const std::string program(kProgramName);
-  return program + ": " + Printable(ErrorText()) + "\nTry '" + program + " --help'.\n";
+  const std::string why = Outcome() ? std::string() : Outcome().Why().sentence;
+  return program + ": " + Printable(why) + "\nTry '" + program + " --help'.\n";
 }
 
 }  // namespace velmarch

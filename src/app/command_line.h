@@ -10,6 +10,7 @@
 #include "match_format.h"
 #include "match_phase.h"
 #include "option_parser.h"
+#include "refusal.h"
 
 namespace velmarch {
 
@@ -23,9 +24,10 @@ class CommandLine {
   CommandLine(const CommandLine&) = delete;
   CommandLine& operator=(const CommandLine&) = delete;
 
-  // Reads the arguments, the program's name first; false with ErrorText() for anything not understood.
-  bool Parse(const std::vector<std::string>& arguments);
-  std::string ErrorText() const;
+  // Reads the arguments, the program's name first; refused for anything not understood. What it
+  // came to is kept as Outcome().
+  const Result<void>& Parse(const std::vector<std::string>& arguments);
+  const Result<void>& Outcome() const;
   // Whether the last Parse met options it does not know, such as the toolkit's own.
   bool HasUnknownOptions() const;
   bool HelpRequested() const;

@@ -6,7 +6,7 @@ namespace velmarch {
 
 std::optional<int> AnswerCommandLine(const CommandLine& commandLine, std::string_view programName,
                                      IProgramOutput& output) {
-  if (!commandLine.ErrorText().empty()) {
+  if (!commandLine.Outcome()) {
     output.Write(commandLine.RefusalText(), true);
     return kExitRefused;
   }

@@ -49,8 +49,8 @@ bool SecureRandom(std::array<std::uint8_t, kKeyBytes>& bytes) {
 bool MakeFolder(const fs::path& folder) { return CreateDirectoryW(folder.c_str(), nullptr) != 0; }
 
 // Windows guards the file with its ACL, which is not judged here.
-std::string WhyUntrusted(const fs::path&) { return {}; }
-std::string WhyUntrusted(const SystemFile&) { return {}; }
+Result<void> CheckTrusted(const fs::path&) { return Passed(); }
+Result<void> CheckTrusted(const SystemFile&) { return Passed(); }
 
 #else
 
@@ -69,40 +69,42 @@ bool SecureRandom(std::array<std::uint8_t, kKeyBytes>& bytes) {
 // Makes one folder that only its owner can enter: it is to hold a secret.
 bool MakeFolder(const fs::path& folder) { return ::mkdir(folder.c_str(), 0700) == 0; }
 
-// Why the way to file cannot be trusted, or empty: a symbolic link on it that another user owns
+// Whether the way to file can be trusted, or why not: a symbolic link on it that another user owns
 // could be pointed at another key at any time. The system's own (root's) links are trusted.
-std::string WhyUntrusted(const fs::path& file) {
+Result<void> CheckTrusted(const fs::path& file) {
   fs::path reached;
   for (const fs::path& part : file) {
     reached /= part;
     struct stat status {};
     if (::lstat(reached.c_str(), &status) != 0) break;
     if (S_ISLNK(status.st_mode) && status.st_uid != ::geteuid() && status.st_uid != 0) {
-      return "it is reached through the symbolic link '" + PathText(reached) + "', which another user owns";
+      return Refusal{"it is reached through the symbolic link '" + PathText(reached) + "', which another user owns"};
     }
   }
-  return {};
+  return Passed();
 }
 
-// Why an open key file cannot be trusted, or empty: it must be the user's own and private.
-std::string WhyUntrusted(const SystemFile& file) {
+// Whether an open key file can be trusted, or why not: it must be the user's own and private.
+Result<void> CheckTrusted(const SystemFile& file) {
   struct stat status {};
-  if (::fstat(file.Descriptor(), &status) != 0) return LastSystemError();
-  if (status.st_uid != ::geteuid()) return "it belongs to another user (it must be your own file)";
+  if (::fstat(file.Descriptor(), &status) != 0) return Refusal{LastSystemError()};
+  if (status.st_uid != ::geteuid()) return Refusal{"it belongs to another user (it must be your own file)"};
   if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    return "other users can change it (make it private with chmod 600)";
+    return Refusal{"other users can change it (make it private with chmod 600)"};
   }
   if ((status.st_mode & (S_IRGRP | S_IROTH)) != 0) {
-    return "other users can read it (make it private with chmod 600)";
+    return Refusal{"other users can read it (make it private with chmod 600)"};
   }
-  return {};
+  return Passed();
 }
 
 #endif
 
 // The file's text, refused when it is not a private regular file of the user's.
 FileResult ReadPrivate(const fs::path& path) {
-  if (std::string why = WhyUntrusted(path); !why.empty()) return {FileResult::Outcome::kUnsafe, {}, why};
+  if (const Result<void> trusted = CheckTrusted(path); !trusted) {
+    return {FileResult::Outcome::kUnsafe, {}, trusted.Why().sentence};
+  }
   SystemFile file = SystemFile::OpenForReading(path);
   if (file.Result() == SystemFile::Outcome::kMissing) return {FileResult::Outcome::kMissing, {}, file.Error()};
   if (file.Result() != SystemFile::Outcome::kOpened) return {FileResult::Outcome::kFailed, {}, file.Error()};
@@ -110,23 +112,25 @@ FileResult ReadPrivate(const fs::path& path) {
   if (file.FileKind() != SystemFile::Kind::kRegular) {
     return {FileResult::Outcome::kUnsafe, {}, "it is not a regular file"};
   }
-  if (std::string why = WhyUntrusted(file); !why.empty()) return {FileResult::Outcome::kUnsafe, {}, why};
+  if (const Result<void> trusted = CheckTrusted(file); !trusted) {
+    return {FileResult::Outcome::kUnsafe, {}, trusted.Why().sentence};
+  }
   Result<std::string> text = file.ReadAtMost(kMaxFileBytes);
   if (!text) return {FileResult::Outcome::kFailed, {}, text.Why().sentence};
   return {FileResult::Outcome::kDone, std::move(*text), {}};
 }
 
-// Makes the missing folders on the way to file, each private to the user; why one cannot be made.
-std::string MakeFoldersFor(const fs::path& file) {
+// Makes the missing folders on the way to file, each private to the user; or why one cannot be made.
+Result<void> MakeFoldersFor(const fs::path& file) {
   const fs::path folder = file.parent_path();
   std::error_code status;
-  if (folder.empty() || fs::exists(folder, status)) return {};
-  if (std::string why = MakeFoldersFor(folder); !why.empty()) return why;
-  if (MakeFolder(folder)) return {};
+  if (folder.empty() || fs::exists(folder, status)) return Passed();
+  if (Result<void> made = MakeFoldersFor(folder); !made) return made;
+  if (MakeFolder(folder)) return Passed();
   const std::string error = LastSystemError();
   // Another process may have made it meanwhile.
-  if (fs::is_directory(folder, status)) return {};
-  return "cannot make the folder '" + PathText(folder) + "': " + error;
+  if (fs::is_directory(folder, status)) return Passed();
+  return Refusal{"cannot make the folder '" + PathText(folder) + "': " + error};
 }
 
 // Writes text into a new private file and flushes it; existing files are never replaced.
@@ -134,9 +138,11 @@ FileResult CreatePrivate(const fs::path& path, std::string_view text) {
   SystemFile file = SystemFile::Create(path, SystemFile::Creation::kNewOnly, 0600);
   if (file.Result() == SystemFile::Outcome::kExists) return {FileResult::Outcome::kExists, {}, file.Error()};
   if (file.Result() != SystemFile::Outcome::kOpened) return {FileResult::Outcome::kFailed, {}, file.Error()};
-  std::string error = file.WriteAndFlush(text);
-  if (std::string closing = file.Close(); error.empty()) error = closing;
-  return {error.empty() ? FileResult::Outcome::kDone : FileResult::Outcome::kFailed, {}, error};
+  const Result<void> written = file.WriteAndFlush(text);
+  const Result<void> closed = file.Close();
+  const Result<void>& outcome = written ? closed : written;
+  if (outcome) return {FileResult::Outcome::kDone, {}, {}};
+  return {FileResult::Outcome::kFailed, {}, outcome.Why().sentence};
 }
 
 // The key as text: two lower-case hexadecimal digits a byte, easy to paste into any client.
@@ -174,7 +180,7 @@ ControlKeyLoad KeyFromText(std::string_view text, const std::string& name) {
 // Makes a new key file and its folders; an empty key and a message when it cannot, or an existing
 // file's outcome.
 FileResult CreateKeyFile(const fs::path& file, std::string& key) {
-  if (std::string why = MakeFoldersFor(file); !why.empty()) return {FileResult::Outcome::kFailed, {}, why};
+  if (const Result<void> made = MakeFoldersFor(file); !made) return {FileResult::Outcome::kFailed, {}, made.Why().sentence};
   std::array<std::uint8_t, kKeyBytes> bytes{};
   if (!SecureRandom(bytes)) return {FileResult::Outcome::kFailed, {}, "the system's secure random generator failed"};
   key = HexText(bytes);

@@ -47,11 +47,11 @@ void JournalLink::WhenKept(std::uint64_t revision, std::function<void(bool kept)
   m_writer->WhenSaved(revision, std::move(done));
 }
 
-std::optional<std::string> JournalLink::Finish() {
-  const std::optional<std::pair<MatchState, std::string>> unsaved = m_writer->Finish();
-  if (!unsaved) return std::nullopt;
-  return "the journal " + PathText(m_file) + " does not hold the match as it ended (" + MatchSummary(unsaved->first) +
-         "): " + unsaved->second;
+Result<void> JournalLink::Finish() {
+  const std::optional<std::pair<MatchState, Refusal>> unsaved = m_writer->Finish();
+  if (!unsaved) return Passed();
+  return Refusal{"the journal " + PathText(m_file) + " does not hold the match as it ended (" +
+                 MatchSummary(unsaved->first) + "): " + unsaved->second.sentence};
 }
 
 std::unique_ptr<JournalLink> ConnectJournal(const std::filesystem::path& file, OperatorConsole& console,

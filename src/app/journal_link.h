@@ -13,6 +13,7 @@
 #include "journal_writer.h"
 #include "match_teams.h"
 #include "operator_console.h"
+#include "refusal.h"
 
 namespace velmarch {
 
@@ -25,9 +26,9 @@ class JournalLink : public IChangeKeeper {
   void Follow(OperatorConsole& console);
   bool Keeping() const override;
   void WhenKept(std::uint64_t revision, std::function<void(bool kept)> done) override;
-  // Saves the last match and ends the writer; a line naming what the journal does not hold, or
-  // nothing when it holds the match as it ended.
-  std::optional<std::string> Finish();
+  // Saves the last match and ends the writer; passes when the journal holds the match as it ended,
+  // else refused with a line naming what it does not hold.
+  Result<void> Finish();
 
  private:
   const std::filesystem::path m_file;

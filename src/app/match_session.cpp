@@ -49,9 +49,9 @@ bool MatchSession::Attach(OperatorConsole& console, std::uint16_t port) {
 
 bool MatchSession::Finish() {
   if (!m_journalLink) return true;
-  const std::optional<std::string> unsaved = m_journalLink->Finish();
-  if (unsaved) Report(*unsaved);
-  return !unsaved;
+  const Result<void> kept = m_journalLink->Finish();
+  if (!kept) Report(kept.Why().sentence);
+  return kept.Ok();
 }
 
 bool MatchSession::SetUpTeams(OperatorConsole& console, MatchTeams& teams) {

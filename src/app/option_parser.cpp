@@ -21,7 +21,7 @@ OptionParser::OptionParser(std::string description) : m_description(std::move(de
 void OptionParser::AddFlag(std::string_view name, char letter, std::string_view description, bool& set) {
   m_options.push_back({std::string(name), letter, {}, std::string(description), [&set](std::string_view) {
                          set = true;
-                         return std::string();
+                         return Passed();
                        }});
 }
 
@@ -34,8 +34,8 @@ void OptionParser::AddAlias(std::string_view word, std::string_view name) {
   m_aliases.emplace_back(std::string(word), std::string(name));
 }
 
-bool OptionParser::Parse(const std::vector<std::string>& arguments) {
-  m_error.clear();
+const Result<void>& OptionParser::Parse(const std::vector<std::string>& arguments) {
+  m_outcome = Passed();
   m_unknown = false;
   bool optionsEnded = false;
   for (std::size_t next = 1; next < arguments.size();) {
@@ -50,10 +50,10 @@ bool OptionParser::Parse(const std::vector<std::string>& arguments) {
     } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
       ReadLetters(std::string_view(argument).substr(1));
     } else {
-      Fail("Unexpected argument '" + argument + "'.");
+      Fail(Refusal{"Unexpected argument '" + argument + "'."});
     }
   }
-  return m_error.empty();
+  return m_outcome;
 }
 
 void OptionParser::ReadLongOption(const std::vector<std::string>& arguments, std::size_t& next) {
@@ -64,13 +64,13 @@ void OptionParser::ReadLongOption(const std::vector<std::string>& arguments, std
   const Option* option = Find(name);
   if (option == nullptr) return Unknown(dashed);
   if (option->valueName.empty()) {
-    if (equals != std::string_view::npos) return Fail("Unexpected value after '" + dashed + "'.");
+    if (equals != std::string_view::npos) return Fail(Refusal{"Unexpected value after '" + dashed + "'."});
     Fail(option->read({}));
     return;
   }
   if (equals != std::string_view::npos) return Fail(option->read(argument.substr(equals + 1)));
   // Like getopt, the next argument is the value whatever it looks like.
-  if (next == arguments.size()) return Fail("Missing value after '" + dashed + "'.");
+  if (next == arguments.size()) return Fail(Refusal{"Missing value after '" + dashed + "'."});
   Fail(option->read(arguments[next++]));
 }
 
@@ -85,14 +85,14 @@ void OptionParser::ReadLetters(std::string_view letters) {
   }
 }
 
-// Keeps the first error; an empty text is no error.
-void OptionParser::Fail(std::string error) {
-  if (m_error.empty()) m_error = std::move(error);
+// Keeps the first refusal; a value taken changes nothing.
+void OptionParser::Fail(Result<void> outcome) {
+  if (m_outcome && !outcome) m_outcome = std::move(outcome);
 }
 
 void OptionParser::Unknown(std::string typed) {
   m_unknown = true;
-  Fail("Unknown option '" + typed + "'.");
+  Fail(Refusal{"Unknown option '" + typed + "'."});
 }
 
 const OptionParser::Option* OptionParser::Find(std::string_view name) const {
@@ -106,7 +106,7 @@ const OptionParser::Option* OptionParser::FindLetter(char letter) const {
   return found == m_options.end() ? nullptr : &*found;
 }
 
-const std::string& OptionParser::ErrorText() const { return m_error; }
+const Result<void>& OptionParser::Outcome() const { return m_outcome; }
 
 bool OptionParser::HasUnknownOptions() const { return m_unknown; }
 

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "refusal.h"
+
 namespace velmarch {
 
 // How the help lays out its options: aligned columns for a terminal, or each description under its
@@ -15,8 +17,8 @@ enum class HelpLayout { kColumns, kStacked };
 
 class OptionParser {
  public:
-  // Checks and stores an option's value; the error text, or empty when the value is taken.
-  using ValueReader = std::function<std::string(std::string_view value)>;
+  // Checks and stores an option's value; or why the value is not taken.
+  using ValueReader = std::function<Result<void>(std::string_view value)>;
 
   // description is the line under the usage line of the help.
   explicit OptionParser(std::string description);
@@ -31,11 +33,11 @@ class OptionParser {
   // for "help"; it is not listed in the help.
   void AddAlias(std::string_view word, std::string_view name);
 
-  // Reads the arguments, the program's name first; false with ErrorText() for the first thing not
-  // understood, an unknown option named as it was typed. Reading goes on past unknown options, so
-  // that all of them are seen.
-  bool Parse(const std::vector<std::string>& arguments);
-  const std::string& ErrorText() const;
+  // Reads the arguments, the program's name first; refused for the first thing not understood, an
+  // unknown option named as it was typed. Reading goes on past unknown options, so that all of them
+  // are seen. What it came to is kept as Outcome().
+  const Result<void>& Parse(const std::vector<std::string>& arguments);
+  const Result<void>& Outcome() const;
   // Whether the last Parse met options nobody declared, such as a toolkit's own.
   bool HasUnknownOptions() const;
   // "Usage: program [options]", the description and the options that have descriptions.
@@ -55,14 +57,14 @@ class OptionParser {
   // One argument starting with "--"; next is the index of the argument after it, moved past a value.
   void ReadLongOption(const std::vector<std::string>& arguments, std::size_t& next);
   void ReadLetters(std::string_view letters);
-  void Fail(std::string error);
+  void Fail(Result<void> outcome);
   void Unknown(std::string typed);
 
   std::string m_description;
   std::vector<Option> m_options;
   // Each alias with the name of its option.
   std::vector<std::pair<std::string, std::string>> m_aliases;
-  std::string m_error;
+  Result<void> m_outcome;
   bool m_unknown = false;
 };
 

@@ -154,11 +154,10 @@ std::string CardsSection(const ReportInput& in) {
       {CardColour::kYellow, "Yellow cards"}, {CardColour::kSecondYellow, "Second yellow cards"},
       {CardColour::kRed, "Red cards"}};
   std::string body;
-  for (const auto& [shown, heading] : kColours) {
-    // A lambda cannot capture a structured binding in every compiler the tree builds with.
-    const CardColour colour = shown;
+  for (const auto& [colour, heading] : kColours) {
+    // An init-capture: clang 14 cannot capture a structured binding itself.
     const std::string rows = EventRows(
-        in, [colour](const MatchEvent& e) { return ColourOf(e) == colour; },
+        in, [wanted = colour](const MatchEvent& e) { return ColourOf(e) == wanted; },
         [](const MatchEvent& e) { return std::pair{PlayerText(e.player), std::optional<std::string>()}; });
     if (!rows.empty()) {
       body += "<h3>" + std::string(heading) + "</h3>\n" + Table("<th>Minute</th><th>Team</th><th>Player</th>", rows);

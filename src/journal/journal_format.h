@@ -7,6 +7,7 @@
 
 #include "match_format.h"
 #include "match_state.h"
+#include "refusal.h"
 
 namespace velmarch {
 
@@ -53,10 +54,9 @@ inline constexpr int kOldestJournalVersion = 1;
 // Texts are JSON strings whose only escapes are \" and \\.
 std::string JournalText(const MatchState& match, const MatchFormat& format = ActiveFormat());
 
-// The match read back, or why the text is not a journal (one short clause for a message).
+// The match read back from a journal.
 struct JournalReading {
-  std::optional<MatchState> match;
-  std::string error;
+  MatchState match;
   // False for a version 1 journal: its start is a wall-clock time whose offset is not known.
   bool startUtcOffsetKnown = false;
   // The canonical name of the format the match was kept for; "2x45" before version 3.
@@ -73,6 +73,7 @@ struct JournalReading {
 // goals a team and MatchEvents::kMostOtherEvents other events, and one kick-off a period of the
 // format. Goals need not number the scores: the console makes them do so when it restores the match.
 // Teams and events that hold nothing read as null.
-JournalReading ReadJournalText(std::string_view text);
+// Or why the text is not a journal (one short clause for a message).
+Result<JournalReading> ReadJournalText(std::string_view text);
 
 }  // namespace velmarch

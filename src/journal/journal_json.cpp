@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,7 +123,7 @@ class JournalBuilder : public nlohmann::json_sax<Json> {
 
   // The document, or the refusal.
   Result<Json> Take() && {
-    if (!m_refusal.empty()) return Refusal{std::move(m_refusal)};
+    if (m_refusal) return std::move(*m_refusal);
     return std::move(m_root);
   }
 
@@ -143,7 +144,7 @@ class JournalBuilder : public nlohmann::json_sax<Json> {
  private:
   // Notes the refusal; always false, which ends the parse.
   bool Refuse(std::string refusal) {
-    m_refusal = std::move(refusal);
+    m_refusal = Refusal{std::move(refusal)};
     return false;
   }
   // How a refusal names the value that comes next, and the one read last.
@@ -175,7 +176,7 @@ class JournalBuilder : public nlohmann::json_sax<Json> {
   Json m_root;
   bool m_rootRead = false;
   std::vector<Open> m_open;
-  std::string m_refusal;
+  std::optional<Refusal> m_refusal;
 };
 
 std::string JournalBuilder::NextWhat() const {

@@ -526,15 +526,15 @@ Result<Fields> ReadFields(const Json& document) {
 
 }  // namespace
 
-JournalReading ReadJournalText(std::string_view text) {
+Result<JournalReading> ReadJournalText(std::string_view text) {
   const Result<Json> document = journal::ReadJournalJson(text);
-  if (!document) return {std::nullopt, document.Why().sentence};
+  if (!document) return document.Why();
   Result<Fields> fields = ReadFields(*document);
-  if (!fields) return {std::nullopt, fields.Why().sentence};
+  if (!fields) return fields.Why();
   const Result<MatchFormat> format = CheckTogether(*fields);
-  if (!format) return {std::nullopt, format.Why().sentence};
+  if (!format) return format.Why();
   const bool offsetKnown = fields->Number("version") >= journal::kOffsetVersion;
-  return {MatchOf(std::move(*fields)), {}, offsetKnown, format->Name()};
+  return JournalReading{MatchOf(std::move(*fields)), offsetKnown, format->Name()};
 }
 
 }  // namespace velmarch

@@ -22,13 +22,13 @@ bool Exists(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ignored));
 }
 
-// Opens or makes path as creation says and takes bytes of room for it; why not, or empty.
-std::string MakeRoom(const fs::path& path, SystemFile::Creation creation, std::uint64_t bytes, SystemFile::Room room) {
+// Opens or makes path as creation says and takes bytes of room for it; or why not.
+Result<void> MakeRoom(const fs::path& path, SystemFile::Creation creation, std::uint64_t bytes, SystemFile::Room room) {
   SystemFile opened = SystemFile::Create(path, creation, 0644);
-  if (opened.Result() != SystemFile::Outcome::kOpened) return opened.Error();
-  const std::string error = opened.Reserve(bytes, room);
-  const std::string closing = opened.Close();
-  return error.empty() ? closing : error;
+  if (opened.Result() != SystemFile::Outcome::kOpened) return Refusal{opened.Error()};
+  const Result<void> reserved = opened.Reserve(bytes, room);
+  const Result<void> closed = opened.Close();
+  return reserved ? closed : reserved;
 }
 
 // The folder of file for a message, "." for a bare name.
@@ -47,77 +47,82 @@ JournalStore::Opening JournalStore::Open(const fs::path& file) {
   if (const Result<void> writable = CheckJournalFolder(file); !writable) return failed(writable.Why().sentence);
   // Before anything is read: a second program must not set aside or restore what the first keeps.
   SystemFile lock = SystemFile::Create(Beside(file, ".lock"), SystemFile::Creation::kKeep, 0644);
-  std::string error = lock.Error();
-  const SystemFile::Lock locked =
-      lock.Result() == SystemFile::Outcome::kOpened ? lock.TryLock(error) : SystemFile::Lock::kFailed;
-  if (locked == SystemFile::Lock::kInUse) {
+  const Result<SystemFile::Lock> locked =
+      lock.Result() == SystemFile::Outcome::kOpened ? lock.TryLock() : Refusal{lock.Error()};
+  if (!locked) return failed("cannot lock the journal " + PathText(file) + ": " + locked.Why().sentence);
+  if (*locked == SystemFile::Lock::kInUse) {
     return failed("the journal " + PathText(file) + " is in use by another Velmarch");
   }
-  if (locked == SystemFile::Lock::kFailed) return failed("cannot lock the journal " + PathText(file) + ": " + error);
   Opening opening{LoadJournal(file), nullptr};
   if (opening.load.outcome == JournalLoad::Outcome::kFailed) return opening;
   std::unique_ptr<JournalStore> store(new JournalStore(file, std::move(lock)));
+  Result<void> room = Passed();
   for (const fs::path& kept : {file, PreviousPathFor(file)}) {
     if (!Exists(kept)) continue;
-    if (error = MakeRoom(kept, SystemFile::Creation::kKeep, kMaxJournalBytes, SystemFile::Room::kBeyondEnd);
-        !error.empty()) {
+    if (room = MakeRoom(kept, SystemFile::Creation::kKeep, kMaxJournalBytes, SystemFile::Room::kBeyondEnd); !room) {
       break;
     }
   }
-  if (error.empty()) error = store->TakeRoom();
-  if (!error.empty()) {
+  if (room) room = store->TakeRoom();
+  if (!room) {
     std::error_code ignored;
     fs::remove(TemporaryPathFor(file), ignored);
     fs::remove(Beside(file, ".room"), ignored);
     return failed("there is no room for the journal " + PathText(file) + " in the folder " + FolderText(file) +
-                  " (it takes " + std::to_string(3 * kMaxJournalBytes / (1024 * 1024)) + " MB): " + error);
+                  " (it takes " + std::to_string(3 * kMaxJournalBytes / (1024 * 1024)) + " MB): " + room.Why().sentence);
   }
   opening.store = std::move(store);
   return opening;
 }
 
-std::string JournalStore::TakeRoom() {
+Result<void> JournalStore::TakeRoom() {
   const fs::path room = Beside(m_file, ".room");
   // The room of the files not there yet is given back first, so the new temporary file can take it.
   std::error_code ignored;
   fs::remove(room, ignored);
-  const std::string error =
+  const Result<void> temporary =
       MakeRoom(TemporaryPathFor(m_file), SystemFile::Creation::kReplace, kMaxJournalBytes, SystemFile::Room::kBeyondEnd);
-  if (!error.empty()) return "cannot make " + PathText(TemporaryPathFor(m_file)) + ": " + error;
+  if (!temporary) return Refusal{"cannot make " + PathText(TemporaryPathFor(m_file)) + ": " + temporary.Why().sentence};
   m_temporaryReady = true;
   const int missing = static_cast<int>(!Exists(m_file)) + static_cast<int>(!Exists(PreviousPathFor(m_file)));
-  if (missing == 0) return {};
-  const std::string roomError =
+  if (missing == 0) return Passed();
+  const Result<void> held =
       MakeRoom(room, SystemFile::Creation::kReplace, missing * std::uint64_t{kMaxJournalBytes}, SystemFile::Room::kAsSize);
-  return roomError.empty() ? roomError : "cannot make " + PathText(room) + ": " + roomError;
+  if (held) return Passed();
+  return Refusal{"cannot make " + PathText(room) + ": " + held.Why().sentence};
 }
 
-std::string JournalStore::WriteTemporary(std::string_view text) {
+Result<void> JournalStore::WriteTemporary(std::string_view text) {
   const fs::path temporary = TemporaryPathFor(m_file);
-  if (text.size() > kMaxJournalBytes) return "the match takes more than " + std::to_string(kMaxJournalBytes) + " bytes";
+  if (text.size() > kMaxJournalBytes) {
+    return Refusal{"the match takes more than " + std::to_string(kMaxJournalBytes) + " bytes"};
+  }
   // Written once: whatever happens next, the following save makes the file afresh.
   m_temporaryReady = false;
   SystemFile opened = SystemFile::Create(temporary, SystemFile::Creation::kKeep, 0644);
-  if (opened.Result() != SystemFile::Outcome::kOpened) return "cannot open " + PathText(temporary) + ": " + opened.Error();
-  std::string error = opened.WriteAndFlush(text);
-  const std::string closing = opened.Close();
-  if (error.empty()) error = closing;
-  return error.empty() ? error : "cannot write " + PathText(temporary) + ": " + error;
+  if (opened.Result() != SystemFile::Outcome::kOpened) {
+    return Refusal{"cannot open " + PathText(temporary) + ": " + opened.Error()};
+  }
+  const Result<void> written = opened.WriteAndFlush(text);
+  const Result<void> closed = opened.Close();
+  const Result<void>& outcome = written ? closed : written;
+  if (outcome) return Passed();
+  return Refusal{"cannot write " + PathText(temporary) + ": " + outcome.Why().sentence};
 }
 
-std::string JournalStore::Save(std::string_view text) {
+Result<void> JournalStore::Save(std::string_view text) {
   if (!m_temporaryReady) {
-    if (std::string error = TakeRoom(); !m_temporaryReady) return error;
+    if (Result<void> room = TakeRoom(); !m_temporaryReady) return room;
   }
-  if (std::string error = WriteTemporary(text); !error.empty()) return error;
+  if (Result<void> written = WriteTemporary(text); !written) return written;
   if (Exists(m_file)) {
-    if (const Result<void> kept = RenameOver(m_file, PreviousPathFor(m_file)); !kept) return kept.Why().sentence;
+    if (Result<void> kept = RenameOver(m_file, PreviousPathFor(m_file)); !kept) return kept;
   }
-  if (const Result<void> placed = RenameOver(TemporaryPathFor(m_file), m_file); !placed) return placed.Why().sentence;
-  if (const Result<void> flushed = FlushFolderOf(m_file); !flushed) return flushed.Why().sentence;
+  if (Result<void> placed = RenameOver(TemporaryPathFor(m_file), m_file); !placed) return placed;
+  if (Result<void> flushed = FlushFolderOf(m_file); !flushed) return flushed;
   // The save is kept; room that cannot be taken now is taken, or found missing, by the next save.
-  TakeRoom();
-  return {};
+  static_cast<void>(TakeRoom());
+  return Passed();
 }
 
 }  // namespace velmarch

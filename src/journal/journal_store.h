@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "match_journal.h"
+#include "refusal.h"
 #include "system_file.h"
 
 namespace velmarch {
@@ -28,17 +29,17 @@ class JournalStore {
   static Opening Open(const std::filesystem::path& file);
 
   // Writes text into FILE.tmp and flushes it, keeps FILE as FILE.prev, puts the new save in FILE's
-  // place and flushes the folder; then takes the room of the next save. Why it failed, or empty:
-  // after a failure the journal still restores the last save that succeeded.
-  std::string Save(std::string_view text);
+  // place and flushes the folder; then takes the room of the next save. Or why it failed: after a
+  // failure the journal still restores the last save that succeeded.
+  Result<void> Save(std::string_view text);
 
  private:
   JournalStore(std::filesystem::path file, SystemFile lock);
   // Makes FILE.tmp afresh with the room of one save, and FILE.room with that of the files of the
-  // journal that do not exist yet; why not, or empty.
-  std::string TakeRoom();
-  // Writes text into the empty FILE.tmp that TakeRoom made and flushes it; why not, or empty.
-  std::string WriteTemporary(std::string_view text);
+  // journal that do not exist yet; or why not.
+  Result<void> TakeRoom();
+  // Writes text into the empty FILE.tmp that TakeRoom made and flushes it; or why not.
+  Result<void> WriteTemporary(std::string_view text);
 
   const std::filesystem::path m_file;
   SystemFile m_lock;

@@ -34,7 +34,7 @@ JournalWriter::JournalWriter(Save save, Report report, std::uint64_t savedRevisi
 
 JournalWriter::~JournalWriter() { Finish(); }
 
-std::optional<std::pair<MatchState, std::string>> JournalWriter::Finish() {
+std::optional<std::pair<MatchState, Refusal>> JournalWriter::Finish() {
   {
     const std::lock_guard lock(m_mutex);
     m_stopping = true;
@@ -42,7 +42,7 @@ std::optional<std::pair<MatchState, std::string>> JournalWriter::Finish() {
   m_wake.notify_one();
   if (m_thread.joinable()) m_thread.join();
   Waits waits;
-  std::optional<std::pair<MatchState, std::string>> unsaved;
+  std::optional<std::pair<MatchState, Refusal>> unsaved;
   {
     const std::lock_guard lock(m_mutex);
     waits.swap(m_waits);
@@ -111,13 +111,13 @@ void JournalWriter::Run() {
 
 bool JournalWriter::SaveIfChanged(const MatchState& match) {
   if (m_saved == match) return true;
-  const std::string error = m_save(match);
-  if (!error.empty()) {
-    if (!m_failing) m_report("the journal cannot be saved: " + error, false);
+  const Result<void> saved = m_save(match);
+  if (!saved) {
+    if (!m_failing) m_report("the journal cannot be saved: " + saved.Why().sentence, false);
     m_failing = true;
     m_saved.reset();
     const std::lock_guard lock(m_mutex);
-    m_unsaved.emplace(match, error);
+    m_unsaved.emplace(match, saved.Why());
     return false;
   }
   if (m_failing) m_report("the journal is saved again", true);

@@ -17,13 +17,14 @@
 #include "journal_store.h"
 #include "match_format.h"
 #include "match_state.h"
+#include "refusal.h"
 
 namespace velmarch {
 
 class JournalWriter {
  public:
-  // Saves one match; why it failed, or empty.
-  using Save = std::function<std::string(const MatchState&)>;
+  // Saves one match; or why it failed.
+  using Save = std::function<Result<void>(const MatchState&)>;
   // Told on the writer thread when saving starts failing (why, saving false) and when it works
   // again (saving true).
   using Report = std::function<void(const std::string& line, bool saving)>;
@@ -50,7 +51,7 @@ class JournalWriter {
   bool Saving() const { return !m_failing; }
   // Saves what is not saved yet and ends the thread; the match that could not be saved with why, or
   // nothing when the journal holds the last match handed over.
-  std::optional<std::pair<MatchState, std::string>> Finish();
+  std::optional<std::pair<MatchState, Refusal>> Finish();
 
  private:
   using Waits = std::vector<std::pair<std::uint64_t, Done>>;
@@ -69,7 +70,7 @@ class JournalWriter {
   std::uint64_t m_savedRevision;                                  // guarded by m_mutex
   Waits m_waits;                                                  // guarded by m_mutex
   // The match of the last failed save and why, until a save works again; guarded by m_mutex.
-  std::optional<std::pair<MatchState, std::string>> m_unsaved;
+  std::optional<std::pair<MatchState, Refusal>> m_unsaved;
   std::atomic<bool> m_failing{false};
   // Writer thread only.
   std::optional<MatchState> m_saved;

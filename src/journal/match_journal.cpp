@@ -14,18 +14,18 @@ namespace fs = std::filesystem;
 // Notepad and other editors begin a UTF-8 file with one; the journal's reader takes the JSON after it.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// One file of the journal as start-up reads it: missing, a match, or why it is none.
+// One file of the journal as start-up reads it: missing (and so refused), a match, or why it is none.
 struct FileReading {
   bool missing = false;
-  JournalReading reading;
+  Result<JournalReading> reading;
 };
 
 // Reads one file of the journal, a leading byte order mark ignored.
 FileReading ReadJournalFile(const fs::path& file) {
   std::error_code status;
-  if (fs::symlink_status(file, status).type() == fs::file_type::not_found) return {true, {}};
+  if (fs::symlink_status(file, status).type() == fs::file_type::not_found) return {true, Refusal{"it is missing"}};
   const Result<std::string> text = ReadSmallFile(file, kMaxJournalBytes);
-  if (!text) return {false, {std::nullopt, text.Why().sentence}};
+  if (!text) return {false, text.Why()};
   std::string_view json = *text;
   if (json.starts_with(kByteOrderMark)) json.remove_prefix(kByteOrderMark.size());
   return {false, ReadJournalText(json)};
@@ -47,23 +47,24 @@ JournalLoad CannotSetAside(const fs::path& file, const std::string& reason, cons
 }
 
 // Keeps a bad newest save aside, and the save before it when that is bad too, and says so in one line.
-JournalLoad SetAside(const fs::path& file, const std::string& reason, const std::optional<std::string>& previousReason) {
+JournalLoad SetAside(const fs::path& file, const Refusal& reason, const std::optional<Refusal>& previousReason) {
   const fs::path previous = PreviousPathFor(file);
   Result<std::string> kept = KeepAside(file);
   if (kept && previousReason) {
     const Result<std::string> keptPrevious = KeepAside(previous);
-    if (!keptPrevious) return CannotSetAside(file, reason, keptPrevious.Why().sentence);
-    *kept += "; the save before it, " + PathText(previous) + ", is unusable too (" + *previousReason + "); " +
+    if (!keptPrevious) return CannotSetAside(file, reason.sentence, keptPrevious.Why().sentence);
+    *kept += "; the save before it, " + PathText(previous) + ", is unusable too (" + previousReason->sentence + "); " +
              *keptPrevious;
   }
-  if (!kept) return CannotSetAside(file, reason, kept.Why().sentence);
+  if (!kept) return CannotSetAside(file, reason.sentence, kept.Why().sentence);
   return {JournalLoad::Outcome::kMovedAside, {},
-          "the journal " + PathText(file) + " is unusable (" + reason + "); " + *kept + " and started a fresh match"};
+          "the journal " + PathText(file) + " is unusable (" + reason.sentence + "); " + *kept +
+              " and started a fresh match"};
 }
 
 // The match of a journal file read well.
 JournalLoad Restored(const JournalReading& reading, std::string message = {}, bool fromPrevious = false) {
-  return {JournalLoad::Outcome::kRestored, *reading.match, std::move(message), reading.startUtcOffsetKnown,
+  return {JournalLoad::Outcome::kRestored, reading.match, std::move(message), reading.startUtcOffsetKnown,
           reading.formatName, fromPrevious};
 }
 
@@ -71,26 +72,26 @@ JournalLoad Restored(const JournalReading& reading, std::string message = {}, bo
 
 JournalLoad LoadJournal(const fs::path& file) {
   const FileReading newest = ReadJournalFile(file);
-  if (newest.reading.match) return Restored(newest.reading);
+  if (newest.reading) return Restored(*newest.reading);
   const fs::path previous = PreviousPathFor(file);
   const FileReading before = ReadJournalFile(previous);
   if (newest.missing) {
     if (before.missing) return {};
     // Only a save cut off between its two renames leaves the save before the newest alone.
-    if (before.reading.match) {
-      return Restored(before.reading, "the journal " + PathText(file) + " is missing; restored the save before it, " +
+    if (before.reading) {
+      return Restored(*before.reading, "the journal " + PathText(file) + " is missing; restored the save before it, " +
                                           PathText(previous));
     }
-    return SetAside(previous, before.reading.error, std::nullopt);
+    return SetAside(previous, before.reading.Why(), std::nullopt);
   }
-  if (!before.reading.match) {
-    return SetAside(file, newest.reading.error,
-                    before.missing ? std::nullopt : std::optional<std::string>(before.reading.error));
+  if (!before.reading) {
+    return SetAside(file, newest.reading.Why(),
+                    before.missing ? std::nullopt : std::optional<Refusal>(before.reading.Why()));
   }
   const Result<std::string> kept = KeepAside(file);
-  if (!kept) return CannotSetAside(file, newest.reading.error, kept.Why().sentence);
-  return Restored(before.reading,
-                  "the journal " + PathText(file) + " is unusable (" + newest.reading.error + "); " + *kept +
+  if (!kept) return CannotSetAside(file, newest.reading.Why().sentence, kept.Why().sentence);
+  return Restored(*before.reading,
+                  "the journal " + PathText(file) + " is unusable (" + newest.reading.Why().sentence + "); " + *kept +
                       " and restored the save before it, " + PathText(previous),
                   true);
 }

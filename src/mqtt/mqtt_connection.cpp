@@ -67,13 +67,13 @@ MqttConnection::~MqttConnection() = default;
 
 void MqttConnection::Destroy::operator()(mosquitto* client) const { mosquitto_destroy(client); }
 
-std::string MqttConnection::Connect(const std::string& host, std::uint16_t port, int keepaliveSeconds) {
+Result<void> MqttConnection::Connect(const std::string& host, std::uint16_t port, int keepaliveSeconds) {
   m_disconnecting = false;
   // The first attempt records host, port and keep-alive; later ones reuse them.
   const int result = m_configured ? mosquitto_reconnect_async(m_client.get())
                                   : mosquitto_connect_async(m_client.get(), host.c_str(), port, keepaliveSeconds);
   m_configured = true;
-  return result == MOSQ_ERR_SUCCESS ? std::string() : ErrorText(result);
+  return result == MOSQ_ERR_SUCCESS ? Passed() : Refusal{ErrorText(result)};
 }
 
 bool MqttConnection::Publish(const MqttMessage& message) {
@@ -100,8 +100,8 @@ void MqttConnection::OnWritable() { mosquitto_loop_write(m_client.get(), 1); }
 void MqttConnection::Service() { mosquitto_loop_misc(m_client.get()); }
 
 void MqttConnection::Connected(mosquitto*, void* self, int reason) {
-  const std::string refusal = reason == 0 ? std::string() : WithoutFullStop(mosquitto_connack_string(reason));
-  static_cast<MqttConnection*>(self)->m_events.OnConnected(refusal);
+  const Result<void> answer = reason == 0 ? Passed() : Refusal{WithoutFullStop(mosquitto_connack_string(reason))};
+  static_cast<MqttConnection*>(self)->m_events.OnConnected(answer);
 }
 
 void MqttConnection::Disconnected(mosquitto*, void* self, int reason) {

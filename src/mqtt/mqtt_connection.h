@@ -6,6 +6,7 @@
 #include <string>
 
 #include "match_messages.h"
+#include "refusal.h"
 
 struct mosquitto;
 
@@ -20,8 +21,8 @@ void InitialiseMqttLibrary();
 class IMqttConnectionEvents {
  public:
   virtual ~IMqttConnectionEvents() = default;
-  // The broker answered the connection request; reason is empty when it accepted it.
-  virtual void OnConnected(const std::string& refusal) = 0;
+  // The broker answered the connection request: it accepted it, or the reason it refused.
+  virtual void OnConnected(const Result<void>& answer) = 0;
   // The socket is closed; expected after Disconnect, otherwise reason says why.
   virtual void OnDisconnected(bool expected, const std::string& reason) = 0;
   // The broker has acknowledged one published message.
@@ -39,8 +40,8 @@ class MqttConnection {
   MqttConnection(const MqttConnection&) = delete;
   MqttConnection& operator=(const MqttConnection&) = delete;
 
-  // Starts a connection attempt and returns without waiting for it; empty, or why it failed at once.
-  std::string Connect(const std::string& host, std::uint16_t port, int keepaliveSeconds);
+  // Starts a connection attempt and returns without waiting for it; or why it failed at once.
+  Result<void> Connect(const std::string& host, std::uint16_t port, int keepaliveSeconds);
   // Queues a QoS 1 message, retained if it says so; false when libmosquitto refused it (it will never
   // be sent).
   bool Publish(const MqttMessage& message);

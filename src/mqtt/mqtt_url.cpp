@@ -24,9 +24,6 @@ struct Authority {
   std::uint16_t port = kDefaultMqttPort;
 };
 
-// Empty when the text is fine, otherwise what is wrong with it.
-using Problem = std::string;
-
 bool StartsWithSchemeIgnoringCase(std::string_view text) {
   if (text.size() < kScheme.size()) return false;
   return std::equal(kScheme.begin(), kScheme.end(), text.begin(),
@@ -49,75 +46,77 @@ bool IsIpv6Address(const std::string& host) {
 }
 
 // The port's digits: a whole number from 1 to 65535.
-Problem ReadPort(std::string_view digits, std::uint16_t& port) {
+Result<std::uint16_t> ReadPort(std::string_view digits) {
   unsigned value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value == 0 ||
       value > 65535) {
-    return "the port must be a whole number from 1 to 65535";
+    return Refusal{"the port must be a whole number from 1 to 65535"};
   }
-  port = static_cast<std::uint16_t>(value);
-  return {};
+  return static_cast<std::uint16_t>(value);
 }
 
 // HOST[:PORT], the host either a name, an IPv4 address or an IPv6 address in brackets.
-Problem ReadAuthority(std::string_view text, Authority& authority) {
+Result<Authority> ReadAuthority(std::string_view text) {
+  Authority authority;
   std::string_view rest;
   if (text.starts_with('[')) {
     const std::size_t close = text.find(']');
-    if (close == text.npos) return "the IPv6 address has no closing bracket";
+    if (close == text.npos) return Refusal{"the IPv6 address has no closing bracket"};
     authority.host = std::string(text.substr(1, close - 1));
-    if (!IsIpv6Address(authority.host)) return "'" + authority.host + "' is not an IPv6 address";
+    if (!IsIpv6Address(authority.host)) return Refusal{"'" + authority.host + "' is not an IPv6 address"};
     rest = text.substr(close + 1);
   } else {
     const std::size_t colon = text.find(':');
     authority.host = std::string(text.substr(0, colon));
-    if (authority.host.empty()) return "the broker's host is missing";
-    if (!IsHostName(authority.host)) return "'" + authority.host + "' is not a host name or address";
+    if (authority.host.empty()) return Refusal{"the broker's host is missing"};
+    if (!IsHostName(authority.host)) return Refusal{"'" + authority.host + "' is not a host name or address"};
     rest = colon == text.npos ? std::string_view() : text.substr(colon);
   }
-  if (rest.empty()) return {};
-  if (!rest.starts_with(':')) return "unexpected text after the host";
-  return ReadPort(rest.substr(1), authority.port);
+  if (rest.empty()) return authority;
+  if (!rest.starts_with(':')) return Refusal{"unexpected text after the host"};
+  const Result<std::uint16_t> port = ReadPort(rest.substr(1));
+  if (!port) return port.Why();
+  authority.port = *port;
+  return authority;
 }
 
 // The topic prefix: levels joined by '/', none of them empty, no wildcard, valid UTF-8.
-Problem CheckPrefix(std::string_view prefix) {
-  if (prefix.empty()) return "the topic prefix after the host is missing";
-  if (prefix.size() > kLongestPrefix) return "the topic prefix is too long";
-  if (prefix.find_first_of("+#") != prefix.npos) return "the topic prefix must not contain the wildcards + or #";
-  if (prefix.find('?') != prefix.npos) return "the URL must not have a query";
-  if (prefix.front() == '/' || prefix.back() == '/' || prefix.find("//") != prefix.npos) {
-    return "the topic prefix must not have an empty level";
+Result<void> CheckPrefix(std::string_view prefix) {
+  if (prefix.empty()) return Refusal{"the topic prefix after the host is missing"};
+  if (prefix.size() > kLongestPrefix) return Refusal{"the topic prefix is too long"};
+  if (prefix.find_first_of("+#") != prefix.npos) {
+    return Refusal{"the topic prefix must not contain the wildcards + or #"};
   }
-  if (prefix.front() == '$') return "topics beginning with $ belong to the broker";
+  if (prefix.find('?') != prefix.npos) return Refusal{"the URL must not have a query"};
+  if (prefix.front() == '/' || prefix.back() == '/' || prefix.find("//") != prefix.npos) {
+    return Refusal{"the topic prefix must not have an empty level"};
+  }
+  if (prefix.front() == '$') return Refusal{"topics beginning with $ belong to the broker"};
   // libmosquitto reads past the given length when a UTF-8 sequence is cut short at the end; a
   // terminated copy makes it stop at the NUL, which fails the sequence, instead of beyond the text.
   const std::string terminated(prefix);
   if (mosquitto_validate_utf8(terminated.c_str(), static_cast<int>(terminated.size())) != MOSQ_ERR_SUCCESS) {
-    return "the topic prefix must be UTF-8 text without control characters";
+    return Refusal{"the topic prefix must be UTF-8 text without control characters"};
   }
-  return {};
+  return Passed();
 }
 
 }  // namespace
 
-MqttUrlResult ParseMqttUrl(std::string_view text) {
-  const auto refuse = [text](const Problem& problem) {
-    return MqttUrlResult{std::nullopt, "invalid MQTT URL '" + std::string(text) + "': " + problem +
-                                           " (expected mqtt://HOST[:PORT]/PREFIX)"};
+Result<MqttUrl> ParseMqttUrl(std::string_view text) {
+  const auto refuse = [text](const std::string& problem) {
+    return Refusal{"invalid MQTT URL '" + std::string(text) + "': " + problem + " (expected mqtt://HOST[:PORT]/PREFIX)"};
   };
   if (!StartsWithSchemeIgnoringCase(text)) return refuse("it must begin with mqtt://");
   const std::string_view afterScheme = text.substr(kScheme.size());
   const std::size_t slash = afterScheme.find('/');
   if (slash == afterScheme.npos) return refuse("the topic prefix after the host is missing");
-  Authority authority;
-  if (Problem problem = ReadAuthority(afterScheme.substr(0, slash), authority); !problem.empty()) {
-    return refuse(problem);
-  }
+  const Result<Authority> authority = ReadAuthority(afterScheme.substr(0, slash));
+  if (!authority) return refuse(authority.Why().sentence);
   const std::string_view prefix = afterScheme.substr(slash + 1);
-  if (Problem problem = CheckPrefix(prefix); !problem.empty()) return refuse(problem);
-  return {MqttUrl{authority.host, authority.port, std::string(prefix)}, {}};
+  if (const Result<void> checked = CheckPrefix(prefix); !checked) return refuse(checked.Why().sentence);
+  return MqttUrl{authority->host, authority->port, std::string(prefix)};
 }
 
 std::string BrokerAddress(const MqttUrl& url) {

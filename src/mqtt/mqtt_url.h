@@ -2,9 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "refusal.h"
 
 namespace velmarch {
 
@@ -20,13 +21,8 @@ struct MqttUrl {
   friend bool operator==(const MqttUrl&, const MqttUrl&) = default;
 };
 
-// The URL, or nothing with a sentence in error that says what is wrong with it.
-struct MqttUrlResult {
-  std::optional<MqttUrl> url;
-  std::string error;
-};
-
-MqttUrlResult ParseMqttUrl(std::string_view text);
+// The URL, or the sentence that says what is wrong with it.
+Result<MqttUrl> ParseMqttUrl(std::string_view text);
 
 // "HOST:PORT", with brackets around an IPv6 address, for messages.
 std::string BrokerAddress(const MqttUrl& url);

@@ -46,10 +46,11 @@ void PublishingSession::TakeHandOver(bool& stop) {
 
 void PublishingSession::ConnectWhenDue() {
   if (m_connection.Socket() >= 0 || Clock::now() < m_nextAttempt) return;
-  const std::string failure =
+  const Result<void> started =
       m_connection.Connect(m_url.host, m_url.port, static_cast<int>(m_timing.keepalive.count()));
-  if (failure.empty()) return;
-  ReportTrouble("cannot reach the MQTT broker at " + BrokerAddress(m_url) + " (" + failure + "); still trying");
+  if (started) return;
+  ReportTrouble("cannot reach the MQTT broker at " + BrokerAddress(m_url) + " (" + started.Why().sentence +
+                "); still trying");
   ScheduleRetry();
 }
 
@@ -118,9 +119,9 @@ void PublishingSession::ReportTrouble(const std::string& message) {
   if (m_report) m_report({message, false});
 }
 
-void PublishingSession::OnConnected(const std::string& refusal) {
-  if (!refusal.empty()) {
-    ReportTrouble("the MQTT broker at " + BrokerAddress(m_url) + " refused the connection (" + refusal +
+void PublishingSession::OnConnected(const Result<void>& answer) {
+  if (!answer) {
+    ReportTrouble("the MQTT broker at " + BrokerAddress(m_url) + " refused the connection (" + answer.Why().sentence +
                   "); still trying");
     return;  // libmosquitto closes the socket next, and OnDisconnected schedules the retry
   }

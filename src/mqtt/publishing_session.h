@@ -58,7 +58,7 @@ class PublishingSession : private IMqttConnectionEvents {
   // Tells the operator about the first failure of an outage.
   void ReportTrouble(const std::string& message);
 
-  void OnConnected(const std::string& refusal) override;
+  void OnConnected(const Result<void>& answer) override;
   void OnDisconnected(bool expected, const std::string& reason) override;
   void OnAcknowledged() override;
 

@@ -94,15 +94,15 @@ Result<std::string> SystemFile::ReadAtMost(std::size_t maxBytes) {
   return contents;
 }
 
-std::string SystemFile::WriteAndFlush(std::string_view contents) {
+Result<void> SystemFile::WriteAndFlush(std::string_view contents) {
   DWORD written = 0;
   const bool ok = WriteFile(static_cast<HANDLE>(m_handle), contents.data(), static_cast<DWORD>(contents.size()),
                             &written, nullptr) &&
                   written == contents.size() && FlushFileBuffers(static_cast<HANDLE>(m_handle));
-  return ok ? std::string() : LastSystemError();
+  return ok ? Passed() : Refusal{LastSystemError()};
 }
 
-std::string SystemFile::Reserve(std::uint64_t bytes, Room room) {
+Result<void> SystemFile::Reserve(std::uint64_t bytes, Room room) {
   const auto handle = static_cast<HANDLE>(m_handle);
   if (room == Room::kAsSize) {
     LARGE_INTEGER end{};
@@ -110,30 +110,30 @@ std::string SystemFile::Reserve(std::uint64_t bytes, Room room) {
     const bool ok = SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
     LARGE_INTEGER start{};
     SetFilePointerEx(handle, start, nullptr, FILE_BEGIN);
-    return ok ? std::string() : LastSystemError();
+    return ok ? Passed() : Refusal{LastSystemError()};
   }
   FILE_ALLOCATION_INFO allocation{};
   allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(bytes);
-  if (SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation)) return {};
+  if (SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation)) return Passed();
   const DWORD code = GetLastError();
   // A file system that keeps no room beyond a file's end says so; a full disk is what matters.
-  return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL ? LastSystemError() : std::string();
+  return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL ? Refusal{LastSystemError()} : Passed();
 }
 
-SystemFile::Lock SystemFile::TryLock(std::string& error) {
+Result<SystemFile::Lock> SystemFile::TryLock() {
   OVERLAPPED whole{};
   if (LockFileEx(static_cast<HANDLE>(m_handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
     return Lock::kTaken;
   }
   const DWORD code = GetLastError();
-  error = LastSystemError();
-  return code == ERROR_LOCK_VIOLATION || code == ERROR_SHARING_VIOLATION ? Lock::kInUse : Lock::kFailed;
+  if (code == ERROR_LOCK_VIOLATION || code == ERROR_SHARING_VIOLATION) return Lock::kInUse;
+  return Refusal{LastSystemError()};
 }
 
-std::string SystemFile::Close() {
-  if (m_handle == nullptr) return {};
+Result<void> SystemFile::Close() {
+  if (m_handle == nullptr) return Passed();
   const bool ok = CloseHandle(static_cast<HANDLE>(std::exchange(m_handle, nullptr)));
-  return ok ? std::string() : LastSystemError();
+  return ok ? Passed() : Refusal{LastSystemError()};
 }
 
 SystemFile::SystemFile(SystemFile&& other) noexcept
@@ -144,7 +144,7 @@ SystemFile::SystemFile(SystemFile&& other) noexcept
 
 SystemFile& SystemFile::operator=(SystemFile&& other) noexcept {
   if (this != &other) {
-    Close();
+    static_cast<void>(Close());
     m_outcome = other.m_outcome;
     m_error = std::move(other.m_error);
     m_kind = other.m_kind;
@@ -213,46 +213,45 @@ Result<std::string> SystemFile::ReadAtMost(std::size_t maxBytes) {
   return contents;
 }
 
-std::string SystemFile::WriteAndFlush(std::string_view contents) {
+Result<void> SystemFile::WriteAndFlush(std::string_view contents) {
   while (!contents.empty()) {
     const ssize_t written = ::write(m_fd, contents.data(), contents.size());
     if (written > 0) contents.remove_prefix(static_cast<std::size_t>(written));
-    if (written < 0 && errno != EINTR) return LastSystemError();
+    if (written < 0 && errno != EINTR) return Refusal{LastSystemError()};
   }
-  return ::fsync(m_fd) == 0 ? std::string() : LastSystemError();
+  return ::fsync(m_fd) == 0 ? Passed() : Refusal{LastSystemError()};
 }
 
-std::string SystemFile::Reserve(std::uint64_t bytes, Room room) {
+Result<void> SystemFile::Reserve(std::uint64_t bytes, Room room) {
   const auto length = static_cast<off_t>(bytes);
   if (room == Room::kAsSize) {
     const int failure = ::posix_fallocate(m_fd, 0, length);
-    return failure == 0 ? std::string() : std::generic_category().message(failure);
+    return failure == 0 ? Passed() : Refusal{std::generic_category().message(failure)};
   }
 #ifdef FALLOC_FL_KEEP_SIZE
-  if (::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) return {};
-  if (errno != EOPNOTSUPP && errno != ENOSYS) return LastSystemError();
+  if (::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) return Passed();
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return Refusal{LastSystemError()};
 #endif
   // No room beyond the end on this file system: an empty file checks that there is room now, then
   // gives it back. One with contents is left alone, lest a crash leave it padded with zeros.
   struct stat status {};
-  if (::fstat(m_fd, &status) != 0) return LastSystemError();
-  if (status.st_size != 0) return {};
+  if (::fstat(m_fd, &status) != 0) return Refusal{LastSystemError()};
+  if (status.st_size != 0) return Passed();
   const int failure = ::posix_fallocate(m_fd, 0, length);
   const bool restored = ::ftruncate(m_fd, 0) == 0;
-  if (failure != 0) return std::generic_category().message(failure);
-  return restored ? std::string() : LastSystemError();
+  if (failure != 0) return Refusal{std::generic_category().message(failure)};
+  return restored ? Passed() : Refusal{LastSystemError()};
 }
 
-SystemFile::Lock SystemFile::TryLock(std::string& error) {
+Result<SystemFile::Lock> SystemFile::TryLock() {
   if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) return Lock::kTaken;
-  const bool inUse = errno == EWOULDBLOCK;
-  error = LastSystemError();
-  return inUse ? Lock::kInUse : Lock::kFailed;
+  if (errno == EWOULDBLOCK) return Lock::kInUse;
+  return Refusal{LastSystemError()};
 }
 
-std::string SystemFile::Close() {
-  if (m_fd < 0) return {};
-  return ::close(std::exchange(m_fd, -1)) == 0 ? std::string() : LastSystemError();
+Result<void> SystemFile::Close() {
+  if (m_fd < 0) return Passed();
+  return ::close(std::exchange(m_fd, -1)) == 0 ? Passed() : Refusal{LastSystemError()};
 }
 
 SystemFile::SystemFile(SystemFile&& other) noexcept
@@ -263,7 +262,7 @@ SystemFile::SystemFile(SystemFile&& other) noexcept
 
 SystemFile& SystemFile::operator=(SystemFile&& other) noexcept {
   if (this != &other) {
-    Close();
+    static_cast<void>(Close());
     m_outcome = other.m_outcome;
     m_error = std::move(other.m_error);
     m_kind = other.m_kind;
@@ -274,6 +273,6 @@ SystemFile& SystemFile::operator=(SystemFile&& other) noexcept {
 
 #endif
 
-SystemFile::~SystemFile() { Close(); }
+SystemFile::~SystemFile() { static_cast<void>(Close()); }
 
 }  // namespace velmarch

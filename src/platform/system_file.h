@@ -30,8 +30,8 @@ class SystemFile {
   // How reserved room shows: beyond the file's end (its size unchanged, so its contents read as
   // before), or as the file's size (a file that only holds room).
   enum class Room { kBeyondEnd, kAsSize };
-  // What trying a file's lock came to.
-  enum class Lock { kTaken, kInUse, kFailed };
+  // What trying a file's lock came to, when the system could try it.
+  enum class Lock { kTaken, kInUse };
 
   // Opens an existing file for reading; never waits on a FIFO or a device, and a folder opens too,
   // so that Kind() can tell the caller what it is.
@@ -58,16 +58,17 @@ class SystemFile {
   // Reads everything up to maxBytes + 1 bytes, so that a caller sees a file larger than it takes;
   // the system's reason when reading fails.
   velmarch::Result<std::string> ReadAtMost(std::size_t maxBytes);
-  // Writes all of contents and flushes it to disk; why it failed, or empty.
-  std::string WriteAndFlush(std::string_view contents);
+  // Writes all of contents and flushes it to disk; or why it failed.
+  velmarch::Result<void> WriteAndFlush(std::string_view contents);
   // Takes bytes of disk for the file from its start, so that writing that much later never finds
-  // the disk full; why not, or empty. Where the system cannot keep room beyond a file's end, the
-  // room is only checked for.
-  std::string Reserve(std::uint64_t bytes, Room room);
-  // Takes the file's exclusive lock for as long as it is open, never waiting; why not in error.
-  Lock TryLock(std::string& error);
-  // Closes the file; why closing failed (a delayed write error), or empty.
-  std::string Close();
+  // the disk full; or why not. Where the system cannot keep room beyond a file's end, the room is
+  // only checked for.
+  velmarch::Result<void> Reserve(std::uint64_t bytes, Room room);
+  // Takes the file's exclusive lock for as long as it is open, never waiting: taken or in use, or
+  // why the system could not try.
+  velmarch::Result<Lock> TryLock();
+  // Closes the file; or why closing failed (a delayed write error).
+  velmarch::Result<void> Close();
 
  private:
   SystemFile() = default;

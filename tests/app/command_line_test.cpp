@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "refusal_text.h"
 
 namespace velmarch {
 namespace {
@@ -30,13 +31,13 @@ TEST_P(CommandLineRows, AcceptsOrExplains) {
   arguments.insert(arguments.end(), c.options.begin(), c.options.end());
   CommandLine commandLine;
 
-  ASSERT_EQ(commandLine.Parse(arguments), c.accepted) << commandLine.ErrorText();
+  ASSERT_EQ(commandLine.Parse(arguments).Ok(), c.accepted) << SentenceOf(commandLine.Outcome());
 
   if (c.accepted) {
     EXPECT_EQ(commandLine.Port(), c.port);
-    EXPECT_EQ(commandLine.ErrorText(), "");
+    EXPECT_EQ(SentenceOf(commandLine.Outcome()), "");
   } else {
-    EXPECT_EQ(commandLine.ErrorText(), c.error);
+    EXPECT_EQ(SentenceOf(commandLine.Outcome()), c.error);
     EXPECT_EQ(commandLine.RefusalText(), "velmarch: " + c.error + "\nTry 'velmarch --help'.\n");
   }
 }
@@ -75,14 +76,14 @@ class FormatRows : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(FormatRows, AcceptsAFormatOrRefusesItWithTheFormsSentence) {
   const FormatCase& c = GetParam();
   CommandLine commandLine;
-  const bool accepted = commandLine.Parse({"velmarch", "--format", c.text});
+  const bool accepted = commandLine.Parse({"velmarch", "--format", c.text}).Ok();
 
-  ASSERT_EQ(accepted, !c.name.empty()) << commandLine.ErrorText();
+  ASSERT_EQ(accepted, !c.name.empty()) << SentenceOf(commandLine.Outcome());
   if (accepted) {
     EXPECT_EQ(commandLine.Format().Name(), c.name);
   } else {
-    EXPECT_EQ(commandLine.ErrorText(), MatchFormat::Parse(c.text).Why().sentence);
-    EXPECT_EQ(commandLine.ErrorText().rfind("Invalid format '" + c.text + "': ", 0), 0u) << commandLine.ErrorText();
+    EXPECT_EQ(SentenceOf(commandLine.Outcome()), MatchFormat::Parse(c.text).Why().sentence);
+    EXPECT_EQ(SentenceOf(commandLine.Outcome()).rfind("Invalid format '" + c.text + "': ", 0), 0u) << SentenceOf(commandLine.Outcome());
     EXPECT_EQ(commandLine.Format(), MatchFormat::Standard());
   }
 }
@@ -103,7 +104,7 @@ TEST(CommandLine, TheFormatIsStandardWithoutTheOptionAndTakesAnEqualsSign) {
   ASSERT_TRUE(commandLine.Parse({"velmarch", "--port", "9000"}));
   EXPECT_EQ(commandLine.Format(), MatchFormat::Standard());  // each reading starts afresh
   EXPECT_FALSE(commandLine.Parse({"velmarch", "--format"}));
-  EXPECT_EQ(commandLine.ErrorText(), "Missing value after '--format'.");
+  EXPECT_EQ(SentenceOf(commandLine.Outcome()), "Missing value after '--format'.");
 }
 
 // The breaks are what the core reads as lengths; a refusal is the core's sentence, and each
@@ -124,17 +125,17 @@ TEST(CommandLine, TheBreaksAreOneOrThreeLengthsAndFifteenFiveOneWithoutTheOption
   for (const Row& row : rows) {
     std::vector<std::string> arguments{"velmarch"};
     if (row.value) arguments.push_back(std::string("--break=") + row.value);
-    const bool accepted = commandLine.Parse(arguments);
-    ASSERT_EQ(accepted, row.breaks.has_value()) << arguments.back() << ": " << commandLine.ErrorText();
+    const bool accepted = commandLine.Parse(arguments).Ok();
+    ASSERT_EQ(accepted, row.breaks.has_value()) << arguments.back() << ": " << SentenceOf(commandLine.Outcome());
     if (accepted) {
       EXPECT_EQ(commandLine.Breaks(), *row.breaks) << arguments.back();
     } else {
-      EXPECT_EQ(commandLine.ErrorText(), ParseBreakLengths(row.value).Why().sentence);
+      EXPECT_EQ(SentenceOf(commandLine.Outcome()), ParseBreakLengths(row.value).Why().sentence);
       EXPECT_EQ(commandLine.Breaks(), BreakLengths{});
     }
   }
   EXPECT_FALSE(commandLine.Parse({"velmarch", "--break"}));
-  EXPECT_EQ(commandLine.ErrorText(), "Missing value after '--break'.");
+  EXPECT_EQ(SentenceOf(commandLine.Outcome()), "Missing value after '--break'.");
 }
 
 TEST(CommandLine, KeepsAWellFormedMqttUrlAndRefusesAnyOther) {
@@ -145,8 +146,8 @@ TEST(CommandLine, KeepsAWellFormedMqttUrlAndRefusesAnyOther) {
   ASSERT_TRUE(commandLine.Parse({"velmarch", "--mqtt", "mqtt://broker.local/stadium/pitch-1"}));
   EXPECT_EQ(commandLine.MqttUrlText(), "mqtt://broker.local/stadium/pitch-1");
   ASSERT_FALSE(commandLine.Parse({"velmarch", "--mqtt=mqtt://broker.local/pitch/#"}));
-  EXPECT_EQ(commandLine.ErrorText().rfind("invalid MQTT URL 'mqtt://broker.local/pitch/#': ", 0), 0u)
-      << commandLine.ErrorText();
+  EXPECT_EQ(SentenceOf(commandLine.Outcome()).rfind("invalid MQTT URL 'mqtt://broker.local/pitch/#': ", 0), 0u)
+      << SentenceOf(commandLine.Outcome());
 #else
   ASSERT_FALSE(commandLine.Parse({"velmarch", "--mqtt", "mqtt://broker.local/stadium/pitch-1"}));
   EXPECT_EQ(commandLine.RefusalText(),
@@ -169,11 +170,11 @@ TEST(CommandLine, HelpAndVersionAreFlagsWithLetters) {
 
   // Windows' own way to ask for help; elsewhere "/?" could be a file name and is no option.
 #ifdef _WIN32
-  ASSERT_TRUE(commandLine.Parse({"velmarch", "/?"})) << commandLine.ErrorText();
+  ASSERT_TRUE(commandLine.Parse({"velmarch", "/?"})) << SentenceOf(commandLine.Outcome());
   EXPECT_TRUE(commandLine.HelpRequested());
 #else
   EXPECT_FALSE(commandLine.Parse({"velmarch", "/?"}));
-  EXPECT_EQ(commandLine.ErrorText(), "Unexpected argument '/?'.");
+  EXPECT_EQ(SentenceOf(commandLine.Outcome()), "Unexpected argument '/?'.");
 #endif
 }
 
@@ -239,7 +240,7 @@ TEST(CommandLine, TheControlKeyFileIsAnyNonEmptyFileNameAndNoneByDefault) {
   ASSERT_TRUE(commandLine.Parse({"velmarch"}));
   EXPECT_EQ(commandLine.ControlKeyFile(), "");
   EXPECT_FALSE(commandLine.Parse({"velmarch", "--control="}));
-  EXPECT_EQ(commandLine.ErrorText(), "Give --control the name of a file.");
+  EXPECT_EQ(SentenceOf(commandLine.Outcome()), "Give --control the name of a file.");
 }
 
 // The file is read at start, where a refusal can name its line; here it is only a name.
@@ -252,9 +253,9 @@ TEST(CommandLine, TheTeamsFileIsAnyNonEmptyFileNameAndNoneByDefault) {
   ASSERT_TRUE(commandLine.Parse({"velmarch"}));
   EXPECT_EQ(commandLine.TeamsFile(), "");  // each reading starts afresh
   EXPECT_FALSE(commandLine.Parse({"velmarch", "--teams="}));
-  EXPECT_EQ(commandLine.ErrorText(), "Give --teams the name of a file.");
+  EXPECT_EQ(SentenceOf(commandLine.Outcome()), "Give --teams the name of a file.");
   EXPECT_FALSE(commandLine.Parse({"velmarch", "--teams"}));
-  EXPECT_EQ(commandLine.ErrorText(), "Missing value after '--teams'.");
+  EXPECT_EQ(SentenceOf(commandLine.Outcome()), "Missing value after '--teams'.");
 }
 
 TEST(CommandLine, TheJournalIsAnyNonEmptyFileNameAndNoneByDefault) {
@@ -264,7 +265,7 @@ TEST(CommandLine, TheJournalIsAnyNonEmptyFileNameAndNoneByDefault) {
   ASSERT_TRUE(commandLine.Parse({"velmarch", "--port", "9000"}));
   EXPECT_EQ(commandLine.Journal(), "");  // each reading starts afresh
   EXPECT_FALSE(commandLine.Parse({"velmarch", "--journal="}));
-  EXPECT_EQ(commandLine.ErrorText(), "Give --journal the name of a file.");
+  EXPECT_EQ(SentenceOf(commandLine.Outcome()), "Give --journal the name of a file.");
 }
 
 }  // namespace

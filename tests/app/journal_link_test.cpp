@@ -209,7 +209,7 @@ TEST_F(JournalLink, ADamagedJournalGivesWayToTheSaveBeforeItAndSaysSo) {
   ASSERT_EQ(m_lines.size(), 1U);
   EXPECT_NE(m_lines[0].find("and restored the save before it, " + m_file.string() + ".prev"), std::string::npos)
       << m_lines[0];
-  EXPECT_EQ(link->Finish(), std::nullopt);
+  EXPECT_EQ(SentenceOf(link->Finish()), "");
 }
 
 TEST_F(JournalLink, AMissingFolderIsToldAndNothingIsConnected) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "option_parser.h"
+#include "refusal_text.h"
 
 namespace velmarch {
 namespace {
@@ -22,14 +23,14 @@ struct Parsed {
     parser.AddFlag("beta", 'b', "Second switch.", beta);
     parser.AddValue("file", "FILE", "Takes a name.", [this](std::string_view value) {
       values.emplace_back(value);
-      return value == "bad" ? std::string("Bad file.") : std::string();
+      return value == "bad" ? Result<void>(Refusal{"Bad file."}) : Passed();
     });
   }
 };
 
 TEST(OptionParser, LettersRunTogetherAndValuesComeInEitherForm) {
   Parsed p;
-  ASSERT_TRUE(p.parser.Parse({"prog", "-ab", "--file", "-a", "--file=x=y"})) << p.parser.ErrorText();
+  ASSERT_TRUE(p.parser.Parse({"prog", "-ab", "--file", "-a", "--file=x=y"})) << SentenceOf(p.parser.Outcome());
   EXPECT_TRUE(p.alpha);
   EXPECT_TRUE(p.beta);
   // The argument after a value option is its value, whatever it looks like.
@@ -40,24 +41,24 @@ TEST(OptionParser, UnknownOptionsAreAllSeenAndTheFirstErrorIsKept) {
   Parsed p;
   EXPECT_FALSE(p.parser.Parse({"prog", "-platform", "offscreen", "--file", "bad", "--beta"}));
   EXPECT_TRUE(p.parser.HasUnknownOptions());
-  EXPECT_EQ(p.parser.ErrorText(), "Unknown option '-p'.");  // named as typed, dash and all
+  EXPECT_EQ(SentenceOf(p.parser.Outcome()), "Unknown option '-p'.");  // named as typed, dash and all
   EXPECT_TRUE(p.beta);  // reading went on to the end
 
   EXPECT_FALSE(p.parser.Parse({"prog", "--bogus=1", "--gamma"}));
-  EXPECT_EQ(p.parser.ErrorText(), "Unknown option '--bogus'.");
+  EXPECT_EQ(SentenceOf(p.parser.Outcome()), "Unknown option '--bogus'.");
 
   EXPECT_TRUE(p.parser.Parse({"prog", "--alpha"}));
   EXPECT_FALSE(p.parser.HasUnknownOptions());
-  EXPECT_EQ(p.parser.ErrorText(), "");
+  EXPECT_EQ(SentenceOf(p.parser.Outcome()), "");
 }
 
 TEST(OptionParser, AnAliasStandsForItsOptionOnlyWhereDeclared) {
   Parsed p;
   EXPECT_FALSE(p.parser.Parse({"prog", "/?"}));
-  EXPECT_EQ(p.parser.ErrorText(), "Unexpected argument '/?'.");
+  EXPECT_EQ(SentenceOf(p.parser.Outcome()), "Unexpected argument '/?'.");
 
   p.parser.AddAlias("/?", "alpha");
-  ASSERT_TRUE(p.parser.Parse({"prog", "/?"})) << p.parser.ErrorText();
+  ASSERT_TRUE(p.parser.Parse({"prog", "/?"})) << SentenceOf(p.parser.Outcome());
   EXPECT_TRUE(p.alpha);
   EXPECT_FALSE(p.parser.Parse({"prog", "--", "/?"}));  // after "--" it is an argument like any other
   EXPECT_EQ(p.parser.HelpText("prog").find("/?"), std::string::npos);
@@ -76,7 +77,7 @@ class OptionParserRefusals : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(OptionParserRefusals, NameWhatWasNotUnderstood) {
   Parsed p;
   EXPECT_FALSE(p.parser.Parse(GetParam().arguments));
-  EXPECT_EQ(p.parser.ErrorText(), GetParam().error);
+  EXPECT_EQ(SentenceOf(p.parser.Outcome()), GetParam().error);
   EXPECT_FALSE(p.parser.HasUnknownOptions());
 }
 
@@ -108,7 +109,7 @@ TEST(OptionParser, AnOptionWithoutDescriptionIsReadButNotListed) {
   std::string hidden;
   p.parser.AddValue("a-rather-long-hidden-option", "VALUE", {}, [&hidden](std::string_view value) {
     hidden = value;
-    return std::string();
+    return Passed();
   });
   ASSERT_TRUE(p.parser.Parse({"prog", "--a-rather-long-hidden-option", "x"}));
   EXPECT_EQ(hidden, "x");

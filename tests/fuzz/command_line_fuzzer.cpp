@@ -35,7 +35,7 @@ std::vector<std::string> Arguments(const std::uint8_t* data, std::size_t size) {
 
 // What an accepted command line holds.
 void CheckAccepted(const velmarch::CommandLine& commandLine) {
-  Require(commandLine.ErrorText().empty(), "an accepted command line has no error");
+  Require(commandLine.Outcome().Ok(), "an accepted command line has no refusal");
   Require(!commandLine.HasUnknownOptions(), "unknown options are refused");
   Require(commandLine.Port() <= velmarch::FieldMaximum(velmarch::kPortField),
           "the port is one the dialog accepts");
@@ -43,7 +43,7 @@ void CheckAccepted(const velmarch::CommandLine& commandLine) {
   Require(format && *format == commandLine.Format(), "the format reads back from its own name");
 #ifdef VELMARCH_WITH_MQTT
   if (!commandLine.MqttUrlText().empty()) {
-    Require(velmarch::ParseMqttUrl(commandLine.MqttUrlText()).url.has_value(), "the kept MQTT URL parses");
+    Require(velmarch::ParseMqttUrl(commandLine.MqttUrlText()).Ok(), "the kept MQTT URL parses");
   }
 #endif
 }
@@ -53,21 +53,21 @@ void CheckAccepted(const velmarch::CommandLine& commandLine) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> arguments = Arguments(data, size);
   velmarch::CommandLine commandLine;
-  const bool accepted = commandLine.Parse(arguments);
+  const bool accepted = commandLine.Parse(arguments).Ok();
   if (accepted) {
     CheckAccepted(commandLine);
   } else {
-    Require(!commandLine.ErrorText().empty(), "a refused command line says why");
+    Require(!commandLine.Outcome().Why().sentence.empty(), "a refused command line says why");
   }
 
   // A second reading starts from the defaults, so it must come out the same.
-  const std::string error = commandLine.ErrorText();
+  const velmarch::Result<void> outcome = commandLine.Outcome();
   const std::uint16_t port = commandLine.Port();
   const std::string journal = commandLine.Journal();
   const std::string teams = commandLine.TeamsFile();
   const std::string mqtt = commandLine.MqttUrlText();
   const velmarch::MatchFormat format = commandLine.Format();
-  Require(commandLine.Parse(arguments) == accepted && commandLine.ErrorText() == error &&
+  Require(commandLine.Parse(arguments) == outcome &&
               commandLine.Port() == port && commandLine.Format() == format && commandLine.Journal() == journal &&
               commandLine.TeamsFile() == teams && commandLine.MqttUrlText() == mqtt,
           "reading the same arguments again gives the same result");

@@ -83,16 +83,15 @@ bool SameMatch(velmarch::MatchState a, velmarch::MatchState b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const velmarch::JournalReading reading = velmarch::ReadJournalText(text);
-  if (!reading.match) {
-    Require(!reading.error.empty(), "a refused journal says why");
+  const velmarch::Result<velmarch::JournalReading> reading = velmarch::ReadJournalText(text);
+  if (!reading) {
+    Require(!reading.Why().sentence.empty(), "a refused journal says why");
     return 0;
   }
-  Require(reading.error.empty(), "an accepted journal has no error");
-  const velmarch::MatchFormatParse parsed = velmarch::MatchFormat::Parse(reading.formatName);
-  Require(parsed && parsed->Name() == reading.formatName, "the format named is a canonical one");
+  const velmarch::MatchFormatParse parsed = velmarch::MatchFormat::Parse(reading->formatName);
+  Require(parsed && parsed->Name() == reading->formatName, "the format named is a canonical one");
   const velmarch::MatchFormat& format = *parsed;
-  const velmarch::MatchState& match = *reading.match;
+  const velmarch::MatchState& match = reading->match;
   Require(match.period >= 0 && match.period <= format.LastPeriod(), "period is one of the format's");
   Require(match.start >= 0, "start is not negative");
   Require(match.score1 >= 0 && match.score1 <= 999 && match.score2 >= 0 && match.score2 <= 999,
@@ -108,8 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(!match.events || *match.events != velmarch::MatchEvents{}, "events that hold nothing are null");
   Require(TeamsInRange(velmarch::TeamsOf(match)), "the teams are ones the program could have set up");
   Require(EventsInRange(velmarch::EventsOf(match), format), "the events are ones the program could have recorded");
-  const velmarch::JournalReading again = velmarch::ReadJournalText(velmarch::JournalText(match, format));
-  Require(again.match && SameMatch(*again.match, match) && again.formatName == reading.formatName,
+  const velmarch::Result<velmarch::JournalReading> again = velmarch::ReadJournalText(velmarch::JournalText(match, format));
+  Require(again && SameMatch(again->match, match) && again->formatName == reading->formatName,
           "the match written back reads as the same match of the same format");
   return 0;
 }

@@ -30,21 +30,20 @@ void CheckAccepted(const velmarch::MqttUrl& url) {
           "the prefix has no empty level");
   Require(url.prefix.front() != '$', "the prefix is not one of the broker's topics");
   Require(url.prefix.find('\0') == std::string::npos, "the prefix has no NUL");
-  const velmarch::MqttUrlResult again =
+  const velmarch::Result<velmarch::MqttUrl> again =
       velmarch::ParseMqttUrl("mqtt://" + velmarch::BrokerAddress(url) + "/" + url.prefix);
-  Require(again.url == url, "the URL written out again reads the same");
+  Require(again && *again == url, "the URL written out again reads the same");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const velmarch::MqttUrlResult result = velmarch::ParseMqttUrl(text);
-  if (!result.url) {
-    Require(result.error.find("mqtt://HOST[:PORT]/PREFIX") != std::string::npos, "a refusal names the form");
+  const velmarch::Result<velmarch::MqttUrl> result = velmarch::ParseMqttUrl(text);
+  if (!result) {
+    Require(result.Why().sentence.find("mqtt://HOST[:PORT]/PREFIX") != std::string::npos, "a refusal names the form");
     return 0;
   }
-  Require(result.error.empty(), "an accepted URL has no error");
-  CheckAccepted(*result.url);
+  CheckAccepted(*result);
   return 0;
 }

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(TeamInRange(reading.teams->Team(1)) && TeamInRange(reading.teams->Team(2)), "the teams are in range");
   velmarch::MatchState match;
   match.teams = std::make_shared<const velmarch::MatchTeams>(*reading.teams);
-  const velmarch::JournalReading kept = velmarch::ReadJournalText(velmarch::JournalText(match));
-  Require(kept.match && velmarch::TeamsOf(*kept.match) == *reading.teams, "the journal keeps the teams as they are");
+  const velmarch::Result<velmarch::JournalReading> kept = velmarch::ReadJournalText(velmarch::JournalText(match));
+  Require(kept && velmarch::TeamsOf(kept->match) == *reading.teams, "the journal keeps the teams as they are");
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "journal_format.h"
+#include "refusal_text.h"
 #include "local_instant.h"
 #include "same_match.h"
 
@@ -199,14 +200,14 @@ class RoundTrip : public ::testing::TestWithParam<Kept> {};
 
 TEST_P(RoundTrip, ReadsBackTheMatchAsWritten) {
   const MatchState& match = GetParam().match;
-  const JournalReading reading = ReadJournalText(JournalText(match, Format(GetParam().format)));
-  ASSERT_TRUE(reading.match) << reading.error;
-  EXPECT_TRUE(SameMatch(*reading.match, match)) << JournalText(*reading.match);
+  const Result<JournalReading> reading = ReadJournalText(JournalText(match, Format(GetParam().format)));
+  ASSERT_TRUE(reading) << SentenceOf(reading);
+  EXPECT_TRUE(SameMatch(reading->match, match)) << JournalText(reading->match);
   // Nothing set up and nothing recorded read as null, as the console publishes them.
-  EXPECT_EQ(reading.match->teams == nullptr, TeamsOf(match).Empty());
-  EXPECT_EQ(reading.match->events == nullptr, EventsOf(match) == MatchEvents{});
-  EXPECT_EQ(reading.formatName, GetParam().format);
-  EXPECT_TRUE(reading.startUtcOffsetKnown);
+  EXPECT_EQ(reading->match.teams == nullptr, TeamsOf(match).Empty());
+  EXPECT_EQ(reading->match.events == nullptr, EventsOf(match) == MatchEvents{});
+  EXPECT_EQ(reading->formatName, GetParam().format);
+  EXPECT_TRUE(reading->startUtcOffsetKnown);
 }
 
 constexpr LocalTicks kMinute = 60 * kTicksPerSecond;
@@ -289,10 +290,11 @@ TEST(ReadJournalText, TakesAVersion1JournalWithoutTheOffset) {
   const std::string text = " {\"score2\":0,\t\"additionalMinutes\" : 3,\r\n\"startLocal\":\"2026-05-16T15:02:07.300\","
                            "\"period\":1,\"score1\":1,\"version\":1,\"start\":" +
                            std::to_string(match.start) + "}";
-  const JournalReading reading = ReadJournalText(text);
-  EXPECT_EQ(reading.match, match);
-  EXPECT_FALSE(reading.startUtcOffsetKnown);
-  EXPECT_EQ(reading.formatName, "2x45");
+  const Result<JournalReading> reading = ReadJournalText(text);
+  ASSERT_TRUE(reading) << SentenceOf(reading);
+  EXPECT_EQ(reading->match, match);
+  EXPECT_FALSE(reading->startUtcOffsetKnown);
+  EXPECT_EQ(reading->formatName, "2x45");
 }
 
 // Before the format was kept every match was a standard one: a version 2 journal reads as 2x45,
@@ -302,14 +304,15 @@ TEST(ReadJournalText, TakesAVersion2JournalAsAStandardMatch) {
   const std::string text = "{\"version\": 2, \"period\": 2, \"start\": " + std::to_string(match.start) +
                            ", \"startLocal\": \"2026-05-16T20:47:10.000\", \"startUtcOffsetSeconds\": 7200, "
                            "\"score1\": 2, \"score2\": 1, \"additionalMinutes\": 4}";
-  const JournalReading reading = ReadJournalText(text);
-  EXPECT_EQ(reading.match, match);
-  EXPECT_TRUE(reading.startUtcOffsetKnown);
-  EXPECT_EQ(reading.formatName, "2x45");
+  const Result<JournalReading> reading = ReadJournalText(text);
+  ASSERT_TRUE(reading) << SentenceOf(reading);
+  EXPECT_EQ(reading->match, match);
+  EXPECT_TRUE(reading->startUtcOffsetKnown);
+  EXPECT_EQ(reading->formatName, "2x45");
 
   std::string thirdPeriod = text;
   thirdPeriod.replace(thirdPeriod.find("\"period\": 2"), 11, "\"period\": 3");
-  EXPECT_EQ(ReadJournalText(thirdPeriod).error, "field \"period\" is 3, outside 0 to 2 for a 2x45 match");
+  EXPECT_EQ(SentenceOf(ReadJournalText(thirdPeriod)), "field \"period\" is 3, outside 0 to 2 for a 2x45 match");
 }
 
 // A version 3 journal, written before teams and events were kept, restores without either.
@@ -319,12 +322,12 @@ TEST(ReadJournalText, TakesAVersion3JournalWithoutTeamsOrEvents) {
                            std::to_string(start) +
                            ", \"startLocal\": \"2026-05-16T21:10:00.000\", \"startUtcOffsetSeconds\": 7200, "
                            "\"score1\": 2, \"score2\": 1, \"additionalMinutes\": 0, \"shootout\": [\"1 scored\"]}";
-  const JournalReading reading = ReadJournalText(text);
-  ASSERT_TRUE(reading.match) << reading.error;
+  const Result<JournalReading> reading = ReadJournalText(text);
+  ASSERT_TRUE(reading) << SentenceOf(reading);
   MatchState expected{0, start, 2, 1, 0, kUtcPlus2};
   expected.shootout = Kicks({"1 scored"});
-  EXPECT_EQ(reading.match, expected);  // teams and events null
-  EXPECT_EQ(reading.formatName, "2x30+pen");
+  EXPECT_EQ(reading->match, expected);  // teams and events null
+  EXPECT_EQ(reading->formatName, "2x30+pen");
 }
 
 // Should a score and its goals disagree (a hand-edited score), the journal is still the match: the
@@ -333,9 +336,9 @@ TEST(ReadJournalText, TakesGoalsThatDoNotNumberTheScoresAsWritten) {
   MatchState match = kFullMatch;
   match.score1 = 5;
   match.score2 = 0;
-  const JournalReading reading = ReadJournalText(JournalText(match, MatchFormat::Standard()));
-  ASSERT_TRUE(reading.match) << reading.error;
-  EXPECT_TRUE(SameMatch(*reading.match, match));
+  const Result<JournalReading> reading = ReadJournalText(JournalText(match, MatchFormat::Standard()));
+  ASSERT_TRUE(reading) << SentenceOf(reading);
+  EXPECT_TRUE(SameMatch(reading->match, match));
 }
 
 // A journal of an earlier release could hold names refused today: its match goes on, the
@@ -364,9 +367,9 @@ TEST(ReadJournalText, TakesAVersion5PeriodLogWithoutEnds) {
                     "\"additionalMinutes\": 0")}) {
     text.erase(text.find(members), members.size());
   }
-  const JournalReading reading = ReadJournalText(text);
-  ASSERT_TRUE(reading.match) << reading.error;
-  EXPECT_EQ(EventsOf(*reading.match).kickOffs,
+  const Result<JournalReading> reading = ReadJournalText(text);
+  ASSERT_TRUE(reading) << SentenceOf(reading);
+  EXPECT_EQ(EventsOf(reading->match).kickOffs,
             (std::vector<PeriodKickOff>{{1, OnMatchDay(19, 45, 0), kUtcPlus2}, {2, OnMatchDay(20, 47, 10), kUtcPlus2}}));
 }
 
@@ -377,7 +380,9 @@ TEST(ReadJournalText, AcceptsAnyFieldOrderAndJsonWhitespace) {
                            "\"format\":\"2x45\",\"kickOffs\":[ ],\"events\":[],\"lastEventId\":0,\"teams\":null,"
                            "\"start\":" +
                            std::to_string(match.start) + "}";
-  EXPECT_EQ(ReadJournalText(text).match, match);
+  const Result<JournalReading> reading = ReadJournalText(text);
+  ASSERT_TRUE(reading) << SentenceOf(reading);
+  EXPECT_EQ(reading->match, match);
 }
 
 TEST(ReadJournalText, RefusesEveryCutShortJournal) {
@@ -385,7 +390,7 @@ TEST(ReadJournalText, RefusesEveryCutShortJournal) {
                                   JournalText(kFullMatch, MatchFormat::Standard())}) {
     // Only the final line end may go: everything shorter has lost part of the object.
     for (std::size_t length = 0; length + 1 < text.size(); ++length) {
-      EXPECT_FALSE(ReadJournalText(text.substr(0, length)).match) << "cut at " << length;
+      EXPECT_FALSE(ReadJournalText(text.substr(0, length))) << "cut at " << length;
     }
   }
 }
@@ -486,22 +491,22 @@ std::vector<std::string> EveryVersion() {
 // Read, written again and read again, a journal of any version holds the same match.
 TEST(ReadJournalText, KeepsTheMatchOfEveryVersionWhenWrittenAgain) {
   for (const std::string& text : EveryVersion()) {
-    const JournalReading first = ReadJournalText(text);
-    ASSERT_TRUE(first.match) << first.error << "\n" << text;
-    const std::string written = JournalText(*first.match, Format(first.formatName));
-    const JournalReading again = ReadJournalText(written);
-    ASSERT_TRUE(again.match) << again.error << "\n" << written;
-    EXPECT_TRUE(SameMatch(*again.match, *first.match)) << written;
-    EXPECT_EQ(JournalText(*again.match, Format(again.formatName)), written);
+    const Result<JournalReading> first = ReadJournalText(text);
+    ASSERT_TRUE(first) << SentenceOf(first) << "\n" << text;
+    const std::string written = JournalText(first->match, Format(first->formatName));
+    const Result<JournalReading> again = ReadJournalText(written);
+    ASSERT_TRUE(again) << SentenceOf(again) << "\n" << written;
+    EXPECT_TRUE(SameMatch(again->match, first->match)) << written;
+    EXPECT_EQ(JournalText(again->match, Format(again->formatName)), written);
   }
 }
 
 class BadTexts : public ::testing::TestWithParam<BadText> {};
 
 TEST_P(BadTexts, AreRefusedWithAReason) {
-  const JournalReading reading = ReadJournalText(GetParam().text);
-  EXPECT_FALSE(reading.match);
-  EXPECT_EQ(reading.error, GetParam().error);
+  const Result<JournalReading> reading = ReadJournalText(GetParam().text);
+  EXPECT_FALSE(reading);
+  EXPECT_EQ(SentenceOf(reading), GetParam().error);
 }
 
 const std::vector<std::string> kFiftyMissed(Shootout::kMostKicksPerTeam, "1 missed");
@@ -717,9 +722,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Fifty kicks of a team are the most a shoot-out keeps, and a journal holds them all.
 TEST(ReadJournalText, TakesTheMostKicksATeamMayTake) {
-  const JournalReading reading = ReadJournalText(ShootoutOf(kFiftyMissed));
-  ASSERT_TRUE(reading.match) << reading.error;
-  EXPECT_EQ(reading.match->shootout.kicks.size(), Shootout::kMostKicksPerTeam);
+  const Result<JournalReading> reading = ReadJournalText(ShootoutOf(kFiftyMissed));
+  ASSERT_TRUE(reading) << SentenceOf(reading);
+  EXPECT_EQ(reading->match.shootout.kicks.size(), Shootout::kMostKicksPerTeam);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "journal_store.h"
+#include "refusal_text.h"
 #include "scratch_folder.h"
 
 namespace velmarch::test {
@@ -74,7 +75,7 @@ TEST_F(SmallDisk, OnceTheRoomIsTakenADiskThatFillsUpStillTakesEverySave) {
   // Each save about as large as a journal gets: without the room the first one already fails.
   for (const char fill : {'a', 'b', 'c', 'd'}) {
     const std::string text = "{}" + std::string(kMaxJournalBytes - 2, ' ').replace(1, 1, 1, fill);
-    ASSERT_EQ(opening.store->Save(text), "") << "the save of " << fill;
+    ASSERT_EQ(SentenceOf(opening.store->Save(text)), "") << "the save of " << fill;
     EXPECT_EQ(fs::file_size(m_file), text.size());
   }
   EXPECT_EQ(Contents(m_file).substr(0, 4), "{} d");

@@ -37,9 +37,9 @@ TEST_F(JournalFiles, EachSaveKeepsTheOneBeforeAsPrev) {
     JournalStore::Opening opening = JournalStore::Open(m_file);
     ASSERT_TRUE(opening.store) << opening.load.message;
     EXPECT_EQ(opening.load.outcome, JournalLoad::Outcome::kMissing);
-    ASSERT_EQ(opening.store->Save(JournalText(kFirstHalf)), "");
+    ASSERT_EQ(SentenceOf(opening.store->Save(JournalText(kFirstHalf))), "");
     EXPECT_FALSE(fs::exists(m_previous));
-    ASSERT_EQ(opening.store->Save(JournalText(kSecondHalf)), "");
+    ASSERT_EQ(SentenceOf(opening.store->Save(JournalText(kSecondHalf))), "");
   }
   EXPECT_EQ(Contents(m_file), JournalText(kSecondHalf));
   EXPECT_EQ(Contents(m_previous), JournalText(kFirstHalf));

@@ -31,13 +31,14 @@ class ScriptedSave {
   explicit ScriptedSave(std::vector<std::string> errors = {}) : m_errors(std::move(errors)) {}
 
   // The save itself, on the writer thread.
-  std::string operator()(const MatchState& match) {
+  Result<void> operator()(const MatchState& match) {
     std::unique_lock lock(m_mutex);
     m_saves.push_back(match);
     const std::size_t number = m_saves.size();
     m_changed.notify_all();
     m_changed.wait(lock, [&] { return number <= m_allowed; });
-    return number <= m_errors.size() ? m_errors[number - 1] : std::string();
+    if (number <= m_errors.size() && !m_errors[number - 1].empty()) return Refusal{m_errors[number - 1]};
+    return Passed();
   }
 
   // Lets only the first count saves finish; the next one waits inside until allowed.
@@ -211,7 +212,7 @@ TEST(JournalWriter, AFailedSaveEndsItsWaitsUnsavedAndFinishNamesWhatIsNotKept) {
   const auto unsaved = writer.Finish();
   ASSERT_TRUE(unsaved);
   EXPECT_EQ(unsaved->first, Nth(1));
-  EXPECT_EQ(unsaved->second, "disk full");
+  EXPECT_EQ(unsaved->second.sentence, "disk full");
   EXPECT_EQ(told.Results(), (std::vector<std::pair<int, bool>>{{1, false}, {2, false}}));
 }
 

@@ -21,9 +21,9 @@ void PrintTo(const GoodUrl& c, std::ostream* out) { *out << c.text; }
 class GoodMqttUrl : public ::testing::TestWithParam<GoodUrl> {};
 
 TEST_P(GoodMqttUrl, GivesHostPortAndPrefix) {
-  const MqttUrlResult result = ParseMqttUrl(GetParam().text);
-  ASSERT_TRUE(result.url) << result.error;
-  EXPECT_EQ(*result.url, GetParam().url);
+  const Result<MqttUrl> result = ParseMqttUrl(GetParam().text);
+  ASSERT_TRUE(result) << result.Why().sentence;
+  EXPECT_EQ(*result, GetParam().url);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,10 +45,11 @@ void PrintTo(const BadUrl& c, std::ostream* out) { *out << c.what; }
 class BadMqttUrl : public ::testing::TestWithParam<BadUrl> {};
 
 TEST_P(BadMqttUrl, IsRefusedWithAReason) {
-  const MqttUrlResult result = ParseMqttUrl(GetParam().text);
-  EXPECT_FALSE(result.url);
-  EXPECT_NE(result.error.find(GetParam().text), std::string::npos) << result.error;
-  EXPECT_NE(result.error.find("mqtt://HOST[:PORT]/PREFIX"), std::string::npos) << result.error;
+  const Result<MqttUrl> result = ParseMqttUrl(GetParam().text);
+  ASSERT_FALSE(result);
+  const std::string& error = result.Why().sentence;
+  EXPECT_NE(error.find(GetParam().text), std::string::npos) << error;
+  EXPECT_NE(error.find("mqtt://HOST[:PORT]/PREFIX"), std::string::npos) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ParseMqttUrl, ReadsNoFurtherThanTheTextItIsGiven) {
   // A UTF-8 sequence cut short by the end of the text, with the bytes that would complete it beyond.
   const std::string_view buffer = "mqtt://broker/\xec\x80\x80";
-  EXPECT_FALSE(ParseMqttUrl(buffer.substr(0, buffer.size() - 2)).url);
+  EXPECT_FALSE(ParseMqttUrl(buffer.substr(0, buffer.size() - 2)));
 }
 
 TEST(BrokerAddress, PutsBracketsAroundIpv6Only) {
