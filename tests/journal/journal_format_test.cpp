@@ -349,11 +349,11 @@ TEST(ReadJournalText, TakesNamesAnEarlierReleaseKeptWithoutTheirBidirectionalCon
   teams.Team(1).squad = {{9, "\u00a0\u00a0"}};
   MatchTeams expected = teams;
   expected.Team(1).name = "Northfield Rovers";
-  const JournalReading reading =
+  const Result<JournalReading> reading =
       ReadJournalText(JournalText(WithTeamsAndEvents({0, 0, 0, 0, 0, kUtcPlus2}, teams, {}), MatchFormat::Standard()));
-  ASSERT_TRUE(reading.match) << reading.error;
-  ASSERT_TRUE(reading.match->teams);
-  EXPECT_EQ(*reading.match->teams, expected);
+  ASSERT_TRUE(reading) << SentenceOf(reading);
+  ASSERT_TRUE(reading->match.teams);
+  EXPECT_EQ(*reading->match.teams, expected);
 }
 
 // A journal kept before the log had ends restores its kick-offs without them.
