@@ -168,6 +168,10 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   void StepScoreField(int team, int step);
   // Sets the teams' texts the command gives, all checked first.
   ControlOutcome ApplyTeamsControl(const ControlCommand& command);
+  // Sets a team's line-up, or the officials, as the command gives them, checked against the squad
+  // first (remote_lineup.cpp).
+  ControlOutcome ApplyLineupControl(const LineupCommand& command);
+  ControlOutcome ApplyOfficialsControl(const OfficialsCommand& command);
   // Why a remote change to field must wait for the operator, or nothing when it need not.
   std::optional<ControlOutcome> TypingRefusal(Field field) const;
   // Shows a start instant in the four start-time fields, then rebuilds the start from them once,

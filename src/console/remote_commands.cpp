@@ -107,6 +107,12 @@ ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
       return ApplyEventControl(command);
     case ControlTarget::kTeams:
       return ApplyTeamsControl(command);
+    case ControlTarget::kLineup:
+      if (!command.lineup) break;
+      return ApplyLineupControl(*command.lineup);
+    case ControlTarget::kMatch:
+      if (!command.officials) break;
+      return ApplyOfficialsControl(*command.officials);
   }
   return Refused(ControlVerdict::kInvalid, "Unknown command.");
 }

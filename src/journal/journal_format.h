@@ -15,7 +15,7 @@ namespace velmarch {
 // events, version 4 neither the coin toss nor the period of the additional minutes, version 5 no
 // period's end in the log of kick-offs; a reader takes them and refuses any other older or newer
 // version.
-inline constexpr int kJournalVersion = 6;
+inline constexpr int kJournalVersion = 7;
 inline constexpr int kOldestJournalVersion = 1;
 
 // The match kept for format as an indented JSON object, one field a line, ending in a line end:
@@ -47,6 +47,11 @@ inline constexpr int kOldestJournalVersion = 1;
 //                           while it runs), "endUtcOffsetSeconds", "score1", "score2" (at its end),
 //                           "additionalMinutes" (announced while it ran)}; before version 6 the first
 //                           three only
+//   "lineups"               from version 7: {"home": LINEUP, "away": LINEUP}, each {"lineup": [9, ...],
+//                           "bench": [...] (squad numbers), "captain", "goalkeeper" (a squad number of
+//                           the line-up, 0 for none)}
+//   "match"                 from version 7: {"competition", "venue", "referee", "assistants": [...],
+//                           "fourthOfficial"}, "" and [] where not set
 // Texts are JSON strings whose only escapes are \" and \\.
 std::string JournalText(const MatchState& match, const MatchFormat& format = ActiveFormat());
 

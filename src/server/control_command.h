@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "match_events.h"
 #include "refusal.h"
@@ -14,7 +15,7 @@
 namespace velmarch {
 
 // What a command changes: the control path's last segment names it.
-enum class ControlTarget { kScore1, kScore2, kAdditional, kPeriod, kStart, kShootout, kEvent, kTeams };
+enum class ControlTarget { kScore1, kScore2, kAdditional, kPeriod, kStart, kShootout, kEvent, kTeams, kLineup, kMatch };
 
 // Whether the value replaces the field's value or is added to it.
 enum class ControlOperation { kSet, kAdd };
@@ -49,6 +50,29 @@ struct TeamTexts {
   friend bool operator==(const TeamTexts&, const TeamTexts&) = default;
 };
 
+// A line-up command for team: each member given replaces the team's ([] clears a list, 0 a captain
+// or a goalkeeper); whether the numbers are in the squad is decided where the squad is known.
+struct LineupCommand {
+  int team = 0;
+  std::optional<std::vector<int>> lineup = std::nullopt;
+  std::optional<std::vector<int>> bench = std::nullopt;
+  std::optional<int> captain = std::nullopt;
+  std::optional<int> goalkeeper = std::nullopt;
+
+  friend bool operator==(const LineupCommand&, const LineupCommand&) = default;
+};
+
+// A match command: each text given replaces the officials' ("" clears it), and so do the assistants.
+struct OfficialsCommand {
+  std::optional<std::string> competition = std::nullopt;
+  std::optional<std::string> venue = std::nullopt;
+  std::optional<std::string> referee = std::nullopt;
+  std::optional<std::vector<std::string>> assistants = std::nullopt;
+  std::optional<std::string> fourthOfficial = std::nullopt;
+
+  friend bool operator==(const OfficialsCommand&, const OfficialsCommand&) = default;
+};
+
 // A checked command: its value is a whole number; whether the result fits its field is decided where
 // the field's current value is known, on the UI thread.
 struct ControlCommand {
@@ -69,6 +93,9 @@ struct ControlCommand {
   // The event command of kEvent, and each team's texts (home, then away) of kTeams.
   std::optional<EventCommand> event = std::nullopt;
   std::array<TeamTexts, 2> teams = {};
+  // The line-up of kLineup and the officials of kMatch.
+  std::optional<LineupCommand> lineup = std::nullopt;
+  std::optional<OfficialsCommand> officials = std::nullopt;
 
   friend bool operator==(const ControlCommand&, const ControlCommand&) = default;
 };
@@ -87,7 +114,10 @@ using ControlParse = Result<ControlCommand>;
 // Shootout::kMostKicksPerTeam, "kick": "scored" or "missed"}. An event body records one ({"type", "team"} and the
 // players and marks its type takes), edits one ({"id"} and the players, "minute" or marks that change)
 // or deletes one (exactly {"id", "delete": true}); a teams body gives "home", "away" or both, each
-// with one or more of "name", "short", "colour", "textColour". Names are checked as names, colours
+// with one or more of "name", "short", "colour", "textColour". A lineup body is {"team": 1 or 2} with
+// one or more of "lineup" (at most 11 squad numbers), "bench" (squad numbers), "captain" and
+// "goalkeeper" (a squad number, 0 for none); a match body one or more of "competition", "venue",
+// "referee", "fourthOfficial" and "assistants" (a list of at most four names). Names are checked as names, colours
 // as colours ("" clears either). No member may come twice and no NUL may appear.
 ControlParse ParseControlCommand(ControlTarget target, std::string_view body);
 

@@ -38,7 +38,7 @@ TEST(JournalText, IsIndentedJsonWithTheReadableStartBesideTheTicks) {
   const MatchState match{2, OnMatchDay(20, 47, 10), 2, 1, 4, 2 * 3600 * kTicksPerSecond, 2};
   EXPECT_EQ(JournalText(match, MatchFormat::Standard()),
             "{\n"
-            "  \"version\": 6,\n"
+            "  \"version\": 7,\n"
             "  \"format\": \"2x45\",\n"
             "  \"period\": 2,\n"
             "  \"start\": " + std::to_string(match.start) + ",\n"
@@ -53,7 +53,13 @@ TEST(JournalText, IsIndentedJsonWithTheReadableStartBesideTheTicks) {
             "  \"teams\": null,\n"
             "  \"lastEventId\": 0,\n"
             "  \"events\": [],\n"
-            "  \"kickOffs\": []\n"
+            "  \"kickOffs\": [],\n"
+            "  \"lineups\": {\n"
+            "    \"home\": {\"lineup\": [], \"bench\": [], \"captain\": 0, \"goalkeeper\": 0},\n"
+            "    \"away\": {\"lineup\": [], \"bench\": [], \"captain\": 0, \"goalkeeper\": 0}\n"
+            "  },\n"
+            "  \"match\": {\"competition\": \"\", \"venue\": \"\", \"referee\": \"\", \"assistants\": [], "
+            "\"fourthOfficial\": \"\"}\n"
             "}\n");
 }
 
@@ -68,11 +74,14 @@ TEST(JournalText, KeepsTheFormatsNameAndTheKicksInTheOrderTheyWereRecorded) {
 
 constexpr LocalTicks kUtcPlus2 = 2 * 3600 * kTicksPerSecond;
 
-// Both teams: the home team with its squad, the away team with a name every output must escape.
+// Both teams: the home team with its squad and line-up, the away team with a name every output
+// must escape, and the officials.
 MatchTeams TwoTeams() {
   MatchTeams teams;
-  teams.Team(1) = {"Northfield Rovers", "NFR", "#1f4ea8", "#ffffff", {{9, "A. Striker"}, {1, "G. Keeper"}}};
+  teams.Team(1) = {"Northfield Rovers", "NFR", "#1f4ea8", "#ffffff",
+                   {{9, "A. Striker"}, {1, "G. Keeper"}, {7, "D. Wing"}, {14, "C. Sub"}}, {9, 1, 7}, {14}, 9, 1};
   teams.Team(2) = {"<b>&\"", "", "#FFFFFF", "", {}};
+  teams.officials = {"County Cup", "", "R. \\Whistle", {"A. Flag", "B. Flag"}, ""};
   return teams;
 }
 
@@ -106,6 +115,14 @@ MatchState WithTeamsAndEvents(MatchState match, const MatchTeams& teams, const M
 const MatchState kFullMatch =
     WithTeamsAndEvents({2, OnMatchDay(20, 47, 10), 2, 1, 4, kUtcPlus2}, TwoTeams(), EveryKindOfEvent());
 
+// A journal as version 6 wrote it: without the line-ups and the officials, the last two fields.
+std::string AsVersion6(std::string text) {
+  text.replace(text.find("\"version\": 7"), 12, "\"version\": 6");
+  const std::size_t lineups = text.find(",\n  \"lineups\"");
+  text.erase(lineups, text.rfind("\n}") - lineups);
+  return text;
+}
+
 TEST(JournalText, KeepsTheTeamsTheEventsAndTheKickOffsOneALine) {
   const std::string text = JournalText(kFullMatch, MatchFormat::Standard());
   const std::string expected =
@@ -119,7 +136,9 @@ TEST(JournalText, KeepsTheTeamsTheEventsAndTheKickOffsOneALine) {
       "      \"textColour\": \"#ffffff\",\n"
       "      \"squad\": [\n"
       "        {\"number\": 9, \"name\": \"A. Striker\"},\n"
-      "        {\"number\": 1, \"name\": \"G. Keeper\"}\n"
+      "        {\"number\": 1, \"name\": \"G. Keeper\"},\n"
+      "        {\"number\": 7, \"name\": \"D. Wing\"},\n"
+      "        {\"number\": 14, \"name\": \"C. Sub\"}\n"
       "      ]\n"
       "    },\n"
       "    \"away\": {\n"
@@ -150,7 +169,13 @@ TEST(JournalText, KeepsTheTeamsTheEventsAndTheKickOffsOneALine) {
       std::to_string(OnMatchDay(20, 47, 10)) +
       ", \"startUtcOffsetSeconds\": 7200, \"end\": null, \"endUtcOffsetSeconds\": 0, \"score1\": 0, "
       "\"score2\": 0, \"additionalMinutes\": 0}\n"
-      "  ]\n"
+      "  ],\n"
+      "  \"lineups\": {\n"
+      "    \"home\": {\"lineup\": [9, 1, 7], \"bench\": [14], \"captain\": 9, \"goalkeeper\": 1},\n"
+      "    \"away\": {\"lineup\": [], \"bench\": [], \"captain\": 0, \"goalkeeper\": 0}\n"
+      "  },\n"
+      "  \"match\": {\"competition\": \"County Cup\", \"venue\": \"\", \"referee\": \"R. \\\\Whistle\", "
+      "\"assistants\": [\"A. Flag\", \"B. Flag\"], \"fourthOfficial\": \"\"}\n"
       "}\n";
   EXPECT_TRUE(text.ends_with(expected)) << text;
 }
@@ -310,7 +335,7 @@ TEST(ReadJournalText, TakesGoalsThatDoNotNumberTheScoresAsWritten) {
 
 // A journal kept before the log had ends restores its kick-offs without them.
 TEST(ReadJournalText, TakesAVersion5PeriodLogWithoutEnds) {
-  std::string text = JournalText(kFullMatch, MatchFormat::Standard());
+  std::string text = AsVersion6(JournalText(kFullMatch, MatchFormat::Standard()));
   text.replace(text.find("\"version\": 6"), 12, "\"version\": 5");
   for (const std::string& members :
        {", \"end\": " + std::to_string(OnMatchDay(20, 32, 30)) +
@@ -414,7 +439,7 @@ std::string Without(const std::string& field) {
 
 // A journal as version 5 wrote it: the period log without the periods' ends.
 std::string AsVersion5(const std::string& text) {
-  std::string version5 = With("version", "5", text);
+  std::string version5 = With("version", "5", AsVersion6(text));
   for (std::size_t end = version5.find(", \"end\": "); end != std::string::npos; end = version5.find(", \"end\": ")) {
     version5.erase(end, version5.find('}', end) - end);
   }
@@ -433,7 +458,8 @@ std::vector<std::string> EveryVersion() {
   std::string version2 = version1;
   version2.replace(version2.find("1,"), 2, "2, \"startUtcOffsetSeconds\": -3600,");
   return {version1,         version2, kVersion3, version4, AsVersion5(kShootout),
-          AsVersion5(JournalText(kFullMatch, MatchFormat::Standard())), kShootout,
+          AsVersion5(JournalText(kFullMatch, MatchFormat::Standard())), AsVersion6(kShootout),
+          AsVersion6(JournalText(kFullMatch, MatchFormat::Standard())), kShootout,
           JournalText(kFullMatch, MatchFormat::Standard())};
 }
 
@@ -469,8 +495,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"an array", "[1, 2]", "it is not a JSON object"},
         BadText{"empty object", "{}", "field \"version\" is missing"},
         BadText{"text after the object", With("kickOffs", "[]\n}\n{"), "something follows the object"},
-        BadText{"newer version", With("version", "7"), "it is version 7, this program reads versions 1 to 6"},
-        BadText{"version 0", With("version", "0"), "it is version 0, this program reads versions 1 to 6"},
+        BadText{"newer version", With("version", "8"), "it is version 8, this program reads versions 1 to 7"},
+        BadText{"version 0", With("version", "0"), "it is version 0, this program reads versions 1 to 7"},
         BadText{"version 1 with an offset", With("version", "1"),
                 "unknown field \"startUtcOffsetSeconds\" in version 1"},
         BadText{"version 2 with a format", With("version", "2", kVersion3), "unknown field \"format\" in version 2"},
@@ -631,13 +657,36 @@ INSTANTIATE_TEST_SUITE_P(
                 "member \"period\" of kick-off 1 of field \"kickOffs\" is 0, outside 1 to 7"},
         BadText{"kick-off without its start", FullWith(", \"start\": " + std::to_string(OnMatchDay(19, 45, 0)), ""),
                 "kick-off 1 of field \"kickOffs\" has no member \"start\""},
-        BadText{"a period's end in version 5", FullWith("\"version\": 6", "\"version\": 5"),
+        BadText{"a period's end in version 5", With("version", "5", AsVersion6(JournalText(kFullMatch, MatchFormat::Standard()))),
                 "field \"kickOffs\" has a period's end in version 5"},
         BadText{"a row of version 5 in version 6",
                 FullWith(", \"end\": null, \"endUtcOffsetSeconds\": 0, \"score1\": 0, \"score2\": 0, "
                          "\"additionalMinutes\": 0",
                          ""),
                 "field \"kickOffs\" has a row without \"end\" and the members that came with it"},
+        BadText{"a starter not in the squad", FullWith("\"lineup\": [9, 1, 7]", "\"lineup\": [9, 1, 8]"),
+                "field \"lineups\" team \"home\" \"lineup\": number 8 is not in the squad"},
+        BadText{"a player twice", FullWith("\"bench\": [14]", "\"bench\": [9]"),
+                "field \"lineups\" team \"home\" \"bench\": number 9 is named twice"},
+        BadText{"a captain on the bench", FullWith("\"captain\": 9", "\"captain\": 14"),
+                "field \"lineups\" team \"home\" \"captain\": number 14 is not in the line-up"},
+        BadText{"a line-up without a goalkeeper member", FullWith(", \"goalkeeper\": 1}", "}"),
+                "team \"home\" of field \"lineups\" has no member \"goalkeeper\""},
+        BadText{"a shirt number beyond any", FullWith("\"bench\": [14]", "\"bench\": [100]"),
+                "item 1 of member \"bench\" of team \"home\" of field \"lineups\" is 100, outside 1 to 99"},
+        BadText{"a blank referee", FullWith("\"referee\": \"R. \\\\Whistle\"", "\"referee\": \" \""),
+                "member \"referee\" of field \"match\" must not be blank"},
+        BadText{"five assistants", FullWith("\"A. Flag\", ", "\"A\", \"B\", \"C\", \"D\", "),
+                "member \"assistants\" of field \"match\" has more than 4 names"},
+        BadText{"an official without a member", FullWith("\"venue\": \"\", ", ""),
+                "field \"match\" has no member \"venue\""},
+        BadText{"the line-ups in version 6", FullWith("\"version\": 7", "\"version\": 6"),
+                "unknown field \"lineups\" in version 6"},
+        BadText{"version 7 without the officials",
+                FullWith(",\n  \"match\": {\"competition\": \"County Cup\", \"venue\": \"\", \"referee\": "
+                         "\"R. \\\\Whistle\", \"assistants\": [\"A. Flag\", \"B. Flag\"], \"fourthOfficial\": \"\"}",
+                         ""),
+                "field \"match\" is missing"},
         BadText{"an end without its score", FullWith("\"score1\": 1, \"score2\": 1, ", "\"score2\": 1, "),
                 "kick-off 1 of field \"kickOffs\" has no member \"score1\""},
         BadText{"an end that is no instant", FullWith("\"end\": null", "\"end\": \"soon\""),
