@@ -9,6 +9,7 @@
 #include "match_result.h"
 #include "played_periods.h"
 #include "report_escaping.h"
+#include "report_lineups.h"
 
 namespace velmarch {
 namespace {
@@ -198,8 +199,10 @@ std::string ShootoutSection(const ReportInput& in) {
 }
 
 // The report's sections in the order of the page; each is one function of the match.
-constexpr std::array kSections = {DetailsSection,       ScoresSection,   PeriodsSection, GoalsSection, CardsSection,
-                                  SubstitutionsSection, ShootoutSection};
+constexpr std::array kSections = {
+    DetailsSection, +[](const ReportInput& in) { return OfficialsSection(in.teams.officials); }, ScoresSection,
+    PeriodsSection, +[](const ReportInput& in) { return LineupsSection(in.teams, EventsOf(in.snapshot.state)); },
+    GoalsSection,   CardsSection, SubstitutionsSection, ShootoutSection};
 
 // On paper: A4 with margins, no section or table row split across pages where it fits on one.
 constexpr std::string_view kReportStyle =
