@@ -68,6 +68,10 @@ void AddFeedRoutes(RouteTable& routes, const FeedSettings& feed, const std::stri
     routes.Add(Document("/match.result.json", "application/json", serverName,
                         Formatted(feed.source, feed.more.resultJson)));
   }
+  if (!feed.more.lineupPage.empty()) {
+    routes.Add(Document("/overlay/lineup", "text/html; charset=utf-8", serverName,
+                        [page = feed.more.lineupPage] { return page; }));
+  }
 }
 
 std::function<MatchDocument()> CurrentMatchDocument(const FeedSettings& feed) {
