@@ -43,6 +43,7 @@ function publishAdditional() {
 function wire() {
   wireViews();
   wireShootout();
+  wireLineups();
   for (const button of document.querySelectorAll("[data-add]")) {
     button.addEventListener("click", () => send(button.dataset.target, { add: Number(button.dataset.add) }));
   }
