@@ -68,19 +68,16 @@ std::string LineupsJson(const MatchTeams& teams, const MatchEvents& events) {
 std::string OfficialsJson(const MatchOfficials& officials) {
   std::string json = "{";
   for (const OfficialTextMember& member : kOfficialTextMembers) {
-    if (member.name == "fourthOfficial") {
-      AppendName(json, kAssistantsMember);
-      json += '[';
-      for (std::size_t i = 0; i < officials.assistants.size(); ++i) {
-        if (i > 0) json += ',';
-        AppendJsonString(json, officials.assistants[i]);
-      }
-      json += ']';
-    }
     AppendName(json, member.name);
     AppendJsonString(json, officials.*member.field);
   }
-  return json + '}';
+  AppendName(json, kAssistantsMember);
+  json += '[';
+  for (std::size_t i = 0; i < officials.assistants.size(); ++i) {
+    if (i > 0) json += ',';
+    AppendJsonString(json, officials.assistants[i]);
+  }
+  return json + "]}";
 }
 
 }  // namespace velmarch

@@ -14,7 +14,7 @@ namespace velmarch {
 // player is {"number": 9, "name": "A. Striker"}, the name as the squad gives it.
 std::string LineupsJson(const MatchTeams& teams, const MatchEvents& events);
 
-// {"competition", "venue", "referee", "assistants": [...], "fourthOfficial"}, "" where not set.
+// {"competition", "venue", "referee", "fourthOfficial", "assistants": [...]}, "" and [] where not set.
 std::string OfficialsJson(const MatchOfficials& officials);
 
 }  // namespace velmarch

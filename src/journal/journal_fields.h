@@ -41,7 +41,7 @@ enum class FieldKind {
   kEvents,    // the events in the order recorded
   kKickOffs,  // each period's latest kick-off in the order played
   kLineups,   // {"home": LINEUP, "away": LINEUP}, each {"lineup", "bench", "captain", "goalkeeper"}
-  kOfficials, // {"competition", "venue", "referee", "assistants", "fourthOfficial"}
+  kOfficials, // {"competition", "venue", "referee", "fourthOfficial", "assistants"}
 };
 
 // The values as the journal writes them: null before the shoot-out has begun, else its kicks on

@@ -111,18 +111,13 @@ std::string LineupsText(const MatchTeams& teams) {
 
 std::string OfficialsText(const MatchOfficials& officials) {
   std::string text = "{";
-  for (const OfficialTextMember& member : kOfficialTextMembers) {
-    if (member.name == "fourthOfficial") {
-      text += "\"" + std::string(kAssistantsMember) + "\": [";
-      for (std::size_t i = 0; i < officials.assistants.size(); ++i) {
-        if (i > 0) text += ", ";
-        AppendJsonString(text, officials.assistants[i]);
-      }
-      text += "], ";
-    }
-    text += TextMember(member.name, officials.*member.field) + (member.name == "fourthOfficial" ? "" : ", ");
+  for (const OfficialTextMember& member : kOfficialTextMembers) text += TextMember(member.name, officials.*member.field) + ", ";
+  text += "\"" + std::string(kAssistantsMember) + "\": [";
+  for (std::size_t i = 0; i < officials.assistants.size(); ++i) {
+    if (i > 0) text += ", ";
+    AppendJsonString(text, officials.assistants[i]);
   }
-  return text + "}";
+  return text + "]}";
 }
 
 std::string ShootoutText(const Shootout& shootout) {

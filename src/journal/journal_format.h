@@ -50,8 +50,8 @@ inline constexpr int kOldestJournalVersion = 1;
 //   "lineups"               from version 7: {"home": LINEUP, "away": LINEUP}, each {"lineup": [9, ...],
 //                           "bench": [...] (squad numbers), "captain", "goalkeeper" (a squad number of
 //                           the line-up, 0 for none)}
-//   "match"                 from version 7: {"competition", "venue", "referee", "assistants": [...],
-//                           "fourthOfficial"}, "" and [] where not set
+//   "match"                 from version 7: {"competition", "venue", "referee", "fourthOfficial",
+//                           "assistants": [...]}, "" and [] where not set
 // Texts are JSON strings whose only escapes are \" and \\.
 std::string JournalText(const MatchState& match, const MatchFormat& format = ActiveFormat());
 

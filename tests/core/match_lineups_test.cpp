@@ -119,8 +119,8 @@ TEST(LineupsJson, NamesThePlayersFromTheSquadAndEscapesThem) {
 
 TEST(OfficialsJson, WritesEveryMemberEscaped) {
   EXPECT_EQ(OfficialsJson({"Cup \"Final\"", "", "R. \\Whistle", {"A", "</script>"}, "D"}),
-            R"({"competition":"Cup \"Final\"","venue":"","referee":"R. \\Whistle","assistants":["A","</script>"],)"
-            R"("fourthOfficial":"D"})");
+            R"({"competition":"Cup \"Final\"","venue":"","referee":"R. \\Whistle","fourthOfficial":"D",)"
+            R"("assistants":["A","</script>"]})");
 }
 
 }  // namespace

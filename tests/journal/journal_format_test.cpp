@@ -58,8 +58,8 @@ TEST(JournalText, IsIndentedJsonWithTheReadableStartBesideTheTicks) {
             "    \"home\": {\"lineup\": [], \"bench\": [], \"captain\": 0, \"goalkeeper\": 0},\n"
             "    \"away\": {\"lineup\": [], \"bench\": [], \"captain\": 0, \"goalkeeper\": 0}\n"
             "  },\n"
-            "  \"match\": {\"competition\": \"\", \"venue\": \"\", \"referee\": \"\", \"assistants\": [], "
-            "\"fourthOfficial\": \"\"}\n"
+            "  \"match\": {\"competition\": \"\", \"venue\": \"\", \"referee\": \"\", \"fourthOfficial\": \"\", "
+            "\"assistants\": []}\n"
             "}\n");
 }
 
@@ -175,7 +175,7 @@ TEST(JournalText, KeepsTheTeamsTheEventsAndTheKickOffsOneALine) {
       "    \"away\": {\"lineup\": [], \"bench\": [], \"captain\": 0, \"goalkeeper\": 0}\n"
       "  },\n"
       "  \"match\": {\"competition\": \"County Cup\", \"venue\": \"\", \"referee\": \"R. \\\\Whistle\", "
-      "\"assistants\": [\"A. Flag\", \"B. Flag\"], \"fourthOfficial\": \"\"}\n"
+      "\"fourthOfficial\": \"\", \"assistants\": [\"A. Flag\", \"B. Flag\"]}\n"
       "}\n";
   EXPECT_TRUE(text.ends_with(expected)) << text;
 }
@@ -684,7 +684,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "unknown field \"lineups\" in version 6"},
         BadText{"version 7 without the officials",
                 FullWith(",\n  \"match\": {\"competition\": \"County Cup\", \"venue\": \"\", \"referee\": "
-                         "\"R. \\\\Whistle\", \"assistants\": [\"A. Flag\", \"B. Flag\"], \"fourthOfficial\": \"\"}",
+                         "\"R. \\\\Whistle\", \"fourthOfficial\": \"\", \"assistants\": [\"A. Flag\", \"B. Flag\"]}",
                          ""),
                 "field \"match\" is missing"},
         BadText{"an end without its score", FullWith("\"score1\": 1, \"score2\": 1, ", "\"score2\": 1, "),
