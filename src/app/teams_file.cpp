@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "durable_file.h"
 #include "system_file.h"
+#include "match_lineups.h"
 #include "team_members.h"
 
 namespace velmarch {
@@ -60,17 +63,37 @@ class CountingIterator {
 };
 
 // The objects of the file and the members each takes, in the order the refusal lists them.
-enum class Place { kOutside, kFile, kTeam, kSquad, kPlayer, kEnd };
+// kNumbers is a line-up's or a bench's list, kOfficials the "match" object, kAssistants its list.
+enum class Place { kOutside, kFile, kTeam, kSquad, kPlayer, kNumbers, kOfficials, kAssistants, kEnd };
 
-constexpr std::array<std::string_view, 2> kFileMembers{"home", "away"};
-// A team's texts, then its squad.
-constexpr std::array<std::string_view, kTeamTextMembers.size() + 1> kTeamMembers = [] {
-  std::array<std::string_view, kTeamTextMembers.size() + 1> names{};
+// The teams, which the file must give, then the officials, which it may.
+constexpr std::array<std::string_view, 3> kFileMembers{"home", "away", kOfficialsMember};
+constexpr std::size_t kRequiredFileMembers = 2;
+// A team's texts, then its squad and its line-up.
+constexpr std::array<std::string_view, kTeamTextMembers.size() + 5> kTeamMembers = [] {
+  std::array<std::string_view, kTeamTextMembers.size() + 5> names{};
   for (std::size_t i = 0; i < kTeamTextMembers.size(); ++i) names[i] = kTeamTextMembers[i].name;
-  names.back() = kSquadMember;
+  const std::array<std::string_view, 5> rest{kSquadMember, kLineupMember, kBenchMember, kCaptainMember,
+                                             kGoalkeeperMember};
+  for (std::size_t i = 0; i < rest.size(); ++i) names[kTeamTextMembers.size() + i] = rest[i];
   return names;
 }();
 constexpr std::array<std::string_view, 2> kPlayerMembers{kNumberMember, kNameMember};
+constexpr std::array<std::string_view, kOfficialTextMembers.size() + 1> kOfficialsMembers = [] {
+  std::array<std::string_view, kOfficialTextMembers.size() + 1> names{};
+  for (std::size_t i = 0; i < kOfficialTextMembers.size(); ++i) names[i] = kOfficialTextMembers[i].name;
+  names.back() = kAssistantsMember;
+  return names;
+}();
+
+// Whether a team's member is a list of squad numbers, or one squad number.
+bool IsNumberList(std::string_view member) { return member == kLineupMember || member == kBenchMember; }
+bool IsNamedNumber(std::string_view member) { return member == kCaptainMember || member == kGoalkeeperMember; }
+
+// "a squad number from 1 to 99", as a refusal asks for one.
+std::string SquadNumberClause() {
+  return "a squad number from 1 to " + std::to_string(MatchTeams::kHighestNumber);
+}
 
 // "\"name\", \"short\" and \"squad\"", as a refusal lists the members an object takes.
 template <std::size_t N>
@@ -151,6 +174,12 @@ class TeamsHandler : public nlohmann::json_sax<nlohmann::json> {
   bool Number(std::int64_t value);
   // A team's text member's value.
   bool TeamText(const std::string& text);
+  // An officials' text, or an assistant's name.
+  bool OfficialText(std::string& text);
+  // A line-up's, a bench's, a captain's or a goalkeeper's squad number.
+  bool LineupNumber(int number);
+  // Refuses the team's line-up at the line of its first fault, if it has one.
+  bool CheckTeamLineup();
   TeamSetup& Team() { return m_teams.Team(m_team); }
   std::string Quoted() const { return '"' + std::string(m_member) + '"'; }
 
@@ -162,6 +191,14 @@ class TeamsHandler : public nlohmann::json_sax<nlohmann::json> {
   unsigned m_fileSeen = 0;
   unsigned m_teamSeen = 0;
   unsigned m_playerSeen = 0;
+  unsigned m_officialsSeen = 0;
+  // The list of squad numbers being read ("lineup" or "bench").
+  std::string_view m_list;
+  // The lines of the team's line-up, bench, captain and goalkeeper, for the refusal of a fault.
+  std::vector<int> m_lineupLines;
+  std::vector<int> m_benchLines;
+  int m_captainLine = 0;
+  int m_goalkeeperLine = 0;
   // Where the file's, the team's and the player's objects began, for what is missing from them.
   int m_fileLine = 0;
   int m_teamLine = 0;
@@ -180,7 +217,16 @@ bool TeamsHandler::WrongType() {
     case Place::kFile:
       return Refuse(Quoted() + " must be an object");
     case Place::kTeam:
-      return Refuse(Quoted() + (m_member == kSquadMember ? " must be a list of players" : " must be a string"));
+      if (m_member == kSquadMember) return Refuse(Quoted() + " must be a list of players");
+      if (IsNumberList(m_member)) return Refuse(Quoted() + " must be a list of squad numbers");
+      if (IsNamedNumber(m_member)) return Refuse(Quoted() + " must be " + SquadNumberClause());
+      return Refuse(Quoted() + " must be a string");
+    case Place::kNumbers:
+      return Refuse("each of \"" + std::string(m_list) + "\" must be " + SquadNumberClause());
+    case Place::kOfficials:
+      return Refuse(Quoted() + (m_member == kAssistantsMember ? " must be a list of names" : " must be a string"));
+    case Place::kAssistants:
+      return Refuse("each of \"assistants\" must be a string");
     case Place::kSquad:
       return Refuse("each player of \"squad\" must be an object");
     case Place::kPlayer:
@@ -215,6 +261,8 @@ bool TeamsHandler::key(std::string& name) {
       return Member(name, kTeamMembers, m_teamSeen, "a team");
     case Place::kPlayer:
       return Member(name, kPlayerMembers, m_playerSeen, "a player");
+    case Place::kOfficials:
+      return Member(name, kOfficialsMembers, m_officialsSeen, "\"match\"");
     default:
       return Refuse("the text is not JSON");
   }
@@ -226,8 +274,15 @@ bool TeamsHandler::start_object(std::size_t) {
     m_fileLine = m_position.tokenLine;
     return true;
   }
+  if (m_place == Place::kFile && m_member == kOfficialsMember) {
+    m_place = Place::kOfficials;
+    m_member = {};
+    return true;
+  }
   if (m_place == Place::kFile) {
     m_place = Place::kTeam;
+    m_lineupLines.clear();
+    m_benchLines.clear();
     m_team = m_member == "home" ? 1 : 2;
     m_teamSeen = 0;
     m_teamLine = m_position.tokenLine;
@@ -262,9 +317,13 @@ bool TeamsHandler::end_object() {
       }
     }
     m_place = Place::kFile;
+    return CheckTeamLineup();
+  }
+  if (m_place == Place::kOfficials) {
+    m_place = Place::kFile;
     return true;
   }
-  for (std::size_t i = 0; i < kFileMembers.size(); ++i) {
+  for (std::size_t i = 0; i < kRequiredFileMembers; ++i) {
     if ((m_fileSeen & 1u << i) == 0) {
       return RefuseAt(m_fileLine, "the file has no \"" + std::string(kFileMembers[i]) + '"');
     }
@@ -274,19 +333,84 @@ bool TeamsHandler::end_object() {
 }
 
 bool TeamsHandler::start_array(std::size_t) {
-  if (m_place != Place::kTeam || m_member != kSquadMember) return WrongType();
-  m_place = Place::kSquad;
+  if (m_place == Place::kTeam && m_member == kSquadMember) {
+    m_place = Place::kSquad;
+  } else if (m_place == Place::kTeam && IsNumberList(m_member)) {
+    m_place = Place::kNumbers;
+    m_list = m_member;
+  } else if (m_place == Place::kOfficials && m_member == kAssistantsMember) {
+    m_place = Place::kAssistants;
+  } else {
+    return WrongType();
+  }
   m_member = {};
   return true;
 }
 
 bool TeamsHandler::end_array() {
+  if (m_place == Place::kAssistants) {
+    m_place = Place::kOfficials;
+    return true;
+  }
+  if (m_place == Place::kNumbers && m_list == kLineupMember && Team().lineup.empty()) {
+    return Refuse("\"lineup\" must list 1 to " + std::to_string(kLargestLineup) + " players");
+  }
   m_place = Place::kTeam;
   return true;
 }
 
+bool TeamsHandler::CheckTeamLineup() {
+  const std::optional<LineupFault> fault = FindLineupFault(Team());
+  if (!fault) return true;
+  int line = m_teamLine;
+  if (fault->member == kLineupMember) line = m_lineupLines.at(fault->index);
+  if (fault->member == kBenchMember) line = m_benchLines.at(fault->index);
+  if (fault->member == kCaptainMember) line = m_captainLine;
+  if (fault->member == kGoalkeeperMember) line = m_goalkeeperLine;
+  return RefuseAt(line, '"' + std::string(fault->member) + "\": " + fault->reason);
+}
+
+bool TeamsHandler::LineupNumber(int number) {
+  TeamSetup& team = Team();
+  const int line = m_position.tokenLine;
+  if (m_place == Place::kNumbers) {
+    const bool starts = m_list == kLineupMember;
+    (starts ? team.lineup : team.bench).push_back(number);
+    (starts ? m_lineupLines : m_benchLines).push_back(line);
+    // A list longer than a squad can fill is refused at once, before the file runs on.
+    if (team.lineup.size() > kLargestLineup || team.bench.size() > MatchTeams::kLargestSquad) return CheckTeamLineup();
+    return true;
+  }
+  const bool captain = m_member == kCaptainMember;
+  (captain ? team.captain : team.goalkeeper) = number;
+  (captain ? m_captainLine : m_goalkeeperLine) = line;
+  m_member = {};
+  return true;
+}
+
+bool TeamsHandler::OfficialText(std::string& text) {
+  if (const auto checked = CheckName(text); !checked) {
+    return Refuse((m_place == Place::kAssistants ? std::string("each of \"assistants\"") : Quoted()) + " " +
+                  checked.Why().sentence);
+  }
+  MatchOfficials& officials = m_teams.officials;
+  if (m_place == Place::kOfficials) {
+    officials.*OfficialTextNamed(m_member)->field = std::move(text);
+    m_member = {};
+    return true;
+  }
+  if (officials.assistants.size() == MatchOfficials::kMostAssistants) {
+    return Refuse("\"assistants\" names more than " + std::to_string(MatchOfficials::kMostAssistants) + " officials");
+  }
+  officials.assistants.push_back(std::move(text));
+  return true;
+}
+
 bool TeamsHandler::string(std::string& text) {
-  if (m_place == Place::kTeam && m_member != kSquadMember) return TeamText(text);
+  if (m_place == Place::kTeam && TeamTextNamed(m_member)) return TeamText(text);
+  if ((m_place == Place::kOfficials && m_member != kAssistantsMember) || m_place == Place::kAssistants) {
+    return OfficialText(text);
+  }
   if (m_place != Place::kPlayer || m_member != kNameMember) return WrongType();
   if (const auto checked = CheckName(text); !checked) return Refuse("\"name\" " + checked.Why().sentence);
   m_player.name = std::move(text);
@@ -305,6 +429,10 @@ bool TeamsHandler::TeamText(const std::string& text) {
 }
 
 bool TeamsHandler::Number(std::int64_t value) {
+  if (m_place == Place::kNumbers || (m_place == Place::kTeam && IsNamedNumber(m_member))) {
+    if (!IsSquadNumber(value)) return WrongType();
+    return LineupNumber(static_cast<int>(value));
+  }
   if (m_place != Place::kPlayer || m_member != kNumberMember) return WrongType();
   if (!IsSquadNumber(value)) return WrongType();
   const int number = static_cast<int>(value);
@@ -342,7 +470,19 @@ std::string TeamsFileText(const MatchTeams& teams) {
         squad.push_back({{kNumberMember, player.number}, {kNameMember, player.name}});
       }
     }
+    if (!team.lineup.empty()) members[kLineupMember] = team.lineup;
+    if (!team.bench.empty()) members[kBenchMember] = team.bench;
+    if (team.captain != 0) members[kCaptainMember] = team.captain;
+    if (team.goalkeeper != 0) members[kGoalkeeperMember] = team.goalkeeper;
     file[TeamKey(number)] = std::move(members);
+  }
+  if (teams.officials != MatchOfficials{}) {
+    nlohmann::ordered_json officials = nlohmann::ordered_json::object();
+    for (const OfficialTextMember& member : kOfficialTextMembers) {
+      if (!(teams.officials.*member.field).empty()) officials[member.name] = teams.officials.*member.field;
+    }
+    if (!teams.officials.assistants.empty()) officials[kAssistantsMember] = teams.officials.assistants;
+    file[kOfficialsMember] = std::move(officials);
   }
   return file.dump(2) + "\n";
 }

@@ -12,6 +12,7 @@
 #include "control_page.h"
 #include "dialog_template.h"
 #include "json_writing.h"
+#include "lineup_page.h"
 #include "match_feed.h"
 #include "match_phase.h"
 #include "match_report.h"
@@ -90,7 +91,7 @@ OperatorConsole::OperatorConsole(IOperatorView& view, ClockSource clock)
     : m_view(view), m_clock(std::move(clock)), m_shownTitle(kTitle) {
   m_server.SetFeed(this, MatchJson, VmixJson, OverlayPage(),
                    {MatchStreamJson, ReportHtml, ReportCsv, ResultJson, std::string(ResultPage()),
-                    std::string(StatisticsPage())});
+                    std::string(StatisticsPage()), std::string(LineupPage())});
 }
 
 // m_server is destroyed first anyway; stopping here says so and keeps it true whatever the order.

@@ -170,6 +170,10 @@ class OperatorConsole : public IZqRemoteControlCallback, public IMatchStateSourc
   ControlOutcome ApplyTeamsControl(const ControlCommand& command);
   // Adds to or sets a team's counter (remote_commands.cpp).
   ControlOutcome ApplyStatisticControl(const ControlCommand& command);
+  // Sets a team's line-up, or the officials, as the command gives them, checked against the squad
+  // first (remote_lineup.cpp).
+  ControlOutcome ApplyLineupControl(const LineupCommand& command);
+  ControlOutcome ApplyOfficialsControl(const OfficialsCommand& command);
   // Why a remote change to field must wait for the operator, or nothing when it need not.
   std::optional<ControlOutcome> TypingRefusal(Field field) const;
   // Shows a start instant in the four start-time fields, then rebuilds the start from them once,

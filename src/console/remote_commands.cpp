@@ -109,6 +109,12 @@ ControlOutcome OperatorConsole::ApplyControl(const ControlCommand& command) {
       return ApplyTeamsControl(command);
     case ControlTarget::kStatistic:
       return ApplyStatisticControl(command);
+    case ControlTarget::kLineup:
+      if (!command.lineup) break;
+      return ApplyLineupControl(*command.lineup);
+    case ControlTarget::kMatch:
+      if (!command.officials) break;
+      return ApplyOfficialsControl(*command.officials);
   }
   return Refused(ControlVerdict::kInvalid, "Unknown command.");
 }

@@ -74,6 +74,7 @@ async function loadSquads() {
     const lists = await reply.json();
     squads = { home: squadOf(lists, "home"), away: squadOf(lists, "away") };
     showEventChoice();
+    showLineupChoices();
   } catch {
     // A later change of the teams or of the key asks again.
   }

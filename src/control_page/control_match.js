@@ -31,6 +31,7 @@ function show(snapshot) {
     $("additional").value = additionalOnAir(snapshot);
   }
   if ("teams" in snapshot) showTeams(snapshot.teams);
+  if ("lineups" in snapshot) showLineups(snapshot.lineups);
   showMatchLine(snapshot);
   showEvents();
   showShootout(shootoutOf(snapshot));

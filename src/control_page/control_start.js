@@ -44,6 +44,7 @@ function wire() {
   wireViews();
   wireShootout();
   wireStatistics();
+  wireLineups();
   for (const button of document.querySelectorAll("[data-add]")) {
     button.addEventListener("click", () => send(button.dataset.target, { add: Number(button.dataset.add) }));
   }

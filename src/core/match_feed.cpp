@@ -9,6 +9,7 @@
 
 #include "event_feed.h"
 #include "json_writing.h"
+#include "lineup_feed.h"
 #include "match_clock.h"
 #include "match_phase.h"
 #include "phase_feed.h"
@@ -161,6 +162,10 @@ std::string MatchMembers(const MatchSnapshot& snapshot, bool withEvents) {
   const MatchTeams& teams = TeamsOf(state);
   AppendName(json, "teams");
   json += TeamsJson(teams);
+  AppendName(json, "lineups");
+  json += LineupsJson(teams, EventsOf(state));
+  AppendName(json, "match");
+  json += OfficialsJson(teams.officials);
   AppendName(json, "scoreText");
   AppendJsonString(json, ScoreText(state));
   AppendName(json, "short1");

@@ -44,6 +44,8 @@ std::optional<std::string> OffsetInstantText(LocalTicks instant, LocalTicks utcO
 //   "format"            FormatJson of the active format
 //   "shootout"          ShootoutJson of the match's shoot-out
 //   "teams"             TeamsJson of the match's teams: null until set up
+//   "lineups", "match"  LineupsJson (lineup_feed.h): each team's line-up, bench, captain, goalkeeper
+//                       and who is on the pitch now; OfficialsJson: the competition, venue and officials
 //   "scoreText"         ScoreText below, "2 - 1"
 //   "short1", "short2"  each team's short name, "" when not set up
 //   "additionalShown"   AdditionalShown of the match: the additional minutes while the period they

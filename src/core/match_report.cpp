@@ -10,6 +10,7 @@
 #include "played_periods.h"
 #include "report_escaping.h"
 #include "report_statistics.h"
+#include "report_lineups.h"
 
 namespace velmarch {
 namespace {
@@ -201,7 +202,9 @@ std::string ShootoutSection(const ReportInput& in) {
 
 // The report's sections in the order of the page; each is one function of the match.
 constexpr std::array kSections = {
-    DetailsSection, ScoresSection, PeriodsSection, GoalsSection, CardsSection, SubstitutionsSection,
+    DetailsSection, +[](const ReportInput& in) { return OfficialsSection(in.teams.officials); }, ScoresSection,
+    PeriodsSection, +[](const ReportInput& in) { return LineupsSection(in.teams, EventsOf(in.snapshot.state)); },
+    GoalsSection, CardsSection, SubstitutionsSection,
     +[](const ReportInput& in) { return StatisticsSection(in.snapshot.state.statistics, in.teams); }, ShootoutSection};
 
 // On paper: A4 with margins, no section or table row split across pages where it fits on one.

@@ -27,8 +27,28 @@ struct TeamSetup {
   std::string colour = {};
   std::string textColour = {};
   std::vector<SquadPlayer> squad = {};
+  // The starting players and the substitutes by squad number, in the order given; the captain and
+  // the goalkeeper are players of the line-up, 0 when not named.
+  std::vector<int> lineup = {};
+  std::vector<int> bench = {};
+  int captain = 0;
+  int goalkeeper = 0;
 
   friend bool operator==(const TeamSetup&, const TeamSetup&) = default;
+};
+
+// The match's own particulars and its officials; a text not set is empty.
+struct MatchOfficials {
+  // The most assistant referees a match names.
+  static constexpr std::size_t kMostAssistants = 4;
+
+  std::string competition = {};
+  std::string venue = {};
+  std::string referee = {};
+  std::vector<std::string> assistants = {};
+  std::string fourthOfficial = {};
+
+  friend bool operator==(const MatchOfficials&, const MatchOfficials&) = default;
 };
 
 // Team 1 is the home team, whose score is the left field; team 2 the away team.
@@ -40,6 +60,7 @@ struct MatchTeams {
   static constexpr std::size_t kLargestSquad = 60;
 
   std::array<TeamSetup, 2> teams;
+  MatchOfficials officials = {};
 
   // The setup of team 1 or 2.
   const TeamSetup& Team(int team) const { return teams.at(static_cast<std::size_t>(team - 1)); }

@@ -23,6 +23,8 @@ inline constexpr int kEventsVersion = 4;
 inline constexpr int kTossVersion = 5;
 inline constexpr int kPeriodLogVersion = 6;
 inline constexpr int kStatisticsVersion = 7;
+// From version 7: the line-ups and the officials.
+inline constexpr int kLineupVersion = 7;
 
 // The latest instant whose startLocal still has a four-digit year: 9999-12-31T23:59:59.999.
 inline constexpr LocalTicks kLastWritableStart = 2'650'467'743'999'990'000;
@@ -40,6 +42,8 @@ enum class FieldKind {
   kEvents,    // the events in the order recorded
   kKickOffs,  // each period's latest kick-off in the order played
   kStatistics,  // {"home": {COUNTER: n, ...}, "away": {...}}, every counter of kStatistics (from version 7)
+  kLineups,   // {"home": LINEUP, "away": LINEUP}, each {"lineup", "bench", "captain", "goalkeeper"}
+  kOfficials, // {"competition", "venue", "referee", "fourthOfficial", "assistants"}
 };
 
 // The values as the journal writes them: null before the shoot-out has begun, else its kicks on
@@ -50,6 +54,9 @@ std::string TeamsText(const MatchTeams& teams);
 std::string EventsText(const MatchEvents& events);
 std::string KickOffsText(const MatchEvents& events);
 std::string StatisticsText(const MatchStatistics& statistics);
+// The line-ups of both teams, one team a line, and the officials on one line, every member written.
+std::string LineupsText(const MatchTeams& teams);
+std::string OfficialsText(const MatchOfficials& officials);
 // The instant as local ISO-8601 with milliseconds; empty outside 1601 to 9999.
 std::string LocalText(LocalTicks instant);
 
@@ -67,7 +74,7 @@ struct Field {
 inline std::string Whole(std::int64_t value) { return std::to_string(value); }
 
 // The period is checked against the journal's own format once that is read.
-inline constexpr std::array<Field, 17> kFields{{
+inline constexpr std::array<Field, 19> kFields{{
     {"version", FieldKind::kWhole, kOldestJournalVersion, kOldestJournalVersion, kJournalVersion,
      [](const MatchState&, const MatchFormat&) { return Whole(kJournalVersion); }},
     {"format", FieldKind::kText, kFormatVersion, 0, 0,
@@ -102,6 +109,10 @@ inline constexpr std::array<Field, 17> kFields{{
      [](const MatchState& match, const MatchFormat&) { return KickOffsText(EventsOf(match)); }},
     {"statistics", FieldKind::kStatistics, kStatisticsVersion, 0, kHighestStatistic,
      [](const MatchState& match, const MatchFormat&) { return StatisticsText(match.statistics); }},
+    {"lineups", FieldKind::kLineups, kLineupVersion, 0, 0,
+     [](const MatchState& match, const MatchFormat&) { return LineupsText(TeamsOf(match)); }},
+    {"match", FieldKind::kOfficials, kLineupVersion, 0, 0,
+     [](const MatchState& match, const MatchFormat&) { return OfficialsText(TeamsOf(match).officials); }},
 }};
 
 // The place of the field called name in kFields; kFields.size() for none.

@@ -14,6 +14,7 @@
 #include "journal_fields.h"
 #include "json_writing.h"
 #include "local_time.h"
+#include "match_lineups.h"
 #include "match_feed.h"
 #include "team_members.h"
 
@@ -88,7 +89,36 @@ std::string EventText(const MatchEvent& event) {
   return text + "}";
 }
 
+// "\"name\": [1, 2, 3]".
+std::string NumbersMember(std::string_view name, const std::vector<int>& numbers) {
+  std::string text = "\"" + std::string(name) + "\": [";
+  for (std::size_t i = 0; i < numbers.size(); ++i) text += (i > 0 ? ", " : "") + std::to_string(numbers[i]);
+  return text + "]";
+}
+
+// One team's line-up on one line, every member written.
+std::string LineupText(const TeamSetup& team) {
+  return "{" + NumbersMember(kLineupMember, team.lineup) + ", " + NumbersMember(kBenchMember, team.bench) + ", " +
+         WholeMember(kCaptainMember, team.captain) + ", " + WholeMember(kGoalkeeperMember, team.goalkeeper) + "}";
+}
+
 }  // namespace
+
+std::string LineupsText(const MatchTeams& teams) {
+  return "{\n    \"" + std::string(TeamKey(1)) + "\": " + LineupText(teams.Team(1)) + ",\n    \"" +
+         std::string(TeamKey(2)) + "\": " + LineupText(teams.Team(2)) + "\n  }";
+}
+
+std::string OfficialsText(const MatchOfficials& officials) {
+  std::string text = "{";
+  for (const OfficialTextMember& member : kOfficialTextMembers) text += TextMember(member.name, officials.*member.field) + ", ";
+  text += "\"" + std::string(kAssistantsMember) + "\": [";
+  for (std::size_t i = 0; i < officials.assistants.size(); ++i) {
+    if (i > 0) text += ", ";
+    AppendJsonString(text, officials.assistants[i]);
+  }
+  return text + "]}";
+}
 
 std::string ShootoutText(const Shootout& shootout) {
   if (!shootout.begun) return "null";

@@ -14,8 +14,8 @@ namespace velmarch {
 // Raised whenever a field comes, changes meaning or goes away. Version 1 had no start offset,
 // version 2 neither format nor shoot-out (both were a 2x45 match's), version 3 no teams and no
 // events, version 4 neither the coin toss nor the period of the additional minutes, version 5 no
-// period's end in the log of kick-offs, version 6 no statistics; a reader takes them and refuses
-// any other older or newer version.
+// period's end in the log of kick-offs, version 6 no statistics, line-ups or officials; a reader
+// takes them and refuses any other older or newer version.
 inline constexpr int kJournalVersion = 7;
 inline constexpr int kOldestJournalVersion = 1;
 
@@ -51,6 +51,11 @@ inline constexpr int kOldestJournalVersion = 1;
 //   "statistics"            each team's counters, {"home": {"shots", "shotsOnTarget", "corners",
 //                           "fouls", "offsides", "saves"}, "away": {...}}, every one 0 to
 //                           kHighestStatistic; all 0 before version 7
+//   "lineups"               from version 7: {"home": LINEUP, "away": LINEUP}, each {"lineup": [9, ...],
+//                           "bench": [...] (squad numbers), "captain", "goalkeeper" (a squad number of
+//                           the line-up, 0 for none)}
+//   "match"                 from version 7: {"competition", "venue", "referee", "fourthOfficial",
+//                           "assistants": [...]}, "" and [] where not set
 // Texts are JSON strings whose only escapes are \" and \\.
 std::string JournalText(const MatchState& match, const MatchFormat& format = ActiveFormat());
 

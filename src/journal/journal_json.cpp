@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "journal_fields.h"
+#include "match_lineups.h"
 
 namespace velmarch::journal {
 namespace {
@@ -150,10 +151,13 @@ class JournalBuilder : public nlohmann::json_sax<Json> {
   // How a refusal names the value that comes next, and the one read last.
   std::string NextWhat() const;
   std::string LastWhat() const;
-  // Whether the value that comes next is a name: a nested "name" or "short" member's.
+  // Whether the value that comes next is a name: a nested "name" or "short" member's, an
+  // official's or an assistant's.
   bool NameComesNext() const {
-    return m_open.size() > 1 && !m_open.back().value->is_array() &&
-           (m_open.back().key == "name" || m_open.back().key == "short");
+    if (m_open.size() <= 1) return false;
+    const Open& open = m_open.back();
+    if (open.value->is_array()) return open.name == kAssistantsMember;
+    return open.key == "name" || open.key == "short" || OfficialTextNamed(open.key) != nullptr;
   }
   // Puts a value in its place: the whole document, the next item of a list or the member named.
   Json* Place(Json value);
@@ -275,6 +279,8 @@ std::string MalformedField(std::string_view name) {
       return what + " is neither null nor a list of kicks";
     case FieldKind::kTeams:
     case FieldKind::kStatistics:
+    case FieldKind::kLineups:
+    case FieldKind::kOfficials:
       return what + " is not an object";
     case FieldKind::kEvents:
     case FieldKind::kKickOffs:

@@ -16,6 +16,7 @@
 #include "journal_fields.h"
 #include "journal_format.h"
 #include "journal_json.h"
+#include "match_lineups.h"
 #include "team_members.h"
 
 namespace velmarch {
@@ -52,6 +53,16 @@ Check ReadWhole(const Json& value, const std::string& what, std::int64_t lowest,
                    std::to_string(highest)};
   }
   number = static_cast<Number>(*whole);
+  return Passed();
+}
+
+// Reads a name as CheckName takes it, for the members no earlier release kept.
+Check ReadCheckedName(const Json& value, const std::string& what, std::string& name) {
+  if (!value.is_string()) return Refusal{what + " is not a string"};
+  if (const Check checked = CheckName(value.get_ref<const std::string&>()); !checked) {
+    return Refusal{what + " " + checked.Why().sentence};
+  }
+  name = value.get<std::string>();
   return Passed();
 }
 
@@ -187,6 +198,73 @@ Check ReadStatistics(const Json& value, const std::string& what, MatchStatistics
     return Unknown(quoted);
   });
   if (read) read = Missing(what, {{TeamKey(1), given[0]}, {TeamKey(2), given[1]}});
+  return read;
+}
+
+// Reads a list of squad numbers into numbers.
+Check ReadNumbers(const Json& value, const std::string& what, std::string_view listName, std::vector<int>& numbers) {
+  return ReadList(value, what, listName, [&](std::size_t item, const Json& number, const std::string& which) {
+    if (item > MatchTeams::kLargestSquad) return Check(Refusal{what + " has more than a squad of numbers"});
+    numbers.push_back(0);
+    return ReadWhole(number, which, 1, MatchTeams::kHighestNumber, numbers.back());
+  });
+}
+
+// Reads one team's line-up, every member required.
+Check ReadLineup(const Json& value, const std::string& what, TeamSetup& team) {
+  constexpr std::array<std::string_view, 4> kMembers{kLineupMember, kBenchMember, kCaptainMember, kGoalkeeperMember};
+  std::array<bool, kMembers.size()> given{};
+  Check read = ReadMembers(value, what, [&](const std::string& name, const Json& member, const std::string& quoted) {
+    const auto found = std::ranges::find(kMembers, name);
+    if (found == kMembers.end()) return Unknown(quoted);
+    given.at(static_cast<std::size_t>(found - kMembers.begin())) = true;
+    if (name == kLineupMember) return ReadNumbers(member, quoted, kLineupMember, team.lineup);
+    if (name == kBenchMember) return ReadNumbers(member, quoted, kBenchMember, team.bench);
+    return ReadWhole(member, quoted, 0, MatchTeams::kHighestNumber, name == kCaptainMember ? team.captain : team.goalkeeper);
+  });
+  for (std::size_t i = 0; read && i < kMembers.size(); ++i) read = Missing(what, {{kMembers[i], given[i]}});
+  return read;
+}
+
+// Reads both teams' line-ups; whether they agree with the squads is checked once the teams are read.
+Check ReadLineups(const Json& value, const std::string& what, MatchTeams& teams) {
+  std::array<bool, 2> given{};
+  Check read = ReadMembers(value, what, [&](const std::string& name, const Json& lineup, const std::string& quoted) {
+    for (const int number : {1, 2}) {
+      if (name != TeamKey(number)) continue;
+      given.at(static_cast<std::size_t>(number - 1)) = true;
+      return ReadLineup(lineup, "team \"" + name + "\" of " + what, teams.Team(number));
+    }
+    return Unknown(quoted);
+  });
+  if (read) read = Missing(what, {{TeamKey(1), given[0]}, {TeamKey(2), given[1]}});
+  return read;
+}
+
+// Reads the officials, every member required, each text "" or a name.
+Check ReadOfficials(const Json& value, const std::string& what, MatchOfficials& officials) {
+  std::array<bool, kOfficialTextMembers.size() + 1> given{};
+  Check read = ReadMembers(value, what, [&](const std::string& name, const Json& member, const std::string& quoted) {
+    for (std::size_t i = 0; i < kOfficialTextMembers.size(); ++i) {
+      if (name != kOfficialTextMembers[i].name) continue;
+      given.at(i) = true;
+      if (member.is_string() && member.get_ref<const std::string&>().empty()) return Passed();
+      return ReadCheckedName(member, quoted, officials.*kOfficialTextMembers[i].field);
+    }
+    if (name != kAssistantsMember) return Unknown(quoted);
+    given.back() = true;
+    return ReadList(member, quoted, kAssistantsMember, [&](std::size_t item, const Json& assistant, const std::string& which) {
+      if (item > MatchOfficials::kMostAssistants) {
+        return Check(Refusal{quoted + " has more than " + std::to_string(MatchOfficials::kMostAssistants) + " names"});
+      }
+      officials.assistants.emplace_back();
+      return ReadCheckedName(assistant, which, officials.assistants.back());
+    });
+  });
+  for (std::size_t i = 0; read && i < kOfficialTextMembers.size(); ++i) {
+    read = Missing(what, {{kOfficialTextMembers[i].name, given.at(i)}});
+  }
+  if (read) read = Missing(what, {{kAssistantsMember, given.back()}});
   return read;
 }
 
@@ -401,6 +479,10 @@ Check ReadField(std::size_t i, const Json& value, Fields& fields) {
       return ReadKickOffs(value, what, fields.kickOffs, fields.kickOffsWithEnds);
     case FieldKind::kStatistics:
       return ReadStatistics(value, what, fields.statistics);
+    case FieldKind::kLineups:
+      return ReadLineups(value, what, fields.teams);
+    case FieldKind::kOfficials:
+      return ReadOfficials(value, what, fields.teams.officials);
   }
   return Passed();
 }
@@ -417,7 +499,8 @@ Check CheckPresence(std::string_view name, bool present, int since, std::int64_t
 // others, so that a journal refused for more than one says the same first reason as it always has.
 constexpr std::array<std::string_view, kFields.size()> kPresenceOrder{
     "version",  "period", "start",    "startUtcOffsetSeconds", "score1", "score2", "additionalMinutes", "lastEventId",
-    "additionalPeriod", "shootoutFirst", "startLocal", "format", "shootout", "teams", "events", "kickOffs", "statistics"};
+    "additionalPeriod", "shootoutFirst", "startLocal", "format", "shootout", "teams", "events", "kickOffs", "statistics",
+    "lineups", "match"};
 
 // Whether every field the version has is there, and no other.
 Check CheckFieldsOfVersion(const Fields& fields) {
@@ -484,6 +567,11 @@ Result<MatchFormat> CheckTogether(const Fields& fields) {
   if (Check fits = CheckAgainstFormat(static_cast<Period>(period), fields.shootout, fields.kickOffs, *parsed);
       !fits) {
     return fits.Why();
+  }
+  for (const int team : {1, 2}) {
+    if (const Check lineup = CheckLineup(fields.teams.Team(team)); !lineup) {
+      return Refusal{"field \"lineups\" team \"" + std::string(TeamKey(team)) + "\" " + lineup.Why().sentence};
+    }
   }
   if (!fields.events.empty() && fields.events.back().id > fields.Number("lastEventId")) {
     return Refusal{"field \"events\" has id " + std::to_string(fields.events.back().id) +

@@ -11,6 +11,7 @@
 #include "control_body.h"
 #include "control_event_teams.h"
 #include "match_statistics.h"
+#include "control_lineup.h"
 
 namespace velmarch {
 namespace {
@@ -25,7 +26,7 @@ struct TargetRow {
   ControlTarget target;
 };
 
-constexpr std::array<TargetRow, 9> kTargets{{{"score1", ControlTarget::kScore1},
+constexpr std::array<TargetRow, 11> kTargets{{{"score1", ControlTarget::kScore1},
                                              {"score2", ControlTarget::kScore2},
                                              {"additional", ControlTarget::kAdditional},
                                              {"period", ControlTarget::kPeriod},
@@ -33,7 +34,9 @@ constexpr std::array<TargetRow, 9> kTargets{{{"score1", ControlTarget::kScore1},
                                              {"shootout", ControlTarget::kShootout},
                                              {"event", ControlTarget::kEvent},
                                              {"teams", ControlTarget::kTeams},
-                                             {"statistic", ControlTarget::kStatistic}}};
+                                             {"statistic", ControlTarget::kStatistic},
+                                             {"lineup", ControlTarget::kLineup},
+                                             {"match", ControlTarget::kMatch}}};
 
 struct MemberRow {
   std::string_view name;
@@ -54,6 +57,8 @@ std::array<std::optional<MemberRow>, 2> MembersOf(ControlTarget target) {
     case ControlTarget::kShootout:
     case ControlTarget::kEvent:
     case ControlTarget::kTeams:
+    case ControlTarget::kLineup:
+    case ControlTarget::kMatch:
       break;
   }
   return {MemberRow{"set", ControlOperation::kSet}, std::nullopt};
@@ -224,6 +229,8 @@ ControlParse ParseControlCommand(ControlTarget target, std::string_view body) {
   if (target == ControlTarget::kEvent) return control_body::ParseEvent(document);
   if (target == ControlTarget::kTeams) return control_body::ParseTeams(document);
   if (target == ControlTarget::kStatistic) return ParseStatistic(document);
+  if (target == ControlTarget::kLineup) return control_body::ParseLineup(document);
+  if (target == ControlTarget::kMatch) return control_body::ParseOfficials(document);
   const bool takesRestart = target == ControlTarget::kPeriod;
   const bool hasRestart = takesRestart && document.is_object() && document.contains(kRestartMember);
   if (!document.is_object() || document.size() != (hasRestart ? 2U : 1U)) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "match_events.h"
 #include "refusal.h"
@@ -15,7 +16,7 @@
 namespace velmarch {
 
 // What a command changes: the control path's last segment names it.
-enum class ControlTarget { kScore1, kScore2, kAdditional, kPeriod, kStart, kShootout, kEvent, kTeams, kStatistic };
+enum class ControlTarget { kScore1, kScore2, kAdditional, kPeriod, kStart, kShootout, kEvent, kTeams, kStatistic, kLineup, kMatch };
 
 // Whether the value replaces the field's value or is added to it.
 enum class ControlOperation { kSet, kAdd };
@@ -50,6 +51,29 @@ struct TeamTexts {
   friend bool operator==(const TeamTexts&, const TeamTexts&) = default;
 };
 
+// A line-up command for team: each member given replaces the team's ([] clears a list, 0 a captain
+// or a goalkeeper); whether the numbers are in the squad is decided where the squad is known.
+struct LineupCommand {
+  int team = 0;
+  std::optional<std::vector<int>> lineup = std::nullopt;
+  std::optional<std::vector<int>> bench = std::nullopt;
+  std::optional<int> captain = std::nullopt;
+  std::optional<int> goalkeeper = std::nullopt;
+
+  friend bool operator==(const LineupCommand&, const LineupCommand&) = default;
+};
+
+// A match command: each text given replaces the officials' ("" clears it), and so do the assistants.
+struct OfficialsCommand {
+  std::optional<std::string> competition = std::nullopt;
+  std::optional<std::string> venue = std::nullopt;
+  std::optional<std::string> referee = std::nullopt;
+  std::optional<std::vector<std::string>> assistants = std::nullopt;
+  std::optional<std::string> fourthOfficial = std::nullopt;
+
+  friend bool operator==(const OfficialsCommand&, const OfficialsCommand&) = default;
+};
+
 // A checked command: its value is a whole number; whether the result fits its field is decided where
 // the field's current value is known, on the UI thread.
 struct ControlCommand {
@@ -73,6 +97,9 @@ struct ControlCommand {
   // A statistic command adds value to, or sets (operation), the counter of team at this place in
   // kStatistics.
   std::size_t statistic = 0;
+  // The line-up of kLineup and the officials of kMatch.
+  std::optional<LineupCommand> lineup = std::nullopt;
+  std::optional<OfficialsCommand> officials = std::nullopt;
 
   friend bool operator==(const ControlCommand&, const ControlCommand&) = default;
 };
@@ -92,7 +119,11 @@ using ControlParse = Result<ControlCommand>;
 // players and marks its type takes), edits one ({"id"} and the players, "minute" or marks that change)
 // or deletes one (exactly {"id", "delete": true}); a teams body gives "home", "away" or both, each
 // with one or more of "name", "short", "colour", "textColour"; a statistic body is exactly {"team": 1
-// or 2, "name": a counter of kStatistics, "add" or "set": a whole number}. Names are checked as names, colours
+// or 2, "name": a counter of kStatistics, "add" or "set": a whole number}. A lineup body is {"team":
+// 1 or 2} with one or more of "lineup" (at most 11 squad numbers), "bench" (squad numbers),
+// "captain" and "goalkeeper" (a squad number, 0 for none); a match body one or more of
+// "competition", "venue", "referee", "fourthOfficial" and "assistants" (a list of at most four
+// names). Names are checked as names, colours
 // as colours ("" clears either). No member may come twice and no NUL may appear.
 ControlParse ParseControlCommand(ControlTarget target, std::string_view body);
 

@@ -72,6 +72,10 @@ void AddFeedRoutes(RouteTable& routes, const FeedSettings& feed, const std::stri
     routes.Add(Document("/overlay/statistics", "text/html; charset=utf-8", serverName,
                         [page = feed.more.statisticsPage] { return page; }));
   }
+  if (!feed.more.lineupPage.empty()) {
+    routes.Add(Document("/overlay/lineup", "text/html; charset=utf-8", serverName,
+                        [page = feed.more.lineupPage] { return page; }));
+  }
 }
 
 std::function<MatchDocument()> CurrentMatchDocument(const FeedSettings& feed) {

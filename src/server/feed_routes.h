@@ -27,6 +27,8 @@ struct StreamAndReportFormatters {
   std::string resultPage = {};
   // The statistics graphic's page (/overlay/statistics), which polls the match document.
   std::string statisticsPage = {};
+  // The line-up graphic's page (/overlay/lineup), which polls the match document.
+  std::string lineupPage = {};
 };
 
 // What the operator's side hands the server: the match and the documents made from it.
@@ -56,7 +58,7 @@ std::string EntityTagOf(std::uint64_t revision);
 // Adds the routes of the documents feed serves, with serverName in their replies; none without a
 // source. Their paths are exact and none begins with "/state"; /report and /report.csv come with
 // their formatters, /overlay/result and /match.result.json with the result graphic's page and
-// formatter, /overlay/statistics with its page.
+// formatter, /overlay/statistics and /overlay/lineup with their pages.
 void AddFeedRoutes(RouteTable& routes, const FeedSettings& feed, const std::string& serverName);
 
 // The match document read at that moment, for /events and the control replies; empty when the feed has

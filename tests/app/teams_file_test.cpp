@@ -118,7 +118,9 @@ std::string SquadOfSixtyOne() {
   return text;
 }
 
-const std::string kTeamMembers = "(a team takes \"name\", \"short\", \"colour\", \"textColour\" and \"squad\")";
+const std::string kTeamMembers =
+    "(a team takes \"name\", \"short\", \"colour\", \"textColour\", \"squad\", \"lineup\", \"bench\", "
+    "\"captain\" and \"goalkeeper\")";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedTexts,
@@ -165,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"unknown member not shown", GoodWith(4, "    \"n\\u00e4me\": \"NFR\","), 4,
                 "an unknown member " + kTeamMembers},
         Refused{"unknown team", GoodWith(2, "  \"hmoe\": {"), 2,
-                "unknown member \"hmoe\" (the file takes \"home\" and \"away\")"},
+                "unknown member \"hmoe\" (the file takes \"home\", \"away\" and \"match\")"},
         Refused{"unknown player member", GoodWith(9, "      {\"name\": \"G. Keeper\", \"shirt\": 1}"), 9,
                 "unknown member \"shirt\" (a player takes \"number\" and \"name\")"},
         Refused{"member twice", GoodWith(4, "    \"name\": \"NFR\","), 4, "\"name\" is given twice"},
@@ -174,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"squad\" must be a list of players"},
         Refused{"player as a number", GoodWith(8, "      9,"), 8, "each player of \"squad\" must be an object"},
         Refused{"team as a string", GoodWith(12, "  \"away\": \"Southbank\""), 12, "\"away\" must be an object"},
-        Refused{"a list", "[]\n", 1, "the file must hold one JSON object with \"home\" and \"away\""},
+        Refused{"a list", "[]\n", 1, "the file must hold one JSON object with \"home\", \"away\" and \"match\""},
         Refused{"team without a name", GoodWith(12, "  \"away\": {\"short\": \"SB\"}"), 12,
                 "\"away\" needs a \"name\""},
         Refused{"player without a name", GoodWith(9, "      {\"number\": 1}"), 9,

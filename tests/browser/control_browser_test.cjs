@@ -195,6 +195,23 @@ async function checkWrongKey(browser, port) {
   await page.context().close();
 }
 
+// The teams view lists each squad to tick the starters off: the ticks sent become the line-up,
+// with the squad's names, and a line-up the program refuses is told and changes nothing.
+async function checkLineupTicks(browser, port) {
+  const page = await openPhone(browser, port);
+  await chooseView(page, "desk");
+  await page.locator("#home-lineup").waitFor({ state: "visible" });
+  const labels = await page.locator("#away-lineup-players label").allTextContents();
+  if (JSON.stringify(labels) !== JSON.stringify([" 4 B. Back", ' 1 <b>&"'])) throw new Error(`away squad ${JSON.stringify(labels)}`);
+  if (await page.locator("#away-lineup-players b").count() !== 0) throw new Error("a player's name was read as markup");
+  await page.check("#home-lineup-players input[value='9']");
+  await page.tap("#home-lineup-save");
+  await matchOnceItHolds(port, (m) => JSON.stringify(m.lineups.home.lineup) ===
+    JSON.stringify([{ number: 9, name: "A. Striker" }]), "the ticked home line-up");
+  await page.locator("#home-lineup-players input[value='9']:checked").waitFor();
+  await page.context().close();
+}
+
 // The events the server has recorded since before (a list of events), in the order recorded.
 async function eventsSince(port, before) {
   const known = new Set(before.map((event) => event.id));
@@ -560,6 +577,7 @@ async function main() {
 
     await checkEventsAndTeams(browser, port);
     await checkWrongKey(browser, port);
+    await checkLineupTicks(browser, port);
     await checkLayout(browser, port);
     await checkStaleReply(browser, port);
     await checkChangedView(browser, port);
@@ -581,7 +599,7 @@ async function main() {
   expectNoViolations();
   await stopFixture(fixture);
   console.log("control page: key kept and checked, buttons, restart question, teams and events, layout, stale and refused " +
-              "commands, silent network, other origins refused, the shoot-out of " + SHOOTOUT_FORMAT + ", the periods of " +
+              "commands, line-ups ticked, silent network, other origins refused, the shoot-out of " + SHOOTOUT_FORMAT + ", the periods of " +
               CROWDED_FORMAT + ": passed");
 }
 

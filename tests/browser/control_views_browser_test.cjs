@@ -19,7 +19,7 @@ const SHOOTOUT_FORMAT = "2x45+2x15+pen";
 const PAGE_FILES = [
   ["/control", "text/html; charset=utf-8"],
   ["/control/control.css", "text/css; charset=utf-8"],
-  ...["connection", "match", "events", "event_editor", "shootout", "statistics", "views", "start"]
+  ...["connection", "match", "events", "event_editor", "shootout", "statistics", "lineup", "views", "start"]
     .map((name) => [`/control/control_${name}.js`, "text/javascript; charset=utf-8"]),
 ];
 

@@ -27,6 +27,8 @@ const MARGIN = { side: 16 * 72 / 25.4 - 1, top: 18 * 72 / 25.4 - 1, bottom: 20 *
 const PRINTED = [
   HEADLINE,
   "Saturday 16 May 2026 · Format 2x45+2x15+pen",
+  "Competition County Cup <Final>", "Referee R. O'Whistle", 'Assistant referees A. Flag, B. "Flag"',
+  "Line-ups", `9 O'Neil, "Jr" (C)`, "1 G. <Keeper> (GK)", "7 A. Off off 60'", "14 B. On on 60'",
   "Half-time 1 - 0", "Full time 2 - 1", "After extra time 2 - 2", "Penalties 3 - 4",
   "Time 1 2026-05-16 15:00:00 +02:00 2026-05-16 15:48:12 +02:00 +3",
   "Penalties 2026-05-16 17:27:00 +02:00 2026-05-16 17:39:30 +02:00",
@@ -76,6 +78,14 @@ async function main() {
     await expectTable(page, "Second yellow cards", [["98'", AWAY, '=HYPERLINK("x")']]);
     await expectTable(page, "Red cards", [["45'", HOME, "5 R. Ed"]]);
     await expectTable(page, "Substitutions", [["60'", HOME, "14 B. On", "7 A. Off"]]);
+    await expectTable(page, HOME, [["1", "G. <Keeper>", "(GK)", ""], ["9", `O'Neil, "Jr"`, "(C)", ""],
+                                   ["7", "A. Off", "", "off 60'"], ["5", "R. Ed", "", ""], ["Substitutes"],
+                                   ["14", "B. On", "", "on 60'"], ["12", "C. Bench", "", ""]]);
+    const officials = await page.locator("#officials tr").allTextContents();
+    if (JSON.stringify(officials) !== JSON.stringify(["CompetitionCounty Cup <Final>", "VenueRiverside Park",
+        "RefereeR. O'Whistle", 'Assistant refereesA. Flag, B. "Flag"', "Fourth officialD. Board"])) {
+      throw new Error(`officials ${JSON.stringify(officials)}`);
+    }
     await expectTable(page, "Periods", [["Time 1", "2026-05-16 15:00:00 +02:00", "2026-05-16 15:48:12 +02:00", "+3"],
                                         ["Time 2", "2026-05-16 16:02:00 +02:00", "2026-05-16 16:51:05 +02:00", "+4"],
                                         ["Extra 1", "2026-05-16 16:53:00 +02:00", "2026-05-16 17:09:02 +02:00", "+1"],

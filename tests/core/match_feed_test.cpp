@@ -8,6 +8,7 @@
 
 #include "zero_statistics_json.h"
 #include "local_instant.h"
+#include "no_lineups_json.h"
 
 namespace velmarch {
 namespace {
@@ -21,6 +22,7 @@ using test::OnMatchDay;
   R"({"name":"Time 2","short":"2nd","startMinute":45,"endMinute":90}],"penalties":false})"
 
 const LocalTicks kKickOff = OnMatchDay(15, 0, 0);
+
 const LocalTicks kSecondHalf = OnMatchDay(16, 0, 0);
 
 // A snapshot of a running period with no goals and no additional minutes.
@@ -121,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("now":"2026-05-16T15:12:34.567","elapsedMs":null,"startMinute":null,"endMinute":null,)"
                  R"("startWithOffset":null,"nowWithOffset":"2026-05-16T15:12:34.567+00:00","periodName":"",)"
                  STANDARD_FORMAT_JSON
-                 R"(,"shootout":null,"teams":null,"scoreText":"3 - 0","short1":"","short2":"",)"
+                 R"(,"shootout":null,"teams":null,)" NO_LINEUPS_JSON R"(,"scoreText":"3 - 0","short1":"","short2":"",)"
                  R"("additionalShown":0,"phase":"before","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[]})"},
         JsonCase{"first period running: report rounds to 755 s while the face shows 12:34.6",
                  {{1, kKickOff, 2, 1, 0}, OnMatchDay(15, 12, 34, 567)},
@@ -132,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("startWithOffset":"2026-05-16T15:00:00.000+00:00",)"
                  R"("nowWithOffset":"2026-05-16T15:12:34.567+00:00","periodName":"Time 1",)"
                  STANDARD_FORMAT_JSON
-                 R"(,"shootout":null,"teams":null,"scoreText":"2 - 1","short1":"","short2":"",)"
+                 R"(,"shootout":null,"teams":null,)" NO_LINEUPS_JSON R"(,"scoreText":"2 - 1","short1":"","short2":"",)"
                  R"("additionalShown":0,"phase":"playing","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[]})"},
         JsonCase{"start ahead: negative face, report and elapsed time",
                  {{1, OnMatchDay(15, 0, 10), 0, 0, 0}, kKickOff},
@@ -143,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("startWithOffset":"2026-05-16T15:00:10.000+00:00",)"
                  R"("nowWithOffset":"2026-05-16T15:00:00.000+00:00","periodName":"Time 1",)"
                  STANDARD_FORMAT_JSON
-                 R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
+                 R"(,"shootout":null,"teams":null,)" NO_LINEUPS_JSON R"(,"scoreText":"0 - 0","short1":"","short2":"",)"
                  R"("additionalShown":0,"phase":"playing","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[]})"},
         JsonCase{"second period overtime with additional minutes announced in it",
                  {{2, OnMatchDay(20, 47, 10), 2, 1, 4, 0, 2}, OnMatchDay(21, 35, 12, 600)},
@@ -154,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("startWithOffset":"2026-05-16T20:47:10.000+00:00",)"
                  R"("nowWithOffset":"2026-05-16T21:35:12.600+00:00","periodName":"Time 2",)"
                  STANDARD_FORMAT_JSON
-                 R"(,"shootout":null,"teams":null,"scoreText":"2 - 1","short1":"","short2":"",)"
+                 R"(,"shootout":null,"teams":null,)" NO_LINEUPS_JSON R"(,"scoreText":"2 - 1","short1":"","short2":"",)"
                  R"("additionalShown":4,"phase":"playing","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[]})"},
         JsonCase{"1 ms over the end: the report has no overtime yet, the face and broadcast do",
                  {{1, kKickOff, 0, 0, 0}, OnMatchDay(15, 45, 0, 1)},
@@ -165,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("startWithOffset":"2026-05-16T15:00:00.000+00:00",)"
                  R"("nowWithOffset":"2026-05-16T15:45:00.001+00:00","periodName":"Time 1",)"
                  STANDARD_FORMAT_JSON
-                 R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
+                 R"(,"shootout":null,"teams":null,)" NO_LINEUPS_JSON R"(,"scoreText":"0 - 0","short1":"","short2":"",)"
                  R"("additionalShown":0,"phase":"playing","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[]})"},
         JsonCase{"instants without a four-digit year are null, the clock still runs",
                  {{1, At(9999, 12, 31, 23, 0, 0), 0, 0, 0}, At(10000, 1, 1, 0, 0, 0)},
@@ -175,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("startMinute":0,"endMinute":45,)"
                  R"("startWithOffset":"9999-12-31T23:00:00.000+00:00","nowWithOffset":null,"periodName":"Time 1",)"
                  STANDARD_FORMAT_JSON
-                 R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
+                 R"(,"shootout":null,"teams":null,)" NO_LINEUPS_JSON R"(,"scoreText":"0 - 0","short1":"","short2":"",)"
                  R"("additionalShown":0,"phase":"playing","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[]})"},
         JsonCase{"instant before 1601 is null", {{0, 0, 0, 0, 0}, -1},
                  R"({"schema":2,"period":0,"running":false,"score1":0,"score2":0,"matchSeconds":0,)"
@@ -183,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("now":null,"elapsedMs":null,"startMinute":null,"endMinute":null,)"
                  R"("startWithOffset":null,"nowWithOffset":null,"periodName":"",)"
                  STANDARD_FORMAT_JSON
-                 R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
+                 R"(,"shootout":null,"teams":null,)" NO_LINEUPS_JSON R"(,"scoreText":"0 - 0","short1":"","short2":"",)"
                  R"("additionalShown":0,"phase":"before","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[]})"}));
 
 // The page extrapolates the face from elapsedMs; these spans sit on the face's rounding edges.
@@ -257,7 +259,7 @@ TEST(MatchFeedAcrossAChange, NowStaysInTheStartsOffsetAndEachInstantSaysItsOwn) 
             R"("startMinute":0,"endMinute":45,"startWithOffset":"2026-10-25T02:59:01.700+02:00",)"
             R"("nowWithOffset":"2026-10-25T03:00:01.700+02:00","periodName":"Time 1",)"
                  STANDARD_FORMAT_JSON
-                 R"(,"shootout":null,"teams":null,"scoreText":"0 - 0","short1":"","short2":"",)"
+                 R"(,"shootout":null,"teams":null,)" NO_LINEUPS_JSON R"(,"scoreText":"0 - 0","short1":"","short2":"",)"
                  R"("additionalShown":0,"phase":"playing","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[]})");
 }
 

@@ -8,6 +8,7 @@
 
 #include "zero_statistics_json.h"
 #include "local_instant.h"
+#include "no_lineups_json.h"
 #include "match_feed.h"
 #include "match_state.h"
 #include "scoped_format.h"
@@ -150,7 +151,7 @@ TEST_F(CupTie, MatchJsonNamesThePeriodAndCarriesTheFormatAndTheShootout) {
       R"({"name":"Extra 1","short":"ET","startMinute":80,"endMinute":90},)"
       R"({"name":"Extra 2","short":"ET","startMinute":90,"endMinute":100}],"penalties":true},)"
       R"("shootout":{"kicks1":["scored","scored"],"kicks2":["missed"],"goals1":2,"goals2":0,"next":2,)"
-      R"("decided":false,"winner":0,"first":1},"teams":null,"scoreText":"1 - 1","short1":"","short2":"",)"
+      R"("decided":false,"winner":0,"first":1},"teams":null,)" NO_LINEUPS_JSON R"(,"scoreText":"1 - 1","short1":"","short2":"",)"
       R"("additionalShown":0,"phase":"playing","break":null,"finish":null,)" ZERO_STATISTICS_JSON R"(,"events":[]})";
   ASSERT_GE(json.size(), tail.size());
   EXPECT_EQ(json.substr(json.size() - tail.size()), tail);

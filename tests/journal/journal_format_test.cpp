@@ -58,7 +58,13 @@ TEST(JournalText, IsIndentedJsonWithTheReadableStartBesideTheTicks) {
             "  \"statistics\": {\n"
             "    \"home\": {\"shots\": 0, \"shotsOnTarget\": 0, \"corners\": 0, \"fouls\": 0, \"offsides\": 0, \"saves\": 0},\n"
             "    \"away\": {\"shots\": 0, \"shotsOnTarget\": 0, \"corners\": 0, \"fouls\": 0, \"offsides\": 0, \"saves\": 0}\n"
-            "  }\n"
+            "  },\n"
+            "  \"lineups\": {\n"
+            "    \"home\": {\"lineup\": [], \"bench\": [], \"captain\": 0, \"goalkeeper\": 0},\n"
+            "    \"away\": {\"lineup\": [], \"bench\": [], \"captain\": 0, \"goalkeeper\": 0}\n"
+            "  },\n"
+            "  \"match\": {\"competition\": \"\", \"venue\": \"\", \"referee\": \"\", \"fourthOfficial\": \"\", "
+            "\"assistants\": []}\n"
             "}\n");
 }
 
@@ -73,11 +79,14 @@ TEST(JournalText, KeepsTheFormatsNameAndTheKicksInTheOrderTheyWereRecorded) {
 
 constexpr LocalTicks kUtcPlus2 = 2 * 3600 * kTicksPerSecond;
 
-// Both teams: the home team with its squad, the away team with a name every output must escape.
+// Both teams: the home team with its squad and line-up, the away team with a name every output
+// must escape, and the officials.
 MatchTeams TwoTeams() {
   MatchTeams teams;
-  teams.Team(1) = {"Northfield Rovers", "NFR", "#1f4ea8", "#ffffff", {{9, "A. Striker"}, {1, "G. Keeper"}}};
+  teams.Team(1) = {"Northfield Rovers", "NFR", "#1f4ea8", "#ffffff",
+                   {{9, "A. Striker"}, {1, "G. Keeper"}, {7, "D. Wing"}, {14, "C. Sub"}}, {9, 1, 7}, {14}, 9, 1};
   teams.Team(2) = {"<b>&\"", "", "#FFFFFF", "", {}};
+  teams.officials = {"County Cup", "", "R. \\Whistle", {"A. Flag", "B. Flag"}, ""};
   return teams;
 }
 
@@ -126,7 +135,8 @@ MatchState WithRecords(MatchState match, const MatchTeams& teams, const MatchEve
 const MatchState kFullMatch = WithRecords({2, OnMatchDay(20, 47, 10), 2, 1, 4, kUtcPlus2}, TwoTeams(),
                                           EveryKindOfEvent(), EveryCounter());
 
-// A journal as version 6 wrote it: without the statistics, the last field.
+// A journal as version 6 wrote it: without the statistics, the line-ups and the officials, the
+// last three fields.
 std::string AsVersion6(std::string text) {
   text.replace(text.find("\"version\": 7"), 12, "\"version\": 6");
   const std::size_t statistics = text.find(",\n  \"statistics\"");
@@ -146,7 +156,9 @@ TEST(JournalText, KeepsTheTeamsTheEventsAndTheKickOffsOneALine) {
       "      \"textColour\": \"#ffffff\",\n"
       "      \"squad\": [\n"
       "        {\"number\": 9, \"name\": \"A. Striker\"},\n"
-      "        {\"number\": 1, \"name\": \"G. Keeper\"}\n"
+      "        {\"number\": 1, \"name\": \"G. Keeper\"},\n"
+      "        {\"number\": 7, \"name\": \"D. Wing\"},\n"
+      "        {\"number\": 14, \"name\": \"C. Sub\"}\n"
       "      ]\n"
       "    },\n"
       "    \"away\": {\n"
@@ -181,7 +193,13 @@ TEST(JournalText, KeepsTheTeamsTheEventsAndTheKickOffsOneALine) {
       "  \"statistics\": {\n"
       "    \"home\": {\"shots\": 12, \"shotsOnTarget\": 5, \"corners\": 7, \"fouls\": 9, \"offsides\": 2, \"saves\": 3},\n"
       "    \"away\": {\"shots\": 4, \"shotsOnTarget\": 2, \"corners\": 1, \"fouls\": 14, \"offsides\": 0, \"saves\": 4}\n"
-      "  }\n"
+      "  },\n"
+      "  \"lineups\": {\n"
+      "    \"home\": {\"lineup\": [9, 1, 7], \"bench\": [14], \"captain\": 9, \"goalkeeper\": 1},\n"
+      "    \"away\": {\"lineup\": [], \"bench\": [], \"captain\": 0, \"goalkeeper\": 0}\n"
+      "  },\n"
+      "  \"match\": {\"competition\": \"County Cup\", \"venue\": \"\", \"referee\": \"R. \\\\Whistle\", "
+      "\"fourthOfficial\": \"\", \"assistants\": [\"A. Flag\", \"B. Flag\"]}\n"
       "}\n";
   EXPECT_TRUE(text.ends_with(expected)) << text;
 }
@@ -346,7 +364,7 @@ TEST(ReadJournalText, TakesGoalsThatDoNotNumberTheScoresAsWritten) {
 TEST(ReadJournalText, TakesNamesAnEarlierReleaseKeptWithoutTheirBidirectionalControls) {
   MatchTeams teams = TwoTeams();
   teams.Team(1).name = "\u202eNorthfield\u2066 Rovers\u2069";
-  teams.Team(1).squad = {{9, "\u00a0\u00a0"}};
+  teams.Team(1).squad.front().name = "\u00a0\u00a0";
   MatchTeams expected = teams;
   expected.Team(1).name = "Northfield Rovers";
   const Result<JournalReading> reading =
@@ -689,6 +707,34 @@ INSTANTIATE_TEST_SUITE_P(
                          "\"additionalMinutes\": 0",
                          ""),
                 "field \"kickOffs\" has a row without \"end\" and the members that came with it"},
+        BadText{"a starter not in the squad", FullWith("\"lineup\": [9, 1, 7]", "\"lineup\": [9, 1, 8]"),
+                "field \"lineups\" team \"home\" \"lineup\": number 8 is not in the squad"},
+        BadText{"a player twice", FullWith("\"bench\": [14]", "\"bench\": [9]"),
+                "field \"lineups\" team \"home\" \"bench\": number 9 is named twice"},
+        BadText{"a captain on the bench", FullWith("\"captain\": 9", "\"captain\": 14"),
+                "field \"lineups\" team \"home\" \"captain\": number 14 is not in the line-up"},
+        BadText{"a line-up without a goalkeeper member", FullWith(", \"goalkeeper\": 1}", "}"),
+                "team \"home\" of field \"lineups\" has no member \"goalkeeper\""},
+        BadText{"a shirt number beyond any", FullWith("\"bench\": [14]", "\"bench\": [100]"),
+                "item 1 of member \"bench\" of team \"home\" of field \"lineups\" is 100, outside 1 to 99"},
+        BadText{"a blank referee", FullWith("\"referee\": \"R. \\\\Whistle\"", "\"referee\": \" \""),
+                "member \"referee\" of field \"match\" must not be blank"},
+        BadText{"five assistants", FullWith("\"A. Flag\", ", "\"A\", \"B\", \"C\", \"D\", "),
+                "member \"assistants\" of field \"match\" has more than 4 names"},
+        BadText{"an official without a member", FullWith("\"venue\": \"\", ", ""),
+                "field \"match\" has no member \"venue\""},
+        BadText{"the line-ups in version 6",
+                [] {
+                  std::string text = FullWith("\"version\": 7", "\"version\": 6");
+                  const std::size_t statistics = text.find(",\n  \"statistics\"");
+                  return text.erase(statistics, text.find(",\n  \"lineups\"") - statistics);
+                }(),
+                "unknown field \"lineups\" in version 6"},
+        BadText{"version 7 without the officials",
+                FullWith(",\n  \"match\": {\"competition\": \"County Cup\", \"venue\": \"\", \"referee\": "
+                         "\"R. \\\\Whistle\", \"fourthOfficial\": \"\", \"assistants\": [\"A. Flag\", \"B. Flag\"]}",
+                         ""),
+                "field \"match\" is missing"},
         BadText{"an end without its score", FullWith("\"score1\": 1, \"score2\": 1, ", "\"score2\": 1, "),
                 "kick-off 1 of field \"kickOffs\" has no member \"score1\""},
         BadText{"an end that is no instant", FullWith("\"end\": null", "\"end\": \"soon\""),

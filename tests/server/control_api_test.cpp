@@ -247,6 +247,33 @@ TEST_F(ControlApi, AnEventCommandIsAnsweredWithTheMatchAndARecordedEventsId) {
   EXPECT_EQ(m_operator.submitted, 6);
 }
 
+// The line-up and match commands reach the operator's side as their bodies say; a body refused
+// never does, and the operator's refusal is answered as his words.
+TEST_F(ControlApi, LineupAndMatchCommandsReachTheOperatorOrAreRefused) {
+  const auto lineup = Post("/control/lineup", R"({"team": 2, "lineup": [9, 1], "captain": 9})");
+  EXPECT_EQ(lineup->statusLine, "HTTP/1.1 200 OK");
+  EXPECT_EQ(lineup->body, R"({"score1":0,"score2":0})");
+  ASSERT_TRUE(m_operator.last && m_operator.last->lineup);
+  EXPECT_EQ(m_operator.last->target, ControlTarget::kLineup);
+  EXPECT_EQ(*m_operator.last->lineup, (LineupCommand{2, std::vector<int>{9, 1}, std::nullopt, 9}));
+
+  const auto officials = Post("/control/match", R"({"referee": "<R>", "assistants": ["A"]})");
+  EXPECT_EQ(officials->statusLine, "HTTP/1.1 200 OK");
+  ASSERT_TRUE(m_operator.last->officials);
+  EXPECT_EQ(*m_operator.last->officials,
+            (OfficialsCommand{.referee = "<R>", .assistants = std::vector<std::string>{"A"}}));
+
+  const auto malformed = Post("/control/lineup", R"({"team": 1, "lineup": [0]})");
+  EXPECT_EQ(malformed->statusLine, "HTTP/1.1 400 Bad Request");
+  EXPECT_EQ(malformed->body, R"({"error":"\"lineup\" must be a list of at most 11 squad numbers from 1 to 99."})");
+
+  m_operator.refusal = Refused(ControlVerdict::kInvalid, "The home team's \"lineup\": number 7 is not in the squad.");
+  const auto refused = Post("/control/lineup", R"({"team": 1, "lineup": [7]})");
+  EXPECT_EQ(refused->statusLine, "HTTP/1.1 400 Bad Request");
+  EXPECT_EQ(refused->body, R"({"error":"The home team's \"lineup\": number 7 is not in the squad."})");
+  EXPECT_EQ(m_operator.submitted, 3);
+}
+
 TEST_F(ControlApi, AKeyCheckAnswersWithTheMatchAndChangesNothing) {
   m_match.Publish(MatchState{0, 0, 3, 0, 0});
   const auto reply = Post("/control/check", "");

@@ -36,8 +36,11 @@ inline Shootout ReportShootout() {
 // in Central European summer time; every counter of both teams.
 inline MatchState ReportMatch() {
   MatchTeams teams;
-  teams.Team(1) = {kHomeName, "B&", "#1f4ea8", "#ffffff"};
+  teams.Team(1) = {kHomeName, "B&", "#1f4ea8", "#ffffff",
+                   {{9, kScorer}, {1, "G. <Keeper>"}, {7, "A. Off"}, {5, "R. Ed"}, {14, "B. On"}, {12, "C. Bench"}},
+                   {1, 9, 7, 5}, {14, 12}, 9, 1};
   teams.Team(2) = {kAwayName, "ZRF", "#ffd21f", ""};
+  teams.officials = {"County Cup <Final>", "Riverside Park", "R. O'Whistle", {"A. Flag", "B. \"Flag\""}, "D. Board"};
   MatchEvents events;
   RecordKickOff(events, 1, At(2026, 5, 16, 15, 0, 0), kSummerOffset);
   RecordEvent(events, {.type = EventType::kGoal, .team = 1, .minute = "23'", .player = {9, kScorer}});
