@@ -5,6 +5,7 @@
 
 #include "event_feed.h"
 #include "match_feed.h"
+#include "match_clock.h"
 #include "match_format.h"
 #include "match_result.h"
 #include "played_periods.h"
@@ -97,12 +98,35 @@ std::string ScoresSection(const ReportInput& in) {
 }
 
 // Each period played with its kick-off, its end and the additional minutes announced in it.
+// The time an ended period was played beyond its regular time, in whole minutes and seconds
+// ("3:12"): from its kick-off to its end in UTC, so that a clock set back in between counts right.
+// Nothing for a period without an end or a clock, or one ended within its time.
+std::string PlayedBeyond(const PlayedPeriod& row) {
+  if (!row.end || IsShootoutPeriod(row.period)) return "";
+  const PeriodSpec& spec = ActiveFormat().Row(row.period);
+  const LocalTicks played = (*row.end - row.endUtcOffset) - (row.kickOff - row.kickOffUtcOffset);
+  const LocalTicks beyond = played - LocalTicks{spec.endMinute - spec.startMinute} * 60 * kTicksPerSecond;
+  if (beyond < kTicksPerSecond) return "";
+  const LocalTicks seconds = beyond / kTicksPerSecond;
+  const LocalTicks second = seconds % 60;
+  return std::to_string(seconds / 60) + (second < 10 ? ":0" : ":") + std::to_string(second);
+}
+
+// The additional time of a period: the minutes announced in it and what was played beyond its
+// regular time, "+3 (3:12 played)".
+std::string AdditionalText(const PlayedPeriod& row) {
+  const std::string announced = row.additionalMinutes ? "+" + std::to_string(*row.additionalMinutes) : "";
+  const std::string played = PlayedBeyond(row);
+  if (played.empty()) return announced;
+  return announced.empty() ? played + " played" : announced + " (" + played + " played)";
+}
+
 std::string PeriodsSection(const ReportInput& in) {
   std::string rows;
   for (const PlayedPeriod& row : in.played) {
     const std::string end = row.running ? "playing" : row.end ? InstantText(*row.end, row.endUtcOffset) : "";
-    const std::string added = row.additionalMinutes ? "+" + std::to_string(*row.additionalMinutes) : "";
-    rows += Row({ActiveFormat().EntryName(row.period), InstantText(row.kickOff, row.kickOffUtcOffset), end, added});
+    rows += Row({ActiveFormat().EntryName(row.period), InstantText(row.kickOff, row.kickOffUtcOffset), end,
+                 AdditionalText(row)});
   }
   return Section("periods", "Periods",
                  rows.empty() ? "<p>None played yet.</p>\n"

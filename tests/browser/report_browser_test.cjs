@@ -30,7 +30,7 @@ const PRINTED = [
   "Competition County Cup <Final>", "Referee R. O'Whistle", 'Assistant referees A. Flag, B. "Flag"',
   "Line-ups", `9 O'Neil, "Jr" (C)`, "1 G. <Keeper> (GK)", "7 A. Off off 60'", "14 B. On on 60'",
   "Half-time 1 - 0", "Full time 2 - 1", "After extra time 2 - 2", "Penalties 3 - 4",
-  "Time 1 2026-05-16 15:00:00 +02:00 2026-05-16 15:48:12 +02:00 +3",
+  "Time 1 2026-05-16 15:00:00 +02:00 2026-05-16 15:48:12 +02:00 +3 (3:12 played)",
   "Penalties 2026-05-16 17:27:00 +02:00 2026-05-16 17:39:30 +02:00",
   `23' ${HOME} 9 O'Neil, "Jr"`, `52' ${AWAY} Zoë penalty`, `90+3' ${HOME} own goal`, `105+1' ${AWAY} 11 J. Atlético`,
   "Yellow cards", `45+2' ${AWAY} =HYPERLINK("x")`, "Second yellow cards", `98' ${AWAY} =HYPERLINK("x")`,
@@ -86,10 +86,10 @@ async function main() {
         "RefereeR. O'Whistle", 'Assistant refereesA. Flag, B. "Flag"', "Fourth officialD. Board"])) {
       throw new Error(`officials ${JSON.stringify(officials)}`);
     }
-    await expectTable(page, "Periods", [["Time 1", "2026-05-16 15:00:00 +02:00", "2026-05-16 15:48:12 +02:00", "+3"],
-                                        ["Time 2", "2026-05-16 16:02:00 +02:00", "2026-05-16 16:51:05 +02:00", "+4"],
-                                        ["Extra 1", "2026-05-16 16:53:00 +02:00", "2026-05-16 17:09:02 +02:00", "+1"],
-                                        ["Extra 2", "2026-05-16 17:10:00 +02:00", "2026-05-16 17:26:40 +02:00", "+2"],
+    await expectTable(page, "Periods", [["Time 1", "2026-05-16 15:00:00 +02:00", "2026-05-16 15:48:12 +02:00", "+3 (3:12 played)"],
+                                        ["Time 2", "2026-05-16 16:02:00 +02:00", "2026-05-16 16:51:05 +02:00", "+4 (4:05 played)"],
+                                        ["Extra 1", "2026-05-16 16:53:00 +02:00", "2026-05-16 17:09:02 +02:00", "+1 (1:02 played)"],
+                                        ["Extra 2", "2026-05-16 17:10:00 +02:00", "2026-05-16 17:26:40 +02:00", "+2 (1:40 played)"],
                                         ["Penalties", "2026-05-16 17:27:00 +02:00", "2026-05-16 17:39:30 +02:00", ""]]);
     const kicks = [[HOME, "1", "scored", "1 - 0"], [AWAY, "1", "scored", "1 - 1"], [HOME, "2", "missed", "1 - 1"],
                    [AWAY, "2", "scored", "1 - 2"], [HOME, "3", "scored", "2 - 2"], [AWAY, "3", "scored", "2 - 3"],

@@ -199,8 +199,10 @@ TEST(ReportPage, GivesTheDateAndPrintsOnA4) {
   EXPECT_NE(html.find("@page{size:A4;margin:"), std::string::npos) << html;
 }
 
-// A period of the log shows its end in the offset it ended in and the minutes announced in it.
-TEST(ReportKickOffs, PeriodsShowTheirEndsAndAdditionalMinutes) {
+// A period of the log shows its end in the offset it ended in, the minutes announced in it and the
+// time played beyond its 45 minutes, counted in UTC across the hour the clock went back in (1:47:30
+// from kick-off to end, though the wall clock moved 47:30).
+TEST(ReportKickOffs, PeriodsShowTheirEndsAndAdditionalMinutesAnnouncedAndPlayed) {
   MatchEvents events;
   RecordKickOff(events, 1, At(2026, 10, 25, 1, 20, 0), 2 * kHour);
   RecordPeriodAdditional(events, 2);
@@ -208,7 +210,7 @@ TEST(ReportKickOffs, PeriodsShowTheirEndsAndAdditionalMinutes) {
   RecordKickOff(events, 2, At(2026, 10, 25, 2, 22, 0), kHour);
   const std::string html = ReportHtml(WithEvents(events));
   EXPECT_NE(html.find("<tr><td>Time 1</td><td>2026-10-25 01:20:00 +02:00</td><td>2026-10-25 02:07:30 +01:00</td>"
-                      "<td>+2</td></tr>\n<tr><td>Time 2</td><td>2026-10-25 02:22:00 +01:00</td><td>playing</td>"
+                      "<td>+2 (62:30 played)</td></tr>\n<tr><td>Time 2</td><td>2026-10-25 02:22:00 +01:00</td><td>playing</td>"
                       "<td></td></tr>"),
             std::string::npos)
       << html;
