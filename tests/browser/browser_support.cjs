@@ -111,5 +111,16 @@ async function expectTable(page, heading, expected) {
   }
 }
 
+// Saves the element at selector and a little around it over a checkerboard, which stands for the
+// transparent background, when a file is named.
+async function picture(page, selector, file) {
+  if (!file) return;
+  await page.addStyleTag({ content: "html { background: repeating-conic-gradient(#bbb 0 25%, #eee 0 50%) 0 0 / 32px 32px; }" });
+  const box = await page.locator(selector).boundingBox();
+  const margin = 32;
+  await page.screenshot({ path: file, clip: { x: box.x - margin, y: box.y - margin, width: box.width + 2 * margin,
+                                              height: box.height + 2 * margin } });
+}
+
 module.exports = { chromiumOrSkip, launch, startFixture, stopFixture, expectText, expectColours, tableUnder, expectTable,
-                   run };
+                   picture, run };

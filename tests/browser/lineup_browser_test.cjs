@@ -5,7 +5,7 @@
 // Exits 77 (skipped) only where Chromium or playwright-core is missing. VELMARCH_LINEUP_SCREENSHOT
 // names a PNG file to save the graphic to.
 "use strict";
-const { chromiumOrSkip, launch, startFixture, stopFixture, expectText, expectColours, run } =
+const { chromiumOrSkip, launch, startFixture, stopFixture, expectText, expectColours, run, picture } =
   require("./browser_support.cjs");
 
 const [fixturePath, browserPath = "/usr/bin/chromium"] = process.argv.slice(2);
@@ -18,17 +18,6 @@ const HOME = '<b>&"';
 async function rows(page, selector) {
   return page.locator(`${selector} li`).evaluateAll((items) =>
     items.map((item) => [...item.children].map((cell) => cell.textContent)));
-}
-
-// Saves the graphic and a little around it over a checkerboard, which stands for the transparent
-// background, when a file is named.
-async function picture(page, file) {
-  if (!file) return;
-  await page.addStyleTag({ content: "html { background: repeating-conic-gradient(#bbb 0 25%, #eee 0 50%) 0 0 / 32px 32px; }" });
-  const box = await page.locator("#lineup").boundingBox();
-  const margin = 32;
-  await page.screenshot({ path: file, clip: { x: box.x - margin, y: box.y - margin, width: box.width + 2 * margin,
-                                              height: box.height + 2 * margin } });
 }
 
 async function main() {
@@ -52,7 +41,7 @@ async function main() {
         JSON.stringify(bench) !== JSON.stringify([["14", "B. On", ""], ["12", "C. Bench", ""]])) {
       throw new Error(`starters ${JSON.stringify(starters)}, bench ${JSON.stringify(bench)}`);
     }
-    await picture(page, process.env.VELMARCH_LINEUP_SCREENSHOT);
+    await picture(page, "#lineup", process.env.VELMARCH_LINEUP_SCREENSHOT);
 
     const away = await browser.newPage({ viewport: VIEWPORT });
     await away.goto(`http://127.0.0.1:${port}/overlay/lineup?team=2`);

@@ -5,7 +5,7 @@
 // with delay=2 follows only later. Exits 77 (skipped) only where Chromium or playwright-core is
 // missing. VELMARCH_RESULT_SCREENSHOT names a PNG file to save the graphic to.
 "use strict";
-const { chromiumOrSkip, launch, startFixture, stopFixture, expectText, expectColours, run } =
+const { chromiumOrSkip, launch, startFixture, stopFixture, expectText, expectColours, run, picture } =
   require("./browser_support.cjs");
 
 const [fixturePath, browserPath = "/usr/bin/chromium"] = process.argv.slice(2);
@@ -16,17 +16,6 @@ const VIEWPORT = { width: 1920, height: 1080 };
 // The texts of the list's items.
 async function items(page, selector) {
   return page.locator(`${selector} li`).allTextContents();
-}
-
-// Saves the graphic and a little around it over a checkerboard, which stands for the transparent
-// background, when a file is named.
-async function picture(page, file) {
-  if (!file) return;
-  await page.addStyleTag({ content: "html { background: repeating-conic-gradient(#bbb 0 25%, #eee 0 50%) 0 0 / 32px 32px; }" });
-  const box = await page.locator("#result").boundingBox();
-  const margin = 32;
-  await page.screenshot({ path: file, clip: { x: box.x - margin, y: box.y - margin, width: box.width + 2 * margin,
-                                              height: box.height + 2 * margin } });
 }
 
 async function main() {
@@ -53,7 +42,7 @@ async function main() {
         JSON.stringify(away) !== JSON.stringify(["52' Zoë (pen)", "105+1' 11 J. Atlético"])) {
       throw new Error(`scorers ${JSON.stringify(home)} and ${JSON.stringify(away)}`);
     }
-    await picture(page, process.env.VELMARCH_RESULT_SCREENSHOT);
+    await picture(page, "#result", process.env.VELMARCH_RESULT_SCREENSHOT);
 
     // The last kick taken back: the shoot-out is open again, live at once and on the late page later.
     const late = await browser.newPage({ viewport: VIEWPORT });

@@ -4,7 +4,7 @@
 // that a page with delay=2 follows only later. Exits 77 (skipped) only where Chromium or
 // playwright-core is missing. VELMARCH_STATISTICS_SCREENSHOT names a PNG file to save the graphic to.
 "use strict";
-const { chromiumOrSkip, launch, startFixture, stopFixture, expectText, expectColours, run } =
+const { chromiumOrSkip, launch, startFixture, stopFixture, expectText, expectColours, run, picture } =
   require("./browser_support.cjs");
 
 const [fixturePath, browserPath = "/usr/bin/chromium"] = process.argv.slice(2);
@@ -19,17 +19,6 @@ const EXPECTED = { shots: ["14", "9"], shotsOnTarget: ["6", "7"], corners: ["7",
 function values(page, counter) {
   return Promise.all([page.locator(`[data-counter="${counter}"] .home`).textContent(),
                       page.locator(`[data-counter="${counter}"] .away`).textContent()]);
-}
-
-// Saves the graphic and a little around it over a checkerboard, which stands for the transparent
-// background, when a file is named.
-async function picture(page, file) {
-  if (!file) return;
-  await page.addStyleTag({ content: "html { background: repeating-conic-gradient(#bbb 0 25%, #eee 0 50%) 0 0 / 32px 32px; }" });
-  const box = await page.locator("#statistics").boundingBox();
-  const margin = 32;
-  await page.screenshot({ path: file, clip: { x: box.x - margin, y: box.y - margin, width: box.width + 2 * margin,
-                                              height: box.height + 2 * margin } });
 }
 
 async function main() {
@@ -54,7 +43,7 @@ async function main() {
       }
     }
     await expectText(page, '[data-counter="shotsOnTarget"] .label', "Shots on target");
-    await picture(page, process.env.VELMARCH_STATISTICS_SCREENSHOT);
+    await picture(page, "#statistics", process.env.VELMARCH_STATISTICS_SCREENSHOT);
 
     // A corner counted: live at once, on the late page only later.
     const late = await browser.newPage({ viewport: VIEWPORT });
